@@ -1,0 +1,32 @@
+#include "AppRuntime.h"
+
+#include <QQuickWindow>
+
+using namespace Qt::Literals::StringLiterals;
+
+AppRuntime::AppRuntime(const AppSettings &settings)
+    : m_transport(m_network), m_device(settings.windowSize),
+      m_feeds(m_transport, settings.feedsLocation),
+      m_shell({m_clock, m_feeds, m_device, m_links, m_storage}, settings)
+{}
+
+bool AppRuntime::start()
+{
+    const QSizeF size = m_device.applicationSize();
+    m_engine.addImportPath(u"qrc:/qt/qml"_s);
+    m_engine.setInitialProperties({{u"shell"_s, QVariant::fromValue(&m_shell)},
+                                   {u"width"_s, size.width()},
+                                   {u"height"_s, size.height()}});
+    m_engine.load(QUrl(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s));
+    if (m_engine.rootObjects().isEmpty())
+        return false;
+    m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
+    if (!m_window)
+        return false;
+    m_device.setWindow(m_window);
+    SharedConstants *constants = m_shell.sharedConstants();
+    QObject::connect(m_window, &QWindow::widthChanged, constants, &SharedConstants::ResizeMe);
+    QObject::connect(m_window, &QWindow::heightChanged, constants, &SharedConstants::ResizeMe);
+    m_shell.controlsCreated();
+    return true;
+}

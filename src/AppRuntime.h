@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "DovrelNewsMobileApp.h"
+#include "feed/FeedClient.h"
+#include "platform/AppDataStorage.h"
+#include "platform/DesktopLinkOpener.h"
+#include "platform/NetworkTransport.h"
+#include "platform/QtClock.h"
+#include "platform/QtDevice.h"
+
+#include <QNetworkAccessManager>
+#include <QQmlApplicationEngine>
+
+class QQuickWindow;
+
+// The running app: the real services, the shell and the QML window, built
+// in the order start-up needs. main() and the UI tests make one each.
+class AppRuntime
+{
+public:
+    explicit AppRuntime(const AppSettings &settings);
+
+    // Loads the window and shows the first screen; false when the QML failed.
+    bool start();
+
+    DovrelNewsMobileApp &shell() { return m_shell; }
+    QQuickWindow *window() const { return m_window; }
+    QQmlApplicationEngine &engine() { return m_engine; }
+
+private:
+    QNetworkAccessManager m_network;
+    NetworkTransport m_transport;
+    QtClock m_clock;
+    QtDevice m_device;
+    DesktopLinkOpener m_links;
+    AppDataStorage m_storage;
+    FeedClient m_feeds;
+    DovrelNewsMobileApp m_shell;
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_window = nullptr;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class SharedConstants;
+
+// The loading popup of a screen: at most one is shown at a time, centred by
+// the loader sizes of SharedConstants.
+class loaderPopup : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(LoaderPopup)
+    QML_UNCREATABLE("Owned by a screen's feed cycle")
+    Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
+    Q_PROPERTY(double x READ x NOTIFY geometryChanged)
+    Q_PROPERTY(double y READ y NOTIFY geometryChanged)
+    Q_PROPERTY(int width READ width CONSTANT)
+    Q_PROPERTY(int height READ height CONSTANT)
+
+public:
+    static constexpr int BoxSize = 60;
+    static constexpr int AnimationSize = 30;
+
+    explicit loaderPopup(const SharedConstants &constants, QObject *parent = nullptr);
+
+    void open();
+    void close();
+
+    bool opened() const { return m_opened; }
+    double x() const;
+    double y() const;
+    int width() const { return BoxSize; }
+    int height() const { return BoxSize; }
+
+Q_SIGNALS:
+    void openedChanged();
+    void geometryChanged();
+
+private:
+    const SharedConstants &m_constants;
+    bool m_opened = false;
+};

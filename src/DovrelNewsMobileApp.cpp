@@ -1,0 +1,235 @@
+#include "DovrelNewsMobileApp.h"
+
+#include "AppSettings.h"
+#include "FileSerializer.h"
+#include "ScreenCatalog.h"
+#include "feed/FeedRequest.h"
+#include "feed/HomeDocument.h"
+#include "feed/RetryTimer.h"
+#include "platform/Device.h"
+#include "views/Screen.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString MenuOpen = u"One"_s;
+const QString MenuClosed = u"Two"_s;
+const QString Left = u"left"_s;
+constexpr int FirstTransitionMs = 300;
+constexpr int BackTransitionMs = 500;
+
+} // namespace
+
+DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings &settings,
+                                         QObject *parent)
+    : QObject(parent), m_services(services),
+      m_constants(settings.feedsLocation, settings.siteLocation, services.device),
+      m_sideMenuState(MenuClosed)
+{
+    m_stack.append({u"HomeSmallView"_s, {}});
+
+    const QSizeF size = m_services.device.applicationSize();
+    m_isTablet = size.height() > TabletMinHeight || size.width() > TabletMinWidth;
+    m_largeCoof = m_isTablet ? 1.8 : 1.2;
+    m_normalCoof = m_isTablet ? 1.5 : 1.1;
+    m_viewCoof = m_normalCoof;
+    const std::optional<UserPrefs> prefs = FileSerializer(m_services.storage).readObjectFromFile();
+    if (prefs && prefs->Font == "Set On"_L1)
+        m_viewCoof = m_largeCoof;
+    m_constants.ResizeMe();
+}
+
+DovrelNewsMobileApp::~DovrelNewsMobileApp() = default;
+
+void DovrelNewsMobileApp::controlsCreated()
+{
+    m_retryTimer = new RetryTimer(
+        m_services.clock, [this] { timerHandler(); }, this);
+    m_xFadeTrans.set(m_constants.ACTION_BAR_MODE_NONE, Left, FirstTransitionMs);
+    m_homeRequest = new FeedRequest(
+        m_services.feeds, {u"getHomePageV2.aspx"_s},
+        [this](const FeedElement &root) { resultHTTP(root); }, [this] { ErrorCallingService(); },
+        this);
+    CallService();
+    showTop(false, 0);
+}
+
+void DovrelNewsMobileApp::CallService()
+{
+    m_homeRequest->send();
+}
+
+void DovrelNewsMobileApp::resultHTTP(const FeedElement &root)
+{
+    // The answer leaves the retry timer alone: its count only grows.
+    const WeatherTexts weather = HomeDocument::readWeather(root);
+    m_imageWeatherSource = QUrl(m_constants.WeatherImagesLocation() + weather.picture);
+    m_imageWeatherVisible = true;
+    m_cityText = weather.city;
+    m_tempText = weather.currentTemp + u"C°"_s;
+    Q_EMIT weatherChanged();
+}
+
+void DovrelNewsMobileApp::ErrorCallingService()
+{
+    m_retryTimer->start();
+}
+
+void DovrelNewsMobileApp::timerHandler()
+{
+    CallService();
+}
+
+void DovrelNewsMobileApp::setViewCoof(double coof)
+{
+    if (qFuzzyCompare(m_viewCoof, coof))
+        return;
+    m_viewCoof = coof;
+    Q_EMIT ViewCoofChanged();
+}
+
+void DovrelNewsMobileApp::setHideViews(bool hide)
+{
+    if (m_hideViews == hide)
+        return;
+    m_hideViews = hide;
+    Q_EMIT hideViewsChanged();
+}
+
+void DovrelNewsMobileApp::setBreakingNewsOpened(bool opened)
+{
+    if (m_breakingNewsOpened == opened)
+        return;
+    m_breakingNewsOpened = opened;
+    Q_EMIT BreakingNewsOpenedChanged();
+}
+
+void DovrelNewsMobileApp::setImageBackVisible(bool visible)
+{
+    if (m_imageBackVisible == visible)
+        return;
+    m_imageBackVisible = visible;
+    Q_EMIT controlsChanged();
+}
+
+void DovrelNewsMobileApp::setWeatherStripVisible(bool visible)
+{
+    if (m_weatherStripVisible == visible)
+        return;
+    m_weatherStripVisible = visible;
+    Q_EMIT controlsChanged();
+}
+
+void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params,
+                               const SlideTransition &transition)
+{
+    if (!ScreenCatalog::find(screen))
+        return;
+    m_stack.append({screen, params});
+    showTop(false, transition.duration());
+}
+
+void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params)
+{
+    push(screen, params, m_xFadeTrans);
+}
+
+void DovrelNewsMobileApp::pop(const SlideTransition &transition)
+{
+    if (m_stack.size() <= 1)
+        return;
+    m_stack.removeLast();
+    showTop(true, transition.duration());
+}
+
+void DovrelNewsMobileApp::showTop(bool wasPop, int transitionMs)
+{
+    const Record &top = m_stack.last();
+    const ScreenCatalog::Entry *entry = ScreenCatalog::find(top.screen);
+    m_leaving = std::move(m_current);
+    m_current.reset(entry->create(*this, top.params));
+    if (entry->back != ScreenCatalog::Show::Unchanged)
+        setImageBackVisible(entry->back == ScreenCatalog::Show::Shown);
+    if (entry->weather != ScreenCatalog::Show::Unchanged)
+        setWeatherStripVisible(entry->weather == ScreenCatalog::Show::Shown);
+    m_lastTransitionMs = transitionMs;
+    m_lastChangeWasPop = wasPop;
+    Q_EMIT screenChanged();
+}
+
+void DovrelNewsMobileApp::stackViewBusyChanged(bool busy)
+{
+    if (!busy)
+        m_leaving.reset();
+}
+
+QUrl DovrelNewsMobileApp::currentScreenSource() const
+{
+    if (!m_current)
+        return {};
+    return QUrl(u"qrc:/qt/qml/Dovrel/views/"_s +
+                ScreenCatalog::find(m_current->screenName())->qmlFile);
+}
+
+void DovrelNewsMobileApp::GoBack()
+{
+    m_xFadeTrans.set(m_constants.ACTION_BAR_MODE_NONE, Left, BackTransitionMs);
+    pop(m_xFadeTrans);
+}
+
+void DovrelNewsMobileApp::iconSettingsClick()
+{
+    if (m_sideMenuState == MenuOpen) {
+        setSideMenuState(MenuClosed);
+        Q_EMIT playMove2();
+        CallService();
+    } else {
+        setSideMenuState(MenuOpen);
+        Q_EMIT playMove1();
+    }
+}
+
+void DovrelNewsMobileApp::openSideMenu()
+{
+    setSideMenuState(MenuOpen);
+    Q_EMIT playMove1();
+}
+
+void DovrelNewsMobileApp::closeSideMenu()
+{
+    setSideMenuState(MenuClosed);
+    Q_EMIT playMove2();
+}
+
+void DovrelNewsMobileApp::setSideMenuState(const QString &state)
+{
+    if (m_sideMenuState == state)
+        return;
+    m_sideMenuState = state;
+    Q_EMIT sideMenuStateChanged();
+}
+
+void DovrelNewsMobileApp::logo_clickHandler()
+{
+    push(u"HomeSmallView"_s, {}, m_xFadeTrans);
+}
+
+void DovrelNewsMobileApp::weather_clickHandler()
+{
+    push(u"WeatherView"_s);
+}
+
+void DovrelNewsMobileApp::deviceBack()
+{
+    if (m_stack.size() <= 1) {
+        quitApplication();
+        return;
+    }
+    pop(m_xFadeTrans);
+}
+
+void DovrelNewsMobileApp::quitApplication()
+{
+    m_services.device.quit();
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "AppServices.h"
+#include "SharedConstants.h"
+#include "SlideTransition.h"
+#include "views/Screen.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class FeedElement;
+class FeedRequest;
+class RetryTimer;
+struct AppSettings;
+
+// The application object: the screen stack, the action bar's own controls,
+// the side-menu state and what every screen shares.
+class DovrelNewsMobileApp : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made in main()")
+
+    Q_PROPERTY(SharedConstants *sharedConstants READ sharedConstants CONSTANT)
+    Q_PROPERTY(SlideTransition *xFadeTrans READ xFadeTrans CONSTANT)
+    Q_PROPERTY(bool isTablet READ isTablet CONSTANT)
+    Q_PROPERTY(double ContentLargeSizeCoof READ ContentLargeSizeCoof CONSTANT)
+    Q_PROPERTY(double ContentNormalSizeCoof READ ContentNormalSizeCoof CONSTANT)
+    Q_PROPERTY(double ViewCoof READ ViewCoof WRITE setViewCoof NOTIFY ViewCoofChanged)
+    Q_PROPERTY(bool hideViews READ hideViews WRITE setHideViews NOTIFY hideViewsChanged)
+    Q_PROPERTY(bool BreakingNewsOpened READ BreakingNewsOpened WRITE setBreakingNewsOpened NOTIFY
+                   BreakingNewsOpenedChanged)
+    Q_PROPERTY(QString sideMenuState READ sideMenuState NOTIFY sideMenuStateChanged)
+    Q_PROPERTY(bool imageBackVisible READ imageBackVisible NOTIFY controlsChanged)
+    Q_PROPERTY(bool weatherStripVisible READ weatherStripVisible NOTIFY controlsChanged)
+    Q_PROPERTY(bool imageWeatherVisible READ imageWeatherVisible NOTIFY weatherChanged)
+    Q_PROPERTY(QUrl imageWeatherSource READ imageWeatherSource NOTIFY weatherChanged)
+    Q_PROPERTY(QString lblCityText READ lblCityText NOTIFY weatherChanged)
+    Q_PROPERTY(QString lblTempText READ lblTempText NOTIFY weatherChanged)
+    Q_PROPERTY(Screen *currentScreen READ currentScreen NOTIFY screenChanged)
+    Q_PROPERTY(QUrl currentScreenSource READ currentScreenSource NOTIFY screenChanged)
+    Q_PROPERTY(int stackDepth READ stackDepth NOTIFY screenChanged)
+    Q_PROPERTY(bool quitItemAvailable READ quitItemAvailable NOTIFY screenChanged)
+    Q_PROPERTY(int lastTransitionDuration READ lastTransitionDuration NOTIFY screenChanged)
+    Q_PROPERTY(bool lastChangeWasPop READ lastChangeWasPop NOTIFY screenChanged)
+
+public:
+    static constexpr double TabletMinHeight = 1000;
+    static constexpr double TabletMinWidth = 900;
+
+    // Builds the shell and runs the start-up steps that need no controls.
+    DovrelNewsMobileApp(AppServices services, const AppSettings &settings,
+                        QObject *parent = nullptr);
+    ~DovrelNewsMobileApp() override;
+
+    // The action bar and the stack's view exist: start the retry timer and
+    // the transition, request the home document, show the first screen.
+    void controlsCreated();
+
+    AppServices &services() { return m_services; }
+    SharedConstants *sharedConstants() { return &m_constants; }
+    SlideTransition *xFadeTrans() { return &m_xFadeTrans; }
+
+    bool isTablet() const { return m_isTablet; }
+    double ContentLargeSizeCoof() const { return m_largeCoof; }
+    double ContentNormalSizeCoof() const { return m_normalCoof; }
+    double ViewCoof() const { return m_viewCoof; }
+    void setViewCoof(double coof);
+    bool hideViews() const { return m_hideViews; }
+    void setHideViews(bool hide);
+    bool BreakingNewsOpened() const { return m_breakingNewsOpened; }
+    void setBreakingNewsOpened(bool opened);
+    const QString &sideMenuState() const { return m_sideMenuState; }
+
+    bool imageBackVisible() const { return m_imageBackVisible; }
+    bool weatherStripVisible() const { return m_weatherStripVisible; }
+    void setImageBackVisible(bool visible);
+    void setWeatherStripVisible(bool visible);
+    bool imageWeatherVisible() const { return m_imageWeatherVisible; }
+    QUrl imageWeatherSource() const { return m_imageWeatherSource; }
+    const QString &lblCityText() const { return m_cityText; }
+    const QString &lblTempText() const { return m_tempText; }
+
+    // The screen stack. A covered screen is dropped and made again from its
+    // record when it comes back to the top.
+    struct Record
+    {
+        QString screen;
+        QVariantMap params;
+    };
+    // An unknown screen name is ignored.
+    void push(const QString &screen, const QVariantMap &params, const SlideTransition &transition);
+    void push(const QString &screen, const QVariantMap &params = {});
+    void pop(const SlideTransition &transition);
+    const QList<Record> &stack() const { return m_stack; }
+    int stackDepth() const { return int(m_stack.size()); }
+    Screen *currentScreen() const { return m_current.get(); }
+    QUrl currentScreenSource() const;
+    // The transition of the latest change of the top screen.
+    int lastTransitionDuration() const { return m_lastTransitionMs; }
+    bool lastChangeWasPop() const { return m_lastChangeWasPop; }
+    // Once the view has finished sliding, the screen that left can go.
+    Q_INVOKABLE void stackViewBusyChanged(bool busy);
+
+    // The shell's home document request and its retry.
+    void CallService();
+    void resultHTTP(const FeedElement &root);
+    void ErrorCallingService();
+    void timerHandler();
+    RetryTimer &retryTimer() { return *m_retryTimer; }
+
+    // Action-bar taps.
+    Q_INVOKABLE void GoBack();
+    Q_INVOKABLE void iconSettingsClick();
+    Q_INVOKABLE void logo_clickHandler();
+    Q_INVOKABLE void weather_clickHandler();
+    // The device's back key: the platform's stack pops with the default
+    // transition; at the first screen it leaves the app, as the platform does.
+    Q_INVOKABLE void deviceBack();
+
+    // The side menu's own controls and the home list's swipes: they play the
+    // effect even when the state already is the one they set.
+    Q_INVOKABLE void openSideMenu();
+    Q_INVOKABLE void closeSideMenu();
+
+    // The options menu of the screens that carry the quit item.
+    bool quitItemAvailable() const { return m_current && m_current->hasQuitItem(); }
+    Q_INVOKABLE void quitApplication();
+
+Q_SIGNALS:
+    void ViewCoofChanged();
+    void hideViewsChanged();
+    void BreakingNewsOpenedChanged();
+    void sideMenuStateChanged();
+    void controlsChanged();
+    void weatherChanged();
+    void screenChanged();
+    // Effects for the QML to play.
+    void playMove1();
+    void playMove2();
+
+private:
+    void setSideMenuState(const QString &state);
+    void showTop(bool wasPop, int transitionMs);
+
+    AppServices m_services;
+    SharedConstants m_constants;
+    SlideTransition m_xFadeTrans;
+    bool m_isTablet = false;
+    double m_largeCoof = 1.2;
+    double m_normalCoof = 1.1;
+    double m_viewCoof = 1.1;
+    bool m_hideViews = false;
+    bool m_breakingNewsOpened = true;
+    QString m_sideMenuState;
+    bool m_imageBackVisible = false;
+    bool m_weatherStripVisible = true;
+    bool m_imageWeatherVisible = false;
+    QUrl m_imageWeatherSource;
+    QString m_cityText;
+    QString m_tempText;
+
+    FeedRequest *m_homeRequest = nullptr;
+    RetryTimer *m_retryTimer = nullptr;
+
+    QList<Record> m_stack;
+    std::unique_ptr<Screen> m_current;
+    std::unique_ptr<Screen> m_leaving; // kept while the view slides it out
+    int m_lastTransitionMs = 0;
+    bool m_lastChangeWasPop = false;
+};

@@ -1,0 +1,49 @@
+#include "ScreenCatalog.h"
+
+#include "views/Screen.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using ScreenCatalog::Entry;
+using ScreenCatalog::Show;
+
+// The screens whose content has not been built yet share one QML page.
+Entry placeholder(const QString &name, Show back, Show weather, bool hasQuitItem)
+{
+    return {name,
+            u"PlaceholderView.qml"_s,
+            back,
+            weather,
+            hasQuitItem,
+            [name, hasQuitItem](DovrelNewsMobileApp &shell, const QVariantMap &params) {
+                return new Screen(shell, name, params, hasQuitItem);
+            }};
+}
+
+const QList<Entry> &entries()
+{
+    static const QList<Entry> all{
+        placeholder(u"HomeSmallView"_s, Show::Hidden, Show::Shown, true),
+        placeholder(u"WeatherView"_s, Show::Hidden, Show::Unchanged, false),
+        placeholder(u"CategoryView"_s, Show::Shown, Show::Hidden, true),
+        placeholder(u"DetailsView"_s, Show::Shown, Show::Hidden, true),
+        placeholder(u"VideosCategoriesView"_s, Show::Shown, Show::Hidden, false),
+        placeholder(u"CategoryVideosListingView"_s, Show::Shown, Show::Hidden, false),
+        placeholder(u"VideosDetailsView"_s, Show::Shown, Show::Hidden, false),
+        placeholder(u"SettingsViewPanel"_s, Show::Unchanged, Show::Unchanged, false),
+    };
+    return all;
+}
+
+} // namespace
+
+const Entry *ScreenCatalog::find(const QString &name)
+{
+    for (const Entry &entry : entries()) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "FeedRequest.h"
+#include "RetryTimer.h"
+
+#include <QtQml/qqmlregistration.h>
+
+class Clock;
+class SharedConstants;
+class loaderPopup;
+class messagePopup;
+
+// What a screen does around its feed requests: the loading popup while it
+// waits, the error popup and the retry timer when a send fails. Each screen
+// makes one, says how it retries, and adds its requests; the cycle does the
+// rest.
+class FeedCycle : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a screen")
+    Q_PROPERTY(loaderPopup *loader READ loader CONSTANT)
+    Q_PROPERTY(messagePopup *message READ message NOTIFY messageMade)
+
+public:
+    enum class Retry
+    {
+        None,                // failures are not retried
+        UntilAnswer,         // a failure starts the timer; the first answer after a tick resets it
+        ResetBeforeEachSend, // each send first resets a timer that has ticked
+    };
+    struct Options
+    {
+        Retry retry = Retry::UntilAnswer;
+        bool errorPopup = true;
+    };
+    // How one request takes part in the cycle.
+    struct Role
+    {
+        bool retried = true;      // its failure starts the timer
+        bool resentOnTick = true; // a tick sends it again
+        bool answerClosesLoader = true;
+        bool failureClosesLoader = false;
+    };
+
+    FeedCycle(Clock &clock, FeedClient &client, const SharedConstants &constants, Options options,
+              QObject *parent);
+
+    FeedRequest *addRequest(FeedRequest::Spec spec, Role role, FeedRequest::ResultHandler onResult,
+                            FeedRequest::FailureHandler onFailure = {});
+
+    // Opens the loading popup, then sends.
+    void load(FeedRequest *request);
+    // Sends without touching the loading popup.
+    void send(FeedRequest *request);
+
+    loaderPopup *loader() const { return m_loader; }
+    messagePopup *message() const { return m_message; }
+    RetryTimer &timer() { return *m_timer; }
+
+Q_SIGNALS:
+    void messageMade();
+
+private:
+    struct Entry
+    {
+        FeedRequest *request;
+        Role role;
+    };
+
+    void answered(const Role &role, const FeedRequest::ResultHandler &onResult,
+                  const FeedElement &root);
+    void failed(const Role &role, const FeedRequest::FailureHandler &onFailure);
+    void resetTimerAndHideMessage();
+    void resendOnTick();
+
+    FeedClient &m_client;
+    const SharedConstants &m_constants;
+    const Options m_options;
+    RetryTimer *m_timer;
+    loaderPopup *m_loader;
+    messagePopup *m_message = nullptr;
+    QList<Entry> m_entries;
+};

@@ -1,0 +1,79 @@
+#include "FeedRequest.h"
+
+FeedRequest::FeedRequest(FeedClient &client, Spec spec, ResultHandler onResult,
+                         FailureHandler onFailure, QObject *parent)
+    : QObject(parent), m_client(client), m_spec(std::move(spec)), m_onResult(std::move(onResult)),
+      m_onFailure(std::move(onFailure))
+{}
+
+FeedRequest::~FeedRequest()
+{
+    for (const QPointer<HttpReply> &reply : std::as_const(m_outstanding)) {
+        if (reply)
+            reply->abort();
+    }
+}
+
+void FeedRequest::setValues(FeedValues values)
+{
+    m_values = std::move(values);
+}
+
+QUrl FeedRequest::location() const
+{
+    const bool inQuery = m_spec.method == HttpRequest::Method::Get;
+    return m_client.endpoint(m_spec.path, inQuery ? m_values : FeedValues{});
+}
+
+int FeedRequest::outstanding() const
+{
+    return int(m_outstanding.size());
+}
+
+void FeedRequest::send()
+{
+    if (m_spec.concurrency == Concurrency::Last) {
+        for (const QPointer<HttpReply> &reply : std::as_const(m_outstanding)) {
+            if (reply)
+                reply->abort();
+        }
+        m_outstanding.clear();
+    }
+
+    HttpRequest request;
+    request.url = location();
+    request.method = m_spec.method;
+    if (m_spec.method == HttpRequest::Method::Post) {
+        request.body = FeedClient::formBody(m_values);
+        request.contentType = "application/x-www-form-urlencoded";
+    }
+    m_outstanding.append(
+        m_client.send(request, this, [this](HttpReply *reply, std::optional<FeedElement> root) {
+            deliver(reply, std::move(root));
+        }));
+}
+
+void FeedRequest::deliver(HttpReply *reply, std::optional<FeedElement> root)
+{
+    m_outstanding.removeAll(reply);
+    if (root)
+        m_onResult(*root);
+    else
+        m_onFailure();
+}
+
+void FeedRequest::sendOnce(FeedClient &client, Spec spec, FeedValues values, ResultHandler onResult,
+                           FailureHandler onFailure, QObject *context)
+{
+    auto *request = new FeedRequest(client, std::move(spec), {}, {}, context);
+    request->m_onResult = [request, onResult = std::move(onResult)](const FeedElement &root) {
+        request->deleteLater();
+        onResult(root);
+    };
+    request->m_onFailure = [request, onFailure = std::move(onFailure)] {
+        request->deleteLater();
+        onFailure();
+    };
+    request->setValues(std::move(values));
+    request->send();
+}

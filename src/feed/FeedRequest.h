@@ -1,0 +1,55 @@
+#pragma once
+
+#include "FeedClient.h"
+
+#include <QObject>
+#include <QPointer>
+
+// One request object of a screen. Its handlers are given when it is made, so
+// sending it again and again never adds one: each delivered send reaches
+// exactly one of them, once.
+class FeedRequest : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Concurrency
+    {
+        EveryAnswer, // every send's answer or failure is delivered
+        Last,        // a new send cancels the delivery of any earlier one
+    };
+    using ResultHandler = std::function<void(const FeedElement &root)>;
+    using FailureHandler = std::function<void()>;
+
+    struct Spec
+    {
+        QString path;
+        HttpRequest::Method method = HttpRequest::Method::Get;
+        Concurrency concurrency = Concurrency::EveryAnswer;
+    };
+
+    FeedRequest(FeedClient &client, Spec spec, ResultHandler onResult, FailureHandler onFailure,
+                QObject *parent);
+    ~FeedRequest() override;
+
+    // GET: the query of the location. POST: the form body.
+    void setValues(FeedValues values);
+    const FeedValues &values() const { return m_values; }
+    QUrl location() const;
+
+    void send();
+    int outstanding() const;
+
+    // A request object made for one send, freed once that send is delivered.
+    static void sendOnce(FeedClient &client, Spec spec, FeedValues values, ResultHandler onResult,
+                         FailureHandler onFailure, QObject *context);
+
+private:
+    void deliver(HttpReply *reply, std::optional<FeedElement> root);
+
+    FeedClient &m_client;
+    Spec m_spec;
+    FeedValues m_values;
+    ResultHandler m_onResult;
+    FailureHandler m_onFailure;
+    QList<QPointer<HttpReply>> m_outstanding;
+};

@@ -1,0 +1,38 @@
+#include "AppRuntime.h"
+
+#include <QGuiApplication>
+#include <QQmlExtensionPlugin>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(DovrelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    // Settings first: --help and a bad location need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const AppSettings::Parsed parsed = AppSettings::parse(arguments);
+    if (const auto *help = std::get_if<AppSettings::Help>(&parsed)) {
+        std::fputs(qPrintable(help->text), stdout);
+        return 0;
+    }
+    if (const auto *error = std::get_if<AppSettings::Error>(&parsed)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error->message));
+        return 2;
+    }
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(u"DovrelNews"_s);
+    QGuiApplication::setOrganizationName(u"Dovrel"_s);
+    QGuiApplication::setApplicationVersion(QStringLiteral(DOVREL_VERSION));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+
+    AppRuntime runtime(std::get<AppSettings>(parsed));
+    if (!runtime.start())
+        return 1;
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,153 @@
+#include "NetworkTransport.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class NetworkReply final : public HttpReply
+{
+public:
+    NetworkReply(QNetworkReply *reply, qint64 maxBodyBytes) : m_reply(reply), m_max(maxBodyBytes)
+    {
+        reply->setParent(this);
+        connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
+            if (NetworkTransport::isAllowedLocation(target))
+                Q_EMIT m_reply->redirectAllowed();
+            else
+                fail(HttpResult::Outcome::Refused);
+        });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+            if (received > m_max)
+                fail(HttpResult::Outcome::TooLarge);
+        });
+        connect(reply, &QNetworkReply::finished, this, &NetworkReply::onFinished);
+    }
+
+    void abort() override
+    {
+        m_done = true;
+        m_reply->disconnect(this);
+        m_reply->abort();
+        deleteLater();
+    }
+
+private:
+    void fail(HttpResult::Outcome outcome)
+    {
+        if (m_done)
+            return;
+        abort();
+        HttpResult result;
+        result.outcome = outcome;
+        Q_EMIT finished(result);
+    }
+
+    void onFinished()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        HttpResult result;
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        result.status = status.isValid() ? status.toInt() : 0;
+        const QNetworkReply::NetworkError error = m_reply->error();
+        if (error == QNetworkReply::OperationCanceledError)
+            result.outcome = HttpResult::Outcome::TimedOut; // we only abort through abort()
+        else if (result.status != 0 && (result.status < 200 || result.status > 299))
+            result.outcome = HttpResult::Outcome::HttpError;
+        else if (error != QNetworkReply::NoError)
+            result.outcome = HttpResult::Outcome::NetworkError;
+        else {
+            result.body = m_reply->readAll();
+            result.outcome = result.body.size() > m_max ? HttpResult::Outcome::TooLarge
+                                                        : HttpResult::Outcome::Ok;
+            if (!result.ok())
+                result.body.clear();
+        }
+        deleteLater();
+        Q_EMIT finished(result);
+    }
+
+    QNetworkReply *m_reply;
+    qint64 m_max;
+    bool m_done = false;
+};
+
+// A send that was refused before it left: answers on the next turn of the
+// event loop, like any other failure.
+class RefusedReply final : public HttpReply
+{
+public:
+    RefusedReply()
+    {
+        QTimer::singleShot(0, this, [this] {
+            HttpResult result;
+            result.outcome = HttpResult::Outcome::Refused;
+            deleteLater();
+            Q_EMIT finished(result);
+        });
+    }
+    void abort() override { deleteLater(); }
+};
+
+} // namespace
+
+NetworkTransport::NetworkTransport(QNetworkAccessManager &manager)
+    : NetworkTransport(manager, Limits{})
+{}
+
+NetworkTransport::NetworkTransport(QNetworkAccessManager &manager, Limits limits)
+    : m_manager(manager), m_limits(limits)
+{
+    configure(m_manager);
+}
+
+void NetworkTransport::configure(QNetworkAccessManager &manager)
+{
+    manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    manager.setStrictTransportSecurityEnabled(true);
+}
+
+bool NetworkTransport::isAllowedLocation(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "https"_L1)
+        return true;
+    if (scheme != "http"_L1)
+        return false;
+    const QString host = url.host().toLower();
+    if (host == "localhost"_L1)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+HttpReply *NetworkTransport::send(const HttpRequest &request)
+{
+    if (!isAllowedLocation(request.url))
+        return new RefusedReply;
+
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setTransferTimeout(m_limits.transferTimeoutMs);
+    networkRequest.setHeader(QNetworkRequest::UserAgentHeader,
+                             QString(QCoreApplication::applicationName() + u'/' +
+                                     QCoreApplication::applicationVersion()));
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                                QNetworkRequest::AlwaysNetwork);
+    QNetworkReply *reply = nullptr;
+    if (request.method == HttpRequest::Method::Post) {
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+        reply = m_manager.post(networkRequest, request.body);
+    } else {
+        reply = m_manager.get(networkRequest);
+    }
+    return new NetworkReply(reply, m_limits.maxBodyBytes);
+}

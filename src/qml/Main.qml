@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import Dovrel
+
+// The window: action bar over the screen stack, and the side menu's panel
+// that slides in from the start edge. The stack view shows only the top
+// screen; the shell keeps the records of the others.
+Window {
+    id: window
+    required property DovrelNewsMobileApp shell
+    readonly property SharedConstants constants: shell.sharedConstants
+
+    visible: true
+    title: "دوفرل"
+    color: "white"
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    ActionBar {
+        id: actionBar
+        objectName: "actionBar"
+        shell: window.shell
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        z: 1
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.top: actionBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        // Every change slides left: the new screen comes in from the right.
+        replaceEnter: Transition {
+            XAnimator { from: stack.width; to: 0; duration: window.shell.lastTransitionDuration }
+        }
+        replaceExit: Transition {
+            XAnimator { from: 0; to: -stack.width; duration: window.shell.lastTransitionDuration }
+        }
+        onBusyChanged: window.shell.stackViewBusyChanged(busy)
+    }
+
+    Connections {
+        target: window.shell
+        function onScreenChanged() {
+            stack.replace(stack.currentItem, window.shell.currentScreenSource,
+                          { screen: window.shell.currentScreen, shell: window.shell })
+        }
+    }
+
+    Rectangle {
+        id: sideMenuPanel
+        objectName: "sideMenuPanel"
+        // Mirrored: x counts from the right edge, so 0 is fully in view.
+        width: window.constants.MenuWidth
+        anchors.top: actionBar.bottom
+        anchors.bottom: parent.bottom
+        x: window.width
+        color: "#2b2b2b"
+        z: 2
+
+        NumberAnimation on x { id: move1; running: false; to: window.width - sideMenuPanel.width; duration: 250; easing.type: Easing.OutCubic }
+        NumberAnimation on x { id: move2; running: false; to: window.width; duration: 250; easing.type: Easing.InCubic }
+    }
+
+    Connections {
+        target: window.shell
+        function onPlayMove1() { move2.stop(); move1.restart() }
+        function onPlayMove2() { move1.stop(); move2.restart() }
+    }
+
+    Menu {
+        id: optionsMenu
+        objectName: "optionsMenu"
+        MenuItem {
+            objectName: "quitItem"
+            text: "خروج"
+            enabled: window.shell.quitItemAvailable
+            Accessible.name: "خروج من التطبيق"
+            onTriggered: window.shell.quitApplication()
+        }
+    }
+
+    Shortcut { sequence: "Menu"; onActivated: optionsMenu.popup() }
+    Shortcut { sequence: "Back"; onActivated: window.shell.deviceBack() }
+}

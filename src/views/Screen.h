@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class DovrelNewsMobileApp;
+
+// The live logic of the top screen, made from its record each time it comes
+// to the top. Screens whose content is still to come show only this.
+class Screen : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shell")
+    Q_PROPERTY(QString screenName READ screenName CONSTANT)
+    Q_PROPERTY(QVariantMap params READ params CONSTANT)
+    Q_PROPERTY(bool hasQuitItem READ hasQuitItem CONSTANT)
+
+public:
+    Screen(DovrelNewsMobileApp &shell, QString name, QVariantMap params, bool hasQuitItem);
+
+    const QString &screenName() const { return m_name; }
+    const QVariantMap &params() const { return m_params; }
+    bool hasQuitItem() const { return m_hasQuitItem; }
+
+protected:
+    DovrelNewsMobileApp &shell() const { return m_shell; }
+
+private:
+    DovrelNewsMobileApp &m_shell;
+    const QString m_name;
+    const QVariantMap m_params;
+    const bool m_hasQuitItem;
+};

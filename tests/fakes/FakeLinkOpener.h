@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/LinkOpener.h"
+
+#include <QList>
+
+class FakeLinkOpener final : public LinkOpener
+{
+public:
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+
+    QList<QUrl> opened;
+};
