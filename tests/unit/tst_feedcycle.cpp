@@ -1,0 +1,227 @@
+#include "Components/loaderPopup.h"
+#include "Components/messagePopup.h"
+#include "FakeServices.h"
+#include "SharedConstants.h"
+#include "feed/FeedCycle.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(FeedCycle::Retry)
+
+// A screen's feed cycle on virtual time: when requests go out again, what the
+// popups show meanwhile, and when the retry timer is back to rest.
+class TestFeedCycle : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void retryTimeline_data();
+    void retryTimeline();
+    void messageShownUntilFirstAnswerAfterTick();
+    void answerHandledBeforeLoaderCloses();
+    void loaderOpenedTwiceIsOne();
+    void refreshLeavesLoaderAlone();
+    void pageRequestFailureClosesLoaderWithoutRetry();
+    void errorPopupMadeOnce();
+    void popupGeometry();
+
+private:
+    struct Fixture
+    {
+        explicit Fixture(FeedCycle::Options options)
+            : constants(fakes.settings.feedsLocation, fakes.settings.siteLocation, fakes.device),
+              cycle(fakes.clock, fakes.feeds, constants, options, nullptr)
+        {
+            constants.ResizeMe();
+        }
+        FeedRequest *addHome(FeedCycle::Role role = {})
+        {
+            return cycle.addRequest({u"getHomePageV2.aspx"_s}, role,
+                                    [this](const FeedElement &) { ++answers; });
+        }
+        // Answers the n-th send with ok[n]; sends beyond the list fail.
+        void script(QList<bool> ok, int latencyMs = 0)
+        {
+            fakes.transport.setResponder(
+                [ok, n = 0](const HttpRequest &) mutable {
+                    return ok.value(n++, false) ? FakeTransport::document("<r/>")
+                                                : FakeTransport::failure();
+                },
+                latencyMs);
+        }
+        bool messageShown() const { return cycle.message() && cycle.message()->shown(); }
+
+        FakeServices fakes;
+        SharedConstants constants;
+        FeedCycle cycle;
+        int answers = 0;
+    };
+};
+
+void TestFeedCycle::retryTimeline_data()
+{
+    QTest::addColumn<FeedCycle::Retry>("retry");
+    QTest::addColumn<bool>("errorPopup");
+    QTest::addColumn<QList<bool>>("outcomes");
+    QTest::addColumn<QList<qint64>>("sendTimes");
+    QTest::addColumn<bool>("messageShown");
+    QTest::addColumn<bool>("loaderOpen");
+    QTest::addColumn<int>("count");
+
+    using R = FeedCycle::Retry;
+    QTest::addRow("down for good") << R::UntilAnswer << true << QList<bool>{}
+                                   << QList<qint64>{0, 1000, 2000, 3000, 4000} << true << true << 4;
+    QTest::addRow("back at the first tick") << R::UntilAnswer << true << QList<bool>{false, true}
+                                            << QList<qint64>{0, 1000} << false << false << 0;
+    QTest::addRow("back at the third send")
+        << R::UntilAnswer << true << QList<bool>{false, false, true} << QList<qint64>{0, 1000, 2000}
+        << false << false << 0;
+    QTest::addRow("first send answered")
+        << R::UntilAnswer << true << QList<bool>{true} << QList<qint64>{0} << false << false << 0;
+    QTest::addRow("not retried, no popup")
+        << R::None << false << QList<bool>{} << QList<qint64>{0} << false << true << 0;
+    QTest::addRow("reset before each send, down")
+        << R::ResetBeforeEachSend << true << QList<bool>{}
+        << QList<qint64>{0, 1000, 2000, 3000, 4000} << true << true << 0;
+    QTest::addRow("reset before each send, back")
+        << R::ResetBeforeEachSend << true << QList<bool>{false, true} << QList<qint64>{0, 1000}
+        << false << false << 0;
+}
+
+void TestFeedCycle::retryTimeline()
+{
+    QFETCH(FeedCycle::Retry, retry);
+    QFETCH(bool, errorPopup);
+    QFETCH(QList<bool>, outcomes);
+    QFETCH(QList<qint64>, sendTimes);
+    QFETCH(bool, messageShown);
+    QFETCH(bool, loaderOpen);
+    QFETCH(int, count);
+
+    Fixture f({retry, errorPopup});
+    f.script(outcomes);
+    f.cycle.load(f.addHome());
+    f.fakes.clock.advance(4500);
+
+    QCOMPARE(f.fakes.transport.sendTimes(), sendTimes);
+    QCOMPARE(f.messageShown(), messageShown);
+    if (!errorPopup)
+        QVERIFY(!f.cycle.message());
+    QCOMPARE(f.cycle.loader()->opened(), loaderOpen);
+    QCOMPARE(f.cycle.timer().currentCount(), count);
+    // Once answered, nothing more goes out.
+    if (!loaderOpen) {
+        f.fakes.clock.advance(10000);
+        QCOMPARE(f.fakes.transport.sendTimes(), sendTimes);
+    }
+}
+
+void TestFeedCycle::messageShownUntilFirstAnswerAfterTick()
+{
+    Fixture f({});
+    f.script({false, true}, 50);
+    f.cycle.load(f.addHome());
+    f.fakes.clock.advance(49);
+    QVERIFY(!f.messageShown());
+    f.fakes.clock.advance(1); // t = 50: the failure
+    QVERIFY(f.messageShown());
+    QCOMPARE(f.cycle.message()->message(), f.constants.errorMsgInternetConnection);
+    f.fakes.clock.advance(1049); // t = 1099: the tick's send is still out
+    QVERIFY(f.messageShown());
+    QVERIFY(f.cycle.loader()->opened());
+    f.fakes.clock.advance(1); // t = 1100: its answer
+    QVERIFY(!f.messageShown());
+    QVERIFY(!f.cycle.loader()->opened());
+    QCOMPARE(f.cycle.timer().currentCount(), 0);
+    QVERIFY(!f.cycle.timer().running());
+    QCOMPARE(f.answers, 1);
+}
+
+void TestFeedCycle::answerHandledBeforeLoaderCloses()
+{
+    Fixture f({});
+    f.script({true});
+    bool openWhileHandled = false;
+    FeedRequest *request =
+        f.cycle.addRequest({u"getHomePageV2.aspx"_s}, {}, [&](const FeedElement &) {
+            openWhileHandled = f.cycle.loader()->opened();
+        });
+    f.cycle.load(request);
+    f.fakes.clock.advance(0);
+    QVERIFY(openWhileHandled);
+    QVERIFY(!f.cycle.loader()->opened());
+}
+
+void TestFeedCycle::loaderOpenedTwiceIsOne()
+{
+    Fixture f({});
+    QSignalSpy changes(f.cycle.loader(), &loaderPopup::openedChanged);
+    FeedRequest *request = f.addHome();
+    f.cycle.load(request);
+    f.cycle.load(request);
+    QCOMPARE(changes.size(), 1);
+    f.fakes.transport.answer(0, FakeTransport::document("<r/>"));
+    QVERIFY(!f.cycle.loader()->opened());
+    QCOMPARE(changes.size(), 2);
+}
+
+void TestFeedCycle::refreshLeavesLoaderAlone()
+{
+    Fixture f({});
+    f.cycle.send(f.addHome());
+    QCOMPARE(f.fakes.transport.sent().size(), 1);
+    QVERIFY(!f.cycle.loader()->opened());
+}
+
+void TestFeedCycle::pageRequestFailureClosesLoaderWithoutRetry()
+{
+    Fixture f({});
+    bool busyCleared = false;
+    FeedCycle::Role page;
+    page.retried = false;
+    page.resentOnTick = false;
+    page.failureClosesLoader = true;
+    FeedRequest *request = f.cycle.addRequest(
+        {u"getNews.aspx"_s, HttpRequest::Method::Post, FeedRequest::Concurrency::Last}, page, {},
+        [&busyCleared] { busyCleared = true; });
+    f.script({});
+    f.cycle.load(request);
+    f.fakes.clock.advance(5000);
+    QCOMPARE(f.fakes.transport.sent().size(), 1);
+    QVERIFY(!f.cycle.loader()->opened());
+    QVERIFY(!f.cycle.timer().running());
+    QVERIFY(busyCleared);
+}
+
+void TestFeedCycle::errorPopupMadeOnce()
+{
+    Fixture f({});
+    QSignalSpy made(&f.cycle, &FeedCycle::messageMade);
+    f.script({});
+    f.cycle.load(f.addHome());
+    f.fakes.clock.advance(3000);
+    QCOMPARE(made.size(), 1);
+}
+
+void TestFeedCycle::popupGeometry()
+{
+    Fixture f({});
+    // 375 x 667: the loader's corner 42.5 left of and 11.5 above the centre.
+    QCOMPARE(f.cycle.loader()->x(), 187.5 - 42.5);
+    QCOMPARE(f.cycle.loader()->y(), 333.5 - 11.5);
+    f.script({});
+    f.cycle.load(f.addHome());
+    f.fakes.clock.advance(0);
+    const messagePopup *message = f.cycle.message();
+    QCOMPARE(message->y(), 50.0);
+    QCOMPARE(message->width(), 375.0);
+    QCOMPARE(message->height(), 667.0);
+    QCOMPARE(message->groupX(), 187.5 - 105);
+    QCOMPARE(message->groupY(), 333.5 - 20);
+}
+
+QTEST_GUILESS_MAIN(TestFeedCycle)
+#include "tst_feedcycle.moc"

@@ -1,0 +1,324 @@
+#include "DovrelNewsMobileApp.h"
+#include "FakeServices.h"
+#include "FileSerializer.h"
+#include "feed/RetryTimer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The shell without a window: start-up figures, the weather strip, the
+// screen stack and the action bar's controls.
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tabletAndTextSize_data();
+    void tabletAndTextSize();
+    void resizeMe();
+    void weatherStrip_data();
+    void weatherStrip();
+    void homeRequestRetry_data();
+    void homeRequestRetry();
+    void screenControls_data();
+    void screenControls();
+    void coveredScreenIsRemadeFromItsRecord();
+    void backControlLengthensTransitions();
+    void logoPushesAnotherHome();
+    void sideMenu_data();
+    void sideMenu();
+    void deviceBackKey();
+    void unknownScreenIgnored();
+
+private:
+    struct Fixture
+    {
+        explicit Fixture(QSizeF size = {375, 667}, std::optional<QString> font = std::nullopt)
+            : fakes(size)
+        {
+            if (font) {
+                UserPrefs prefs;
+                prefs.Font = *font;
+                FileSerializer(fakes.storage).writeObjectToFile(prefs);
+            }
+            shell.emplace(fakes.services(), fakes.settings);
+        }
+        void start() { shell->controlsCreated(); }
+        int homeRequests() const
+        {
+            int n = 0;
+            for (const FakeTransport::Sent &sent : fakes.transport.sent())
+                n += sent.request.url.path() == "/getHomePageV2.aspx"_L1;
+            return n;
+        }
+
+        FakeServices fakes;
+        std::optional<DovrelNewsMobileApp> shell;
+    };
+};
+
+void TestShell::tabletAndTextSize_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("font"); // empty: no preferences file
+    QTest::addColumn<bool>("tablet");
+    QTest::addColumn<double>("viewCoof");
+
+    QTest::addRow("phone, no file") << QSizeF(375, 667) << QString() << false << 1.1;
+    QTest::addRow("phone, large text") << QSizeF(375, 667) << u"Set On"_s << false << 1.2;
+    QTest::addRow("phone, normal text") << QSizeF(375, 667) << u"Set Off"_s << false << 1.1;
+    QTest::addRow("phone, unknown font value") << QSizeF(375, 667) << u"Huge"_s << false << 1.1;
+    QTest::addRow("900 wide, 1000 high is a phone")
+        << QSizeF(900, 1000) << QString() << false << 1.1;
+    QTest::addRow("1001 high is a tablet") << QSizeF(900, 1001) << QString() << true << 1.5;
+    QTest::addRow("901 wide is a tablet") << QSizeF(901, 600) << QString() << true << 1.5;
+    QTest::addRow("tablet, large text") << QSizeF(1024, 1366) << u"Set On"_s << true << 1.8;
+}
+
+void TestShell::tabletAndTextSize()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(QString, font);
+    QFETCH(bool, tablet);
+    QFETCH(double, viewCoof);
+
+    Fixture f(size, font.isEmpty() ? std::nullopt : std::optional(font));
+    QCOMPARE(f.shell->isTablet(), tablet);
+    QCOMPARE(f.shell->ContentLargeSizeCoof(), tablet ? 1.8 : 1.2);
+    QCOMPARE(f.shell->ContentNormalSizeCoof(), tablet ? 1.5 : 1.1);
+    QCOMPARE(f.shell->ViewCoof(), viewCoof);
+}
+
+void TestShell::resizeMe()
+{
+    Fixture f({375, 667});
+    const SharedConstants *constants = f.shell->sharedConstants();
+    QCOMPARE(constants->AppWidth(), 375.0);
+    QCOMPARE(constants->AppHeight(), 667.0);
+    QCOMPARE(constants->Ratio(), 0.5);
+    QCOMPARE(constants->MenuWidth(), 301.0);
+    f.fakes.device.size = {750, 1334};
+    f.shell->sharedConstants()->ResizeMe();
+    QCOMPARE(constants->Ratio(), 1.0);
+    QCOMPARE(constants->MenuWidth(), 602.0);
+}
+
+void TestShell::weatherStrip_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("temp");
+    QTest::addColumn<QString>("icon");
+
+    QTest::addRow("weather") << QByteArray(
+                                    "<r><weather><Picture>sunny.png</Picture><city>الرياض</city>"
+                                    "<CurrentTemp>24</CurrentTemp></weather></r>")
+                             << u"الرياض"_s << u"24C°"_s
+                             << u"https://site.test/weatherstateimages/sunny.png"_s;
+    QTest::addRow("31 degrees") << QByteArray("<r><weather><CurrentTemp>31</CurrentTemp>"
+                                              "</weather></r>")
+                                << QString() << u"31C°"_s
+                                << u"https://site.test/weatherstateimages/"_s;
+    QTest::addRow("no weather element")
+        << QByteArray("<r/>") << QString() << u"C°"_s << u"https://site.test/weatherstateimages/"_s;
+}
+
+void TestShell::weatherStrip()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, city);
+    QFETCH(QString, temp);
+    QFETCH(QString, icon);
+
+    Fixture f;
+    f.start();
+    QVERIFY(!f.shell->imageWeatherVisible());
+    QCOMPARE(f.fakes.transport.sent().first().request.url.toString(),
+             u"https://feeds.test/getHomePageV2.aspx"_s);
+    f.fakes.transport.answer(0, FakeTransport::document(xml));
+    QCOMPARE(f.shell->lblCityText(), city);
+    QCOMPARE(f.shell->lblTempText(), temp);
+    QCOMPARE(f.shell->imageWeatherSource().toString(), icon);
+    QVERIFY(f.shell->imageWeatherVisible());
+}
+
+void TestShell::homeRequestRetry_data()
+{
+    QTest::addColumn<QList<bool>>("outcomes");
+    QTest::addColumn<QList<qint64>>("sendTimes");
+
+    // Answers take 100 ms, so "1000 ms after each failure" shows apart from
+    // "every 1000 ms".
+    QTest::addRow("down for good")
+        << QList<bool>{} << QList<qint64>{0, 1100, 2100, 3200, 4300, 5400};
+    QTest::addRow("back at the first tick: the due tick still sends")
+        << QList<bool>{false, true, true} << QList<qint64>{0, 1100, 2100};
+    QTest::addRow("first answer") << QList<bool>{true} << QList<qint64>{0};
+}
+
+void TestShell::homeRequestRetry()
+{
+    QFETCH(QList<bool>, outcomes);
+    QFETCH(QList<qint64>, sendTimes);
+
+    Fixture f;
+    f.fakes.transport.setResponder(
+        [outcomes, n = 0](const HttpRequest &) mutable {
+            return outcomes.value(n++, false) ? FakeTransport::document("<r/>")
+                                              : FakeTransport::failure();
+        },
+        100);
+    f.start();
+    f.fakes.clock.advance(6000);
+    QCOMPARE(f.fakes.transport.sendTimes(), sendTimes);
+}
+
+void TestShell::screenControls_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("weather");
+
+    // Pushed over the home screen, which shows the strip and hides the back
+    // control; "unchanged" keeps those.
+    QTest::addRow("WeatherView") << u"WeatherView"_s << false << true;
+    QTest::addRow("SettingsViewPanel") << u"SettingsViewPanel"_s << false << true;
+    for (const QString &screen : {u"CategoryView"_s, u"DetailsView"_s, u"VideosCategoriesView"_s,
+                                  u"VideosDetailsView"_s, u"CategoryVideosListingView"_s})
+        QTest::addRow("%s", qPrintable(screen)) << screen << true << false;
+}
+
+void TestShell::screenControls()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, back);
+    QFETCH(bool, weather);
+
+    Fixture f;
+    f.start();
+    QCOMPARE(f.shell->currentScreen()->screenName(), u"HomeSmallView"_s);
+    QVERIFY(!f.shell->imageBackVisible());
+    QVERIFY(f.shell->weatherStripVisible());
+    f.shell->push(screen);
+    QCOMPARE(f.shell->imageBackVisible(), back);
+    QCOMPARE(f.shell->weatherStripVisible(), weather);
+    f.shell->GoBack();
+    QVERIFY(!f.shell->imageBackVisible());
+    QVERIFY(f.shell->weatherStripVisible());
+}
+
+void TestShell::coveredScreenIsRemadeFromItsRecord()
+{
+    Fixture f;
+    f.start();
+    f.shell->push(u"CategoryView"_s, {{u"CategoryId"_s, u"12"_s}, {u"CategoryName"_s, u"رياضة"_s}});
+    QPointer<Screen> category = f.shell->currentScreen();
+    f.shell->push(u"DetailsView"_s, {{u"NewsId"_s, u"815"_s}});
+    f.shell->stackViewBusyChanged(false);
+    QVERIFY(!category); // covered, so dropped
+    QCOMPARE(f.shell->currentScreen()->params().value(u"NewsId"_s).toString(), u"815"_s);
+    f.shell->GoBack();
+    QCOMPARE(f.shell->currentScreen()->screenName(), u"CategoryView"_s);
+    QCOMPARE(f.shell->currentScreen()->params().value(u"CategoryName"_s).toString(), u"رياضة"_s);
+    QVERIFY(f.shell->currentScreen() != category);
+    QCOMPARE(f.shell->stackDepth(), 2);
+}
+
+void TestShell::backControlLengthensTransitions()
+{
+    Fixture f;
+    f.start();
+    f.shell->push(u"DetailsView"_s);
+    QCOMPARE(f.shell->lastTransitionDuration(), 300);
+    QCOMPARE(f.shell->xFadeTrans()->actionBarMode(), u"none"_s);
+    QCOMPARE(f.shell->xFadeTrans()->direction(), u"left"_s);
+    f.shell->GoBack();
+    QCOMPARE(f.shell->lastTransitionDuration(), 500);
+    f.shell->push(u"DetailsView"_s);
+    QCOMPARE(f.shell->lastTransitionDuration(), 500);
+    f.shell->deviceBack();
+    QCOMPARE(f.shell->lastTransitionDuration(), 500);
+}
+
+void TestShell::logoPushesAnotherHome()
+{
+    Fixture f;
+    f.start();
+    f.shell->logo_clickHandler();
+    QCOMPARE(f.shell->stackDepth(), 2);
+    QCOMPARE(f.shell->stack().at(0).screen, u"HomeSmallView"_s);
+    QCOMPARE(f.shell->stack().at(1).screen, u"HomeSmallView"_s);
+    f.shell->weather_clickHandler();
+    QCOMPARE(f.shell->currentScreen()->screenName(), u"WeatherView"_s);
+}
+
+void TestShell::sideMenu_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("move1");
+    QTest::addColumn<int>("move2");
+    QTest::addColumn<int>("extraHomeRequests");
+
+    QTest::addRow("icon opens") << QStringList{u"icon"_s} << u"One"_s << 1 << 0 << 0;
+    QTest::addRow("icon closes and refreshes the strip")
+        << QStringList{u"icon"_s, u"icon"_s} << u"Two"_s << 1 << 1 << 1;
+    QTest::addRow("swipe closes without a request")
+        << QStringList{u"icon"_s, u"close"_s} << u"Two"_s << 1 << 1 << 0;
+    QTest::addRow("effects play even in the same state")
+        << QStringList{u"close"_s, u"open"_s, u"open"_s} << u"One"_s << 2 << 1 << 0;
+}
+
+void TestShell::sideMenu()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, state);
+    QFETCH(int, move1);
+    QFETCH(int, move2);
+    QFETCH(int, extraHomeRequests);
+
+    Fixture f;
+    f.start();
+    QCOMPARE(f.shell->sideMenuState(), u"Two"_s);
+    QSignalSpy opened(&*f.shell, &DovrelNewsMobileApp::playMove1);
+    QSignalSpy closed(&*f.shell, &DovrelNewsMobileApp::playMove2);
+    const int before = f.homeRequests();
+    for (const QString &action : actions) {
+        if (action == "icon"_L1)
+            f.shell->iconSettingsClick();
+        else if (action == "open"_L1)
+            f.shell->openSideMenu();
+        else
+            f.shell->closeSideMenu();
+    }
+    QCOMPARE(f.shell->sideMenuState(), state);
+    QCOMPARE(opened.size(), move1);
+    QCOMPARE(closed.size(), move2);
+    QCOMPARE(f.homeRequests() - before, extraHomeRequests);
+}
+
+void TestShell::deviceBackKey()
+{
+    Fixture f;
+    f.start();
+    f.shell->push(u"DetailsView"_s);
+    f.shell->deviceBack();
+    QCOMPARE(f.shell->stackDepth(), 1);
+    QCOMPARE(f.fakes.device.quitCount, 0);
+    f.shell->deviceBack();
+    QCOMPARE(f.fakes.device.quitCount, 1);
+}
+
+void TestShell::unknownScreenIgnored()
+{
+    Fixture f;
+    f.start();
+    f.shell->push(u"../../etc/passwd"_s);
+    QCOMPARE(f.shell->stackDepth(), 1);
+    QCOMPARE(f.shell->currentScreen()->screenName(), u"HomeSmallView"_s);
+}
+
+QTEST_GUILESS_MAIN(TestShell)
+#include "tst_shell.moc"
