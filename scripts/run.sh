@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs the app in a phone-sized window
+# against the bundled sample feed server. Extra arguments go to the app
+# (e.g. --window-size 800x1280). Quitting the app stops the server.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${DOVREL_BUILD_DIR:-$root/build}
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+# shellcheck source=feed-server-env.sh
+. "$root/scripts/feed-server-env.sh"
+start_feed_server "$build/tools/feed-server/dovrel-feed-server" ${DOVREL_SERVER_ARGS:-}
+echo "Sample feed server at $DOVREL_BASE"
+
+app=("$build/src/dovrel-news" "${DOVREL_LOCATIONS[@]}" "$@")
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display: running under Xvfb." >&2
+    xvfb-run -a -s "-screen 0 1280x1400x24" "${app[@]}"
+else
+    "${app[@]}"
+fi
