@@ -18,6 +18,7 @@ const QString MenuClosed = u"Two"_s;
 const QString Left = u"left"_s;
 constexpr int FirstTransitionMs = 300;
 constexpr int BackTransitionMs = 500;
+constexpr double HeaderStep = 25;
 
 } // namespace
 
@@ -232,4 +233,33 @@ void DovrelNewsMobileApp::deviceBack()
 void DovrelNewsMobileApp::quitApplication()
 {
     m_services.device.quit();
+}
+
+void DovrelNewsMobileApp::ImScrolling(double newValue, double oldValue)
+{
+    const bool down = newValue - oldValue > HeaderStep;
+    const bool up = oldValue - newValue > HeaderStep;
+    if (m_imBusy || (!down && !up))
+        return;
+    if (down && newValue <= 0)
+        return; // a pull beyond the top never collapses the header
+    m_imBusy = true;
+    Q_EMIT ImBusyChanged();
+    if (down)
+        Q_EMIT playSlideDown();
+    else
+        Q_EMIT playSlideUp();
+}
+
+void DovrelNewsMobileApp::SlideUp()
+{
+    Q_EMIT playSlideUp();
+}
+
+void DovrelNewsMobileApp::headerEffectFinished()
+{
+    if (!m_imBusy)
+        return;
+    m_imBusy = false;
+    Q_EMIT ImBusyChanged();
 }

@@ -47,6 +47,7 @@ class DovrelNewsMobileApp : public QObject
     Q_PROPERTY(bool quitItemAvailable READ quitItemAvailable NOTIFY screenChanged)
     Q_PROPERTY(int lastTransitionDuration READ lastTransitionDuration NOTIFY screenChanged)
     Q_PROPERTY(bool lastChangeWasPop READ lastChangeWasPop NOTIFY screenChanged)
+    Q_PROPERTY(bool ImBusy READ ImBusy NOTIFY ImBusyChanged)
 
 public:
     static constexpr double TabletMinHeight = 1000;
@@ -131,6 +132,17 @@ public:
     bool quitItemAvailable() const { return m_current && m_current->hasQuitItem(); }
     Q_INVOKABLE void quitApplication();
 
+    // The header collapse rule: called with each new vertical position of
+    // the home page's content and the one before it. A step of more than 25
+    // down collapses the header, one of more than 25 up restores it; steps
+    // that come while an effect plays are dropped.
+    Q_INVOKABLE void ImScrolling(double newValue, double oldValue);
+    bool ImBusy() const { return m_imBusy; }
+    // Restores the header whatever it shows (the home screen leaving).
+    void SlideUp();
+    // The view reports the end of SlideDown or SlideUp.
+    Q_INVOKABLE void headerEffectFinished();
+
 Q_SIGNALS:
     void ViewCoofChanged();
     void hideViewsChanged();
@@ -142,6 +154,9 @@ Q_SIGNALS:
     // Effects for the QML to play.
     void playMove1();
     void playMove2();
+    void playSlideDown();
+    void playSlideUp();
+    void ImBusyChanged();
 
 private:
     void setSideMenuState(const QString &state);
@@ -172,4 +187,5 @@ private:
     std::unique_ptr<Screen> m_leaving; // kept while the view slides it out
     int m_lastTransitionMs = 0;
     bool m_lastChangeWasPop = false;
+    bool m_imBusy = false;
 };

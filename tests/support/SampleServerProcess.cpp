@@ -1,0 +1,92 @@
+#include "SampleServerProcess.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+SampleServerProcess::SampleServerProcess() = default;
+
+SampleServerProcess::~SampleServerProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+bool SampleServerProcess::start(QString *error)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral(FEED_SERVER_PATH), {u"--port"_s, u"0"_s});
+    if (!m_process.waitForStarted(10000)) {
+        *error = u"feed server did not start: "_s + m_process.errorString();
+        return false;
+    }
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(10000)) {
+            *error = u"feed server printed no location"_s;
+            return false;
+        }
+    }
+    m_base = QUrl(QString::fromUtf8(m_process.readLine().trimmed()));
+    if (!m_base.isValid() || m_base.host() != "127.0.0.1"_L1) {
+        *error = u"feed server printed an unexpected location: "_s + m_base.toString();
+        return false;
+    }
+    return true;
+}
+
+QStringList SampleServerProcess::appArguments() const
+{
+    const QString base = m_base.toString();
+    return {u"--feeds-location"_s,   base + u"feeds/"_s,  u"--site-location"_s, base + u"site/"_s,
+            u"--maker-location"_s,   base + u"maker/"_s,  u"--vod-location"_s,  base + u"vod/"_s,
+            u"--youtube-location"_s, base + u"youtube/"_s};
+}
+
+QByteArray SampleServerProcess::call(const QByteArray &method, const QString &relative)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(m_base.resolved(QUrl(relative)));
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = network.sendCustomRequest(request, method);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
+void SampleServerProcess::failNext(const QString &path, const QString &mode, int count, int delayMs)
+{
+    QString query = u"_control/fail?path=%1&mode=%2&count=%3"_s.arg(path, mode).arg(count);
+    if (delayMs > 0)
+        query += u"&delayMs=%1"_s.arg(delayMs);
+    call("POST", query);
+}
+
+QJsonArray SampleServerProcess::log()
+{
+    return QJsonDocument::fromJson(call("GET", u"_control/log"_s)).array();
+}
+
+int SampleServerProcess::requestsTo(const QString &path)
+{
+    int n = 0;
+    for (const QJsonValue &entry : log())
+        n += entry.toObject().value(u"path"_s).toString() == path;
+    return n;
+}
+
+void SampleServerProcess::reset()
+{
+    call("POST", u"_control/reset"_s);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QProcess>
+#include <QUrl>
+
+// The bundled sample feed server, run as a child process on a free loopback
+// port for one test, with its control calls.
+class SampleServerProcess
+{
+public:
+    SampleServerProcess();
+    ~SampleServerProcess();
+
+    // False (with a message) when the server did not come up.
+    bool start(QString *error);
+
+    QUrl base() const { return m_base; }
+    QUrl feeds() const { return m_base.resolved(QUrl(QStringLiteral("feeds/"))); }
+    // The settings arguments that point the app at this server.
+    QStringList appArguments() const;
+
+    // The next count requests of path (e.g. "feeds/getHomePageV2.aspx") fail
+    // in that mode ("500", "drop", "slow", "malformed").
+    void failNext(const QString &path, const QString &mode, int count, int delayMs = 0);
+    QJsonArray log();
+    // Forgets the log and every pending failure.
+    void reset();
+    // Requests of the log whose path is path.
+    int requestsTo(const QString &path);
+
+private:
+    QByteArray call(const QByteArray &method, const QString &relative);
+
+    QProcess m_process;
+    QUrl m_base;
+};

@@ -1,0 +1,98 @@
+#include "AppRuntime.h"
+#include "SampleServerProcess.h"
+#include "feed/FeedDocument.h"
+#include "feed/HomeDocument.h"
+
+#include <QDir>
+#include <QNetworkReply>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(DovrelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+// The real app, offscreen, against the sample server: the action bar fills
+// from the home document and the first screen is the home screen.
+class TestAppStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void weatherStripFilled();
+    void weatherTapOpensWeatherScreen();
+
+private:
+    QQuickItem *item(const QString &objectName) const
+    {
+        return m_runtime->window()->findChild<QQuickItem *>(objectName);
+    }
+    void screenshot(const QString &name) const
+    {
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(m_runtime->window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' +
+                                                       name + u".png"_s));
+    }
+
+    SampleServerProcess m_server;
+    std::unique_ptr<AppRuntime> m_runtime;
+    WeatherTexts m_expected;
+};
+
+void TestAppStart::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+
+    // What the strip should show, read straight from the server's document.
+    QNetworkAccessManager network;
+    QNetworkReply *reply =
+        network.get(QNetworkRequest(m_server.feeds().resolved(QUrl(u"getHomePageV2.aspx"_s))));
+    QTRY_VERIFY(reply->isFinished());
+    const std::optional<FeedElement> root = FeedDocument::parse(reply->readAll());
+    delete reply;
+    QVERIFY(root);
+    m_expected = HomeDocument::readWeather(*root);
+    QVERIFY(!m_expected.city.isEmpty());
+
+    const AppSettings::Parsed parsed =
+        AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments());
+    QVERIFY(std::holds_alternative<AppSettings>(parsed));
+    m_runtime = std::make_unique<AppRuntime>(std::get<AppSettings>(parsed));
+    QVERIFY(m_runtime->start());
+    QVERIFY(QTest::qWaitForWindowExposed(m_runtime->window()));
+}
+
+void TestAppStart::weatherStripFilled()
+{
+    QQuickItem *city = item(u"lblCity"_s);
+    QQuickItem *temp = item(u"lblTemp"_s);
+    QQuickItem *icon = item(u"imageWeather"_s);
+    QVERIFY(city && temp && icon);
+    QTRY_COMPARE(city->property("text").toString(), m_expected.city);
+    QCOMPARE(temp->property("text").toString(), m_expected.currentTemp + u"C°"_s);
+    QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready: the picture loaded
+    QVERIFY(icon->isVisible());
+    QVERIFY(!item(u"imageBack"_s)->isVisible());
+    QTRY_VERIFY(item(u"HomeSmallView"_s));
+    screenshot(u"home"_s);
+}
+
+void TestAppStart::weatherTapOpensWeatherScreen()
+{
+    QQuickItem *city = item(u"lblCity"_s);
+    const QPointF centre = city->mapToScene(QPointF(city->width() / 2, city->height() / 2));
+    QTest::mouseClick(m_runtime->window(), Qt::LeftButton, {}, centre.toPoint());
+    QTRY_VERIFY(item(u"WeatherView"_s));
+    QCOMPARE(m_runtime->shell().stackDepth(), 2);
+    QTRY_VERIFY(!item(u"HomeSmallView"_s)); // covered, so gone
+    screenshot(u"weather-placeholder"_s);
+}
+
+QTEST_MAIN(TestAppStart)
+#include "tst_appstart.moc"
