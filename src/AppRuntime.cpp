@@ -14,6 +14,7 @@ bool AppRuntime::start()
 {
     const QSizeF size = m_device.applicationSize();
     m_engine.addImportPath(u"qrc:/qt/qml"_s);
+    m_engine.setNetworkAccessManagerFactory(&m_pictures);
     m_engine.setInitialProperties({{u"shell"_s, QVariant::fromValue(&m_shell)},
                                    {u"width"_s, size.width()},
                                    {u"height"_s, size.height()}});

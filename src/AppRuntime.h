@@ -6,6 +6,7 @@
 #include "platform/AppDataStorage.h"
 #include "platform/DesktopLinkOpener.h"
 #include "platform/NetworkTransport.h"
+#include "platform/PictureNetworkFactory.h"
 #include "platform/QtClock.h"
 #include "platform/QtDevice.h"
 
@@ -37,6 +38,7 @@ private:
     AppDataStorage m_storage;
     FeedClient m_feeds;
     DovrelNewsMobileApp m_shell;
+    PictureNetworkFactory m_pictures;
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;
 };
