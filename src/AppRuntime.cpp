@@ -1,5 +1,6 @@
 #include "AppRuntime.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +29,15 @@ bool AppRuntime::start()
     SharedConstants *constants = m_shell.sharedConstants();
     QObject::connect(m_window, &QWindow::widthChanged, constants, &SharedConstants::ResizeMe);
     QObject::connect(m_window, &QWindow::heightChanged, constants, &SharedConstants::ResizeMe);
+    // Only a return from the background counts: neither the first activation
+    // nor a desktop window regaining focus is one.
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &m_shell,
+                     [this, away = false](Qt::ApplicationState state) mutable {
+                         if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
+                             away = true;
+                         else if (std::exchange(away, false))
+                             m_shell.applicationReturnedToForeground();
+                     });
     m_shell.controlsCreated();
     return true;
 }

@@ -148,8 +148,11 @@ void DovrelNewsMobileApp::showTop(bool wasPop, int transitionMs)
 {
     const Record &top = m_stack.last();
     const ScreenCatalog::Entry *entry = ScreenCatalog::find(top.screen);
+    if (m_current)
+        m_current->leaveStage();
     m_leaving = std::move(m_current);
-    m_current.reset(entry->create(*this, top.params));
+    m_current.reset(m_screenMaker ? m_screenMaker(*this, top.screen, top.params)
+                                  : entry->create(*this, top.params));
     if (entry->back != ScreenCatalog::Show::Unchanged)
         setImageBackVisible(entry->back == ScreenCatalog::Show::Shown);
     if (entry->weather != ScreenCatalog::Show::Unchanged)
@@ -262,4 +265,10 @@ void DovrelNewsMobileApp::headerEffectFinished()
         return;
     m_imBusy = false;
     Q_EMIT ImBusyChanged();
+}
+
+void DovrelNewsMobileApp::applicationReturnedToForeground()
+{
+    if (m_current)
+        m_current->returnedToForeground();
 }

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "SharedConstants.h"
+#include "Skins/CustomActionBarSkin.h"
 #include "SlideTransition.h"
 #include "views/Screen.h"
 
@@ -10,6 +11,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class FeedElement;
@@ -27,6 +29,7 @@ class DovrelNewsMobileApp : public QObject
 
     Q_PROPERTY(SharedConstants *sharedConstants READ sharedConstants CONSTANT)
     Q_PROPERTY(SlideTransition *xFadeTrans READ xFadeTrans CONSTANT)
+    Q_PROPERTY(CustomActionBarSkin *actionBarSkin READ actionBarSkin CONSTANT)
     Q_PROPERTY(bool isTablet READ isTablet CONSTANT)
     Q_PROPERTY(double ContentLargeSizeCoof READ ContentLargeSizeCoof CONSTANT)
     Q_PROPERTY(double ContentNormalSizeCoof READ ContentNormalSizeCoof CONSTANT)
@@ -58,6 +61,12 @@ public:
                         QObject *parent = nullptr);
     ~DovrelNewsMobileApp() override;
 
+    // Makes each screen's logic; the catalog's own makers unless replaced
+    // (tests of the shell alone use bare screens).
+    using ScreenMaker = std::function<Screen *(DovrelNewsMobileApp &shell, const QString &name,
+                                               const QVariantMap &params)>;
+    void setScreenMaker(ScreenMaker maker) { m_screenMaker = std::move(maker); }
+
     // The action bar and the stack's view exist: start the retry timer and
     // the transition, request the home document, show the first screen.
     void controlsCreated();
@@ -65,6 +74,7 @@ public:
     AppServices &services() { return m_services; }
     SharedConstants *sharedConstants() { return &m_constants; }
     SlideTransition *xFadeTrans() { return &m_xFadeTrans; }
+    CustomActionBarSkin *actionBarSkin() { return &m_actionBarSkin; }
 
     bool isTablet() const { return m_isTablet; }
     double ContentLargeSizeCoof() const { return m_largeCoof; }
@@ -131,6 +141,8 @@ public:
     // The options menu of the screens that carry the quit item.
     bool quitItemAvailable() const { return m_current && m_current->hasQuitItem(); }
     Q_INVOKABLE void quitApplication();
+    // The device's notice of the return to the foreground.
+    void applicationReturnedToForeground();
 
     // The header collapse rule: called with each new vertical position of
     // the home page's content and the one before it. A step of more than 25
@@ -165,6 +177,7 @@ private:
     AppServices m_services;
     SharedConstants m_constants;
     SlideTransition m_xFadeTrans;
+    CustomActionBarSkin m_actionBarSkin{*this};
     bool m_isTablet = false;
     double m_largeCoof = 1.2;
     double m_normalCoof = 1.1;
@@ -182,6 +195,7 @@ private:
     FeedRequest *m_homeRequest = nullptr;
     RetryTimer *m_retryTimer = nullptr;
 
+    ScreenMaker m_screenMaker;
     QList<Record> m_stack;
     std::unique_ptr<Screen> m_current;
     std::unique_ptr<Screen> m_leaving; // kept while the view slides it out

@@ -1,5 +1,6 @@
 #include "ScreenCatalog.h"
 
+#include "views/HomeSmallView.h"
 #include "views/Screen.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,7 +26,10 @@ Entry placeholder(const QString &name, Show back, Show weather, bool hasQuitItem
 const QList<Entry> &entries()
 {
     static const QList<Entry> all{
-        placeholder(u"HomeSmallView"_s, Show::Hidden, Show::Shown, true),
+        {u"HomeSmallView"_s, u"HomeSmallView.qml"_s, Show::Hidden, Show::Shown, true,
+         [](DovrelNewsMobileApp &shell, const QVariantMap &params) {
+             return new HomeSmallView(shell, params);
+         }},
         placeholder(u"WeatherView"_s, Show::Hidden, Show::Unchanged, false),
         placeholder(u"CategoryView"_s, Show::Shown, Show::Hidden, true),
         placeholder(u"DetailsView"_s, Show::Shown, Show::Hidden, true),

@@ -52,7 +52,7 @@ void FeedCycle::answered(const Role &role, const FeedRequest::ResultHandler &onR
 
 void FeedCycle::failed(const Role &role, const FeedRequest::FailureHandler &onFailure)
 {
-    if (m_options.errorPopup) {
+    if (m_options.errorPopup && role.failureShowsMessage) {
         if (!m_message) {
             m_message = new messagePopup(m_constants, this);
             Q_EMIT messageMade();

@@ -41,6 +41,7 @@ public:
         bool resentOnTick = true; // a tick sends it again
         bool answerClosesLoader = true;
         bool failureClosesLoader = false;
+        bool failureShowsMessage = true; // where the screen has an error popup
     };
 
     FeedCycle(Clock &clock, FeedClient &client, const SharedConstants &constants, Options options,

@@ -26,7 +26,7 @@ QVariant FeedListModel::data(const QModelIndex &index, int role) const
     const FeedElement &element = m_items.at(index.row());
     if (r.kind == Role::Kind::Flag)
         return element.flag(r.path);
-    return element.text(r.path);
+    return QString(r.prefix + element.text(r.path));
 }
 
 QHash<int, QByteArray> FeedListModel::roleNames() const

@@ -26,6 +26,9 @@ public:
         QByteArray name;
         QString path;
         Kind kind = Kind::Text;
+        // Put before a text: an image folder turns a file name into the
+        // picture's location.
+        QString prefix = {};
     };
     // Every row also has "evenRow", true at positions 0, 2, 4, ...
     static constexpr char EvenRowRole[] = "evenRow";

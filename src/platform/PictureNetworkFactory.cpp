@@ -35,13 +35,11 @@ protected:
 PictureNetworkFactory::PictureNetworkFactory()
     : PictureNetworkFactory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                             u"/pictures"_s)
-{
-}
+{}
 
 PictureNetworkFactory::PictureNetworkFactory(QString cacheDirectory)
     : m_cacheDirectory(std::move(cacheDirectory))
-{
-}
+{}
 
 QNetworkAccessManager *PictureNetworkFactory::create(QObject *parent)
 {

@@ -20,6 +20,7 @@ Window {
         id: actionBar
         objectName: "actionBar"
         shell: window.shell
+        moveToTopTarget: stack.currentItem ? stack.currentItem.mainScroller : null
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

@@ -7,6 +7,7 @@ Item {
     id: view
     required property Screen screen
     required property DovrelNewsMobileApp shell
+    readonly property Flickable mainScroller: null
 
     objectName: screen.screenName
 

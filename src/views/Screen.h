@@ -16,6 +16,7 @@ class Screen : public QObject
     Q_PROPERTY(QString screenName READ screenName CONSTANT)
     Q_PROPERTY(QVariantMap params READ params CONSTANT)
     Q_PROPERTY(bool hasQuitItem READ hasQuitItem CONSTANT)
+    Q_PROPERTY(bool onStage READ onStage NOTIFY onStageChanged)
 
 public:
     Screen(DovrelNewsMobileApp &shell, QString name, QVariantMap params, bool hasQuitItem);
@@ -24,12 +25,23 @@ public:
     const QVariantMap &params() const { return m_params; }
     bool hasQuitItem() const { return m_hasQuitItem; }
 
+    // On the stage from its creation until another screen takes the top.
+    bool onStage() const { return m_onStage; }
+    void leaveStage();
+    // The application came back to the foreground with this screen on top.
+    virtual void returnedToForeground() {}
+
+Q_SIGNALS:
+    void onStageChanged();
+
 protected:
     DovrelNewsMobileApp &shell() const { return m_shell; }
+    virtual void leftStage() {}
 
 private:
     DovrelNewsMobileApp &m_shell;
     const QString m_name;
     const QVariantMap m_params;
     const bool m_hasQuitItem;
+    bool m_onStage = true;
 };

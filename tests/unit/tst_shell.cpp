@@ -44,6 +44,11 @@ private:
                 FileSerializer(fakes.storage).writeObjectToFile(prefs);
             }
             shell.emplace(fakes.services(), fakes.settings);
+            // Bare screens: only the shell's own requests go out.
+            shell->setScreenMaker(
+                [](DovrelNewsMobileApp &app, const QString &name, const QVariantMap &params) {
+                    return new Screen(app, name, params, false);
+                });
         }
         void start() { shell->controlsCreated(); }
         int homeRequests() const

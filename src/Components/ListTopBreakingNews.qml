@@ -1,0 +1,36 @@
+import QtQuick
+import Dovrel
+
+// One item of the breaking-news strip: its headline across one application
+// width. A tap anywhere on it goes to the block.
+Item {
+    id: item
+    required property int index
+    required property string headline
+    required property BreakingNews block
+    required property DovrelNewsMobileApp shell
+    required property real headlinePixelSize
+
+    objectName: "ListTopBreakingNews"
+    width: block.width
+    Accessible.role: Accessible.Button
+    Accessible.name: headline
+    Accessible.onPressAction: block.lstLatestBreakingNews_clickHandler(index)
+
+    RtlText {
+        objectName: "lblTitle"
+        anchors.fill: parent
+        anchors.leftMargin: 16 * item.shell.sharedConstants.Ratio
+        anchors.rightMargin: 16 * item.shell.sharedConstants.Ratio
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        text: item.headline
+        color: "#222222"
+        font.pixelSize: item.headlinePixelSize
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: item.block.lstLatestBreakingNews_clickHandler(item.index)
+    }
+}

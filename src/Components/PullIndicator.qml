@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import Dovrel
+
+// The pull indicator (arrow and text) while pulled, and the loading
+// indicator while the refresh loads; the state alone decides which shows.
+Item {
+    id: indicator
+    required property PullToRefresh pull
+    required property DovrelNewsMobileApp shell
+    readonly property real ratio: shell.sharedConstants.Ratio
+
+    height: loadingGroup.height
+
+    Row {
+        id: loadingGroup
+        objectName: "loadingGroup"
+        y: indicator.pull.loadGroupY
+        anchors.horizontalCenter: parent.horizontalCenter
+        height: 60 * indicator.ratio
+        spacing: 12 * indicator.ratio
+        visible: indicator.pull.state === "pulled"
+        onHeightChanged: indicator.pull.setLoadingGroupHeight(height)
+        Component.onCompleted: indicator.pull.setLoadingGroupHeight(height)
+
+        Text {
+            id: arrowImage
+            objectName: "arrowImage"
+            anchors.verticalCenter: parent.verticalCenter
+            text: "⇡"
+            color: "#8c1d18"
+            font.pixelSize: 40 * indicator.ratio
+            rotation: indicator.pull.arrowRotation
+            Behavior on rotation { NumberAnimation { duration: 150 } }
+        }
+        RtlText {
+            id: loadText
+            objectName: "loadText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: indicator.pull.loadText
+            color: "#555555"
+            font.pixelSize: 26 * indicator.ratio
+        }
+    }
+
+    Row {
+        id: loadGroup
+        objectName: "loadGroup"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8 * indicator.ratio
+        spacing: 8 * indicator.ratio
+        visible: indicator.pull.state === "loading"
+
+        BusyIndicator {
+            width: 25
+            height: 25
+            running: loadGroup.visible
+        }
+        RtlText {
+            id: loadanim
+            anchors.verticalCenter: parent.verticalCenter
+            text: indicator.shell.sharedConstants.strLoadingText
+            color: "#555555"
+            font.pixelSize: 24 * indicator.ratio
+        }
+        Accessible.role: Accessible.Indicator
+        Accessible.name: "جار التحديث"
+    }
+}

@@ -1,0 +1,66 @@
+#include "LoadMore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+LoadMore::LoadMore(Rules rules, int pageSize, bool armed, bool armOnReset, PageRequest request,
+                   BusyFlag busy)
+    : m_rules(rules), m_pageSize(pageSize), m_armed(armed), m_armOnReset(armOnReset),
+      m_request(std::move(request)), m_busy(std::move(busy))
+{}
+
+LoadMore LoadMore::forHomeView(PageRequest request)
+{
+    return LoadMore(Rules::ReArmOnItems, 30, false, true, std::move(request), {});
+}
+
+LoadMore LoadMore::forCategoryNews(PageRequest request, BusyFlag hfIsLoading)
+{
+    return LoadMore(Rules::AlwaysReArm, 40, true, false, std::move(request),
+                    std::move(hfIsLoading));
+}
+
+LoadMore LoadMore::forCategoryVideoListing(PageRequest request)
+{
+    return LoadMore(Rules::ReArmOnItems, 10, true, true, std::move(request), {});
+}
+
+void LoadMore::propertyChangeHandler(const QString &property, double distanceToEnd)
+{
+    if (property != u"verticalScrollPosition"_s || !m_armed)
+        return;
+    // A NaN distance (content not measured yet) fails this test too.
+    if (!(distanceToEnd <= 0))
+        return;
+    if (m_busy && m_busy() != u"0"_s)
+        return;
+    m_armed = false;
+    if (m_request)
+        m_request(index());
+}
+
+LoadMore::Apply LoadMore::pageResult(int itemCount)
+{
+    const bool first = m_index == 0;
+    switch (m_rules) {
+    case Rules::ReArmOnItems:
+        // The first page fills an emptied list; an empty later page means the
+        // end was reached.
+        m_armed = first || itemCount > 0;
+        break;
+    case Rules::AlwaysReArm:
+        // The first page comes from the screen's own load or refresh, which
+        // leaves the trigger alone.
+        if (!first)
+            m_armed = true;
+        break;
+    }
+    m_index += m_pageSize;
+    return first ? Apply::Replace : Apply::Append;
+}
+
+void LoadMore::reset()
+{
+    m_index = 0;
+    if (m_armOnReset)
+        m_armed = true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Load-more of one paged list: watches the scrolled content's position
+// changes while armed and asks for the next page when the end is reached.
+//
+// LoadMore keeps only the trigger and the index. The owning screen's page
+// request opens the loading popup, sets its busy flag and sends; on the result
+// the screen asks pageResult() whether to replace or append the page's items,
+// then clears its busy flag and closes the popup.
+class LoadMore
+{
+public:
+    enum class Apply
+    {
+        Replace, // the page replaces the list's whole content
+        Append,  // the page's items go at the end, in document order
+    };
+
+    // Receives the index of the page's first item as decimal text.
+    using PageRequest = std::function<void(const QString &index)>;
+    // Reads the screen's busy flag, "1" or "0".
+    using BusyFlag = std::function<QString()>;
+
+    // Home view: page size 30; disarmed until the first reset().
+    static LoadMore forHomeView(PageRequest request);
+    // Category news view: the index grows by 40; armed at creation; fires only while the
+    // busy flag reads "0".
+    static LoadMore forCategoryNews(PageRequest request, BusyFlag hfIsLoading);
+    // Category video listing: page size 10; armed at creation.
+    static LoadMore forCategoryVideoListing(PageRequest request);
+
+    // A property of the scrolled content changed; distanceToEnd is the end
+    // position minus the current one.
+    void propertyChangeHandler(const QString &property, double distanceToEnd);
+
+    // A page arrived with itemCount items: says how to apply it, then moves
+    // the index on and sets the trigger for the next page.
+    Apply pageResult(int itemCount);
+    // The page request failed: the trigger stays disarmed, the index as it
+    // was (home view: until the next reset(); elsewhere the screen's retry
+    // delivers the page later).
+    void pageFailed() {}
+
+    // The list starts afresh from index 0: on the home view a home document
+    // was applied, which also arms; on the category news view a refresh
+    // leaves the trigger as it is; the video listing arms as when created.
+    void reset();
+
+    QString index() const { return QString::number(m_index); }
+    int pageSize() const { return m_pageSize; }
+    bool armed() const { return m_armed; }
+
+private:
+    enum class Rules
+    {
+        ReArmOnItems, // home view, category video listing
+        AlwaysReArm,  // category news view
+    };
+
+    LoadMore(Rules rules, int pageSize, bool armed, bool armOnReset, PageRequest request,
+             BusyFlag busy);
+
+    Rules m_rules;
+    int m_pageSize;
+    bool m_armed;
+    bool m_armOnReset;
+    PageRequest m_request;
+    BusyFlag m_busy;
+    qint64 m_index = 0;
+};

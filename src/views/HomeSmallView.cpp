@@ -1,0 +1,301 @@
+#include "HomeSmallView.h"
+
+#include "Components/CarouselMath.h"
+#include "Components/loaderPopup.h"
+#include "DovrelNewsMobileApp.h"
+#include "feed/FeedCycle.h"
+#include "feed/FeedElementNames.h"
+#include "feed/FeedListModel.h"
+#include "feed/HomeDocument.h"
+#include "feed/PullToRefresh.h"
+#include "platform/Clock.h"
+#include "platform/LinkOpener.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int AlignDelayMs = 100;
+constexpr int TopNewsStepMs = 500;
+constexpr int VideosStepMs = 1000;
+constexpr int SnapMs = 300;
+// A drag counts as a swipe when it is mostly sideways and long enough.
+constexpr double SwipeMinDistance = 40;
+
+const QString Headline = QString::fromLatin1(FeedElementNames::Headline);
+
+} // namespace
+
+HomeSmallView::HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &params)
+    : Screen(shell, u"HomeSmallView"_s, params, true),
+      m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
+                            *shell.sharedConstants(), {}, this)),
+      m_loadMore(LoadMore::forHomeView([this](const QString &index) { LoadMoreNews(index); })),
+      m_transition(new SlideTransition(this)), m_articleTransition(new SlideTransition(this)),
+      m_myInterval(shell.services().clock.createTimer(this)),
+      m_myVideosInterval(shell.services().clock.createTimer(this)),
+      m_alignDelay(shell.services().clock.createTimer(this)), m_dotsActive(Dots, false)
+{
+    const SharedConstants &constants = *shell.sharedConstants();
+    using Role = FeedListModel::Role;
+    m_topNews = new FeedListModel(
+        {{"Id", u"Id"_s},
+         {"headline", Headline},
+         {"pictureUrl", u"Picture"_s, Role::Kind::Text, constants.NewsImagesLocation()}},
+        this);
+    m_videos = new FeedListModel(
+        {{"Id", u"Id"_s},
+         {"title", Headline},
+         {"pictureUrl", u"Thumbnail"_s, Role::Kind::Text, constants.VideosImagesLocation()}},
+        this);
+    m_latestNews = new FeedListModel(
+        {{"Id", u"Id"_s},
+         {"headline", Headline},
+         {"date", QString::fromLatin1(FeedElementNames::PublishDate)},
+         {"hasVideo", QString::fromLatin1(FeedElementNames::HasVideo), Role::Kind::Flag},
+         {"thumbnailUrl", u"Thumbnail"_s, Role::Kind::Text, constants.NewsImagesLocation()}},
+        this);
+
+    m_homeRequest = m_cycle->addRequest({u"getHomePageV2.aspx"_s}, {},
+                                        [this](const FeedElement &root) { resultHTTP(root); });
+    FeedCycle::Role page;
+    page.retried = false;
+    page.resentOnTick = false;
+    page.failureClosesLoader = true;
+    page.failureShowsMessage = false;
+    m_pageRequest = m_cycle->addRequest(
+        {u"getNews.aspx"_s, HttpRequest::Method::Post, FeedRequest::Concurrency::Last}, page,
+        [this](const FeedElement &root) { pageResult(root); }, [this] { pageFailed(); });
+
+    m_articleTransition->set(constants.ACTION_BAR_MODE_NONE, m_transition->direction(),
+                             m_transition->duration());
+    m_pull = new PullToRefresh(
+        constants, [this] { CallService(); }, {}, this);
+
+    connect(m_myInterval, &Timer::timeout, this, &HomeSmallView::topNewsRotationDue);
+    connect(m_myVideosInterval, &Timer::timeout, this, &HomeSmallView::videosRotationDue);
+    m_alignDelay->setSingleShot(true);
+    connect(m_alignDelay, &Timer::timeout, this, &HomeSmallView::alignTopNewsToRight);
+    connect(&constants, &SharedConstants::sizeChanged, this, &HomeSmallView::geometryChanged);
+    m_myInterval->start(TopNewsIntervalMs);
+    m_myVideosInterval->start(VideosIntervalMs);
+
+    shell.setWeatherStripVisible(true);
+    LoadData();
+}
+
+HomeSmallView::~HomeSmallView() = default;
+
+bool HomeSmallView::latestNewsVisible() const
+{
+    return m_latestNews->count() > 0;
+}
+
+double HomeSmallView::videoPageWidth() const
+{
+    return DesignVideoPageWidth * shell().sharedConstants()->Ratio();
+}
+
+void HomeSmallView::LoadData()
+{
+    shell().setImageBackVisible(false);
+    m_cycle->loader()->open();
+    CallService();
+}
+
+void HomeSmallView::returnedToForeground()
+{
+    LoadData();
+}
+
+void HomeSmallView::CallService()
+{
+    m_pull->setHfIsLoading(u"1"_s);
+    m_cycle->send(m_homeRequest);
+}
+
+void HomeSmallView::resultHTTP(const FeedElement &root)
+{
+    m_pull->refreshApplied();
+    const HomeDocument home = HomeDocument::read(root);
+    m_topNews->replace(home.topNews);
+    m_videos->replace(home.topVideos);
+    m_latestNews->replace(home.latestNews);
+    m_alignDelay->start(AlignDelayMs);
+    m_pull->setHfIsLoading(u"0"_s);
+    m_loadMore.reset();
+    m_topVideosLength = int(home.topVideos.size());
+    Q_EMIT contentChanged();
+}
+
+void HomeSmallView::LoadMoreNews(const QString &index)
+{
+    m_cycle->loader()->open();
+    m_pull->setHfIsLoading(u"1"_s);
+    m_pageRequest->setValues({{u"li"_s, index}, {u"top"_s, QString::number(Top)}});
+    m_cycle->send(m_pageRequest);
+}
+
+void HomeSmallView::pageResult(const FeedElement &root)
+{
+    const QList<FeedElement> items = LatestNewsPage::read(root).latestNews;
+    if (m_loadMore.pageResult(int(items.size())) == LoadMore::Apply::Replace)
+        m_latestNews->replace(items);
+    else
+        m_latestNews->append(items);
+    m_pull->setHfIsLoading(u"0"_s);
+}
+
+void HomeSmallView::pageFailed()
+{
+    m_loadMore.pageFailed();
+    m_pull->setHfIsLoading(u"0"_s);
+}
+
+void HomeSmallView::homeScrolled(double position, double distanceToEnd)
+{
+    const double previous = std::exchange(m_lastPosition, position);
+    shell().ImScrolling(position, previous);
+    m_loadMore.propertyChangeHandler(u"verticalScrollPosition"_s, distanceToEnd);
+}
+
+void HomeSmallView::homeScrollerDragging(bool dragging, double position)
+{
+    if (dragging)
+        m_pull->onChangeStart();
+    else
+        m_pull->onMouseStop(position);
+}
+
+void HomeSmallView::rotateTopNews(double x, double contentWidth, double visibleWidth,
+                                  bool animationRunning)
+{
+    if (!onStage() || animationRunning)
+        return;
+    if (const auto to = CarouselMath::rotateTopNews(x, contentWidth, visibleWidth))
+        Q_EMIT animateTopNews(*to, TopNewsStepMs);
+}
+
+void HomeSmallView::topNewsScrollerDragging(bool dragging, double x, double contentWidth)
+{
+    if (dragging)
+        topNewsTouchStarted();
+    else
+        topNewsTouchEnded(x, contentWidth);
+}
+
+void HomeSmallView::videosScrollerDragging(bool dragging, double x, double contentWidth)
+{
+    if (dragging)
+        videosTouchStarted();
+    else
+        videosTouchEnded(x, contentWidth);
+}
+
+void HomeSmallView::topNewsTouchStarted()
+{
+    m_myInterval->stop();
+}
+
+void HomeSmallView::topNewsTouchEnded(double x, double contentWidth)
+{
+    const double width = shell().sharedConstants()->AppWidth();
+    if (const auto to = CarouselMath::snapTopNews(x, contentWidth, width))
+        Q_EMIT animateTopNews(*to, SnapMs);
+    m_myInterval->start(TopNewsIntervalMs);
+}
+
+void HomeSmallView::rotateVideos(double x, double contentWidth, bool animationRunning)
+{
+    if (!onStage() || animationRunning)
+        return;
+    if (const auto dot = CarouselMath::rotateVideosDot(m_topVideosLength)) {
+        QList<bool> dots = m_dotsActive;
+        dots[*dot] = true;
+        setDots(dots);
+    }
+    const double width = shell().sharedConstants()->AppWidth();
+    if (const auto to = CarouselMath::rotateVideos(x, contentWidth, videoPageWidth(), width))
+        Q_EMIT animateVideos(*to, VideosStepMs);
+}
+
+void HomeSmallView::videosTouchStarted()
+{
+    m_myVideosInterval->stop();
+}
+
+void HomeSmallView::videosTouchEnded(double x, double contentWidth)
+{
+    const double width = shell().sharedConstants()->AppWidth();
+    if (const auto to = CarouselMath::snapVideos(x, videoPageWidth(), width))
+        Q_EMIT animateVideos(*to, SnapMs);
+    SetVideoIndex(x, contentWidth);
+}
+
+void HomeSmallView::SetVideoIndex(double x, double contentWidth)
+{
+    QList<bool> dots(Dots, false);
+    if (const auto k = CarouselMath::SetVideoIndex(x, contentWidth, m_topVideosLength))
+        dots[*k] = true;
+    setDots(dots);
+}
+
+void HomeSmallView::setDots(QList<bool> dots)
+{
+    if (dots == m_dotsActive)
+        return;
+    m_dotsActive = std::move(dots);
+    Q_EMIT dotsChanged();
+}
+
+void HomeSmallView::openArticle(const QString &newsId)
+{
+    shell().push(u"DetailsView"_s, {{u"NewsId"_s, newsId}}, *m_articleTransition);
+}
+
+void HomeSmallView::openTopNews(int row)
+{
+    openArticle(m_topNews->text(row, u"Id"_s));
+}
+
+void HomeSmallView::openLatestNews(int row)
+{
+    openArticle(m_latestNews->text(row, u"Id"_s));
+}
+
+void HomeSmallView::openTopVideo(int row)
+{
+    shell().push(u"VideosDetailsView"_s, {{u"VideoId"_s, m_videos->text(row, u"Id"_s)}},
+                 *m_transition);
+}
+
+void HomeSmallView::GoToVideoPage()
+{
+    shell().push(u"VideosCategoriesView"_s, {}, *m_transition);
+}
+
+void HomeSmallView::GoToDovrelWebsite()
+{
+    shell().services().links.open(
+        QUrl(shell().sharedConstants()->strSiteLocation() + u"default.aspx?fdt=1"_s));
+}
+
+void HomeSmallView::latestNewsDragged(bool active, double dx, double dy)
+{
+    if (active || std::abs(dx) < SwipeMinDistance || std::abs(dx) <= 2 * std::abs(dy))
+        return;
+    onSwipe(dx < 0 ? -1 : 1);
+}
+
+void HomeSmallView::onSwipe(int direction)
+{
+    if (direction < 0)
+        shell().openSideMenu();
+    else if (direction > 0)
+        shell().closeSideMenu();
+}
+
+void HomeSmallView::leftStage()
+{
+    shell().SlideUp();
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "Screen.h"
+
+#include "feed/FeedListModel.h"
+#include "feed/LoadMore.h"
+
+#include <QList>
+
+class FeedCycle;
+class FeedElement;
+class FeedRequest;
+class PullToRefresh;
+class SlideTransition;
+class Timer;
+
+// The home screen: breaking news, the top-news and top-videos carousels and
+// the latest news, growing page by page and refreshed by a pull.
+class HomeSmallView : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shell")
+    Q_PROPERTY(FeedCycle *cycle READ cycle CONSTANT)
+    Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT)
+    Q_PROPERTY(FeedListModel *lstTopNews READ lstTopNews CONSTANT)
+    Q_PROPERTY(FeedListModel *lstVideos READ lstVideos CONSTANT)
+    Q_PROPERTY(FeedListModel *lstLatestNews READ lstLatestNews CONSTANT)
+    Q_PROPERTY(bool latestNewsVisible READ latestNewsVisible NOTIFY contentChanged)
+    Q_PROPERTY(bool videosVisible READ videosVisible NOTIFY contentChanged)
+    Q_PROPERTY(int TopVideosLength READ TopVideosLength NOTIFY contentChanged)
+    Q_PROPERTY(QList<bool> dotsActive READ dotsActive NOTIFY dotsChanged)
+    Q_PROPERTY(double videoPageWidth READ videoPageWidth NOTIFY geometryChanged)
+
+public:
+    static constexpr int Top = 30;
+    static constexpr int TopNewsIntervalMs = 10000;
+    static constexpr int VideosIntervalMs = 5000;
+    static constexpr int Dots = 5;
+    static constexpr double DesignVideoPageWidth = 600;
+
+    HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &params);
+    ~HomeSmallView() override;
+
+    FeedCycle *cycle() const { return m_cycle; }
+    PullToRefresh *pull() const { return m_pull; }
+    FeedListModel *lstTopNews() const { return m_topNews; }
+    FeedListModel *lstVideos() const { return m_videos; }
+    FeedListModel *lstLatestNews() const { return m_latestNews; }
+    bool latestNewsVisible() const;
+    bool videosVisible() const { return m_topVideosLength > 0; }
+    int TopVideosLength() const { return m_topVideosLength; }
+    const QList<bool> &dotsActive() const { return m_dotsActive; }
+    double videoPageWidth() const;
+    const LoadMore &loadMore() const { return m_loadMore; }
+
+    // The full load: at creation and on each return to the foreground.
+    void LoadData();
+    void CallService();
+    void LoadMoreNews(const QString &index);
+    void returnedToForeground() override;
+
+    // The page's own scrolling: position from the top and distance left to
+    // the end of the content.
+    Q_INVOKABLE void homeScrolled(double position, double distanceToEnd);
+    // Touch start (true) and release (false) on the page.
+    Q_INVOKABLE void homeScrollerDragging(bool dragging, double position);
+
+    // Carousels: the rotation intervals ask for readings with the *Due
+    // signals; the QML answers with the positions.
+    Q_INVOKABLE void rotateTopNews(double x, double contentWidth, double visibleWidth,
+                                   bool animationRunning);
+    // Touch start (true) and end (false) on a carousel, with its position.
+    Q_INVOKABLE void topNewsScrollerDragging(bool dragging, double x, double contentWidth);
+    void topNewsTouchStarted();
+    void topNewsTouchEnded(double x, double contentWidth);
+    Q_INVOKABLE void rotateVideos(double x, double contentWidth, bool animationRunning);
+    Q_INVOKABLE void videosScrollerDragging(bool dragging, double x, double contentWidth);
+    void videosTouchStarted();
+    void videosTouchEnded(double x, double contentWidth);
+    void SetVideoIndex(double x, double contentWidth);
+
+    Q_INVOKABLE void openTopNews(int row);
+    Q_INVOKABLE void openLatestNews(int row);
+    Q_INVOKABLE void openTopVideo(int row);
+    Q_INVOKABLE void GoToVideoPage();
+    Q_INVOKABLE void GoToDovrelWebsite();
+    // A horizontal drag on the latest news, in layout units; its end may be a
+    // swipe.
+    Q_INVOKABLE void latestNewsDragged(bool active, double dx, double dy);
+    void onSwipe(int direction);
+
+Q_SIGNALS:
+    void contentChanged();
+    void dotsChanged();
+    void geometryChanged();
+    void topNewsRotationDue();
+    void videosRotationDue();
+    void animateTopNews(double to, int durationMs);
+    void animateVideos(double to, int durationMs);
+    // Both carousels to their right-hand end, where they start.
+    void alignTopNewsToRight();
+
+protected:
+    void leftStage() override;
+
+private:
+    void resultHTTP(const FeedElement &root);
+    void pageResult(const FeedElement &root);
+    void pageFailed();
+    void setDots(QList<bool> dots);
+    void openArticle(const QString &newsId);
+
+    FeedCycle *m_cycle;
+    FeedRequest *m_homeRequest;
+    FeedRequest *m_pageRequest;
+    PullToRefresh *m_pull;
+    FeedListModel *m_topNews;
+    FeedListModel *m_videos;
+    FeedListModel *m_latestNews;
+    LoadMore m_loadMore;
+    SlideTransition *m_transition;        // the platform's defaults
+    SlideTransition *m_articleTransition; // keeps the action bar still
+    Timer *m_myInterval;
+    Timer *m_myVideosInterval;
+    Timer *m_alignDelay;
+    int m_topVideosLength = 0;
+    QList<bool> m_dotsActive;
+    double m_lastPosition = 0;
+};

@@ -1,0 +1,146 @@
+#include "feed/LoadMore.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Load-more of the three paged lists, driven by scripted position changes and
+// page results.
+class TestLoadMore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void script_data();
+    void script();
+};
+
+void TestLoadMore::script_data()
+{
+    QTest::addColumn<QString>("list");
+    // "scroll D": verticalScrollPosition changed, D left to the end; "other D":
+    // another property changed; "page N": a result of N items; "fail"; "reset";
+    // "busy"/"idle": the screen's busy flag.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QStringList>("applied");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<bool>("armed");
+
+    const auto home = u"home"_s;
+    const auto news = u"news"_s;
+    const auto videos = u"videos"_s;
+    const auto R = u"replace"_s;
+    const auto A = u"append"_s;
+    using L = QStringList;
+
+    QTest::addRow("fires at distance exactly 0")
+        << videos << L{u"scroll 0"_s} << L{u"0"_s} << L{} << u"0"_s << false;
+    QTest::addRow("fires past the end")
+        << videos << L{u"scroll -12.5"_s} << L{u"0"_s} << L{} << u"0"_s << false;
+    QTest::addRow("short of the end")
+        << videos << L{u"scroll 0.5"_s} << L{} << L{} << u"0"_s << true;
+    QTest::addRow("other properties do not count")
+        << videos << L{u"other -10"_s} << L{} << L{} << u"0"_s << true;
+    QTest::addRow("one request per page")
+        << videos << L{u"scroll 0"_s, u"scroll -3"_s} << L{u"0"_s} << L{} << u"0"_s << false;
+
+    QTest::addRow("home: disarmed before any home document")
+        << home << L{u"scroll 0"_s} << L{} << L{} << u"0"_s << false;
+    QTest::addRow("home: li 0 replaces, li 30 is appended")
+        << home << L{u"reset"_s, u"scroll 0"_s, u"page 30"_s, u"scroll 0"_s, u"page 30"_s}
+        << L{u"0"_s, u"30"_s} << L{R, A} << u"60"_s << true;
+    QTest::addRow("home: an empty first page still arms")
+        << home << L{u"reset"_s, u"scroll 0"_s, u"page 0"_s} << L{u"0"_s} << L{R} << u"30"_s
+        << true;
+    QTest::addRow("home: an empty later page ends paging, the index still grows")
+        << home
+        << L{u"reset"_s, u"scroll 0"_s, u"page 30"_s, u"scroll 0"_s, u"page 0"_s, u"scroll -1"_s}
+        << L{u"0"_s, u"30"_s} << L{R, A} << u"60"_s << false;
+    QTest::addRow("home: the next home document resumes from li 0")
+        << home << L{u"reset"_s,  u"scroll 0"_s, u"page 30"_s,  u"scroll 0"_s,
+                     u"page 0"_s, u"reset"_s,    u"scroll 0"_s, u"page 30"_s}
+        << L{u"0"_s, u"30"_s, u"0"_s} << L{R, A, R} << u"30"_s << true;
+    QTest::addRow("home: a failed page stays disarmed")
+        << home << L{u"reset"_s, u"scroll 0"_s, u"fail"_s, u"scroll 0"_s} << L{u"0"_s} << L{}
+        << u"0"_s << false;
+
+    QTest::addRow("news: second page 40, third 80")
+        << news << L{u"page 40"_s, u"scroll 0"_s, u"page 40"_s, u"scroll 0"_s}
+        << L{u"40"_s, u"80"_s} << L{R, A} << u"80"_s << false;
+    QTest::addRow("news: busy holds the trigger armed")
+        << news << L{u"busy"_s, u"scroll 0"_s} << L{} << L{} << u"0"_s << true;
+    QTest::addRow("news: idle again, the same end fires")
+        << news << L{u"busy"_s, u"scroll 0"_s, u"idle"_s, u"scroll 0"_s} << L{u"0"_s} << L{}
+        << u"0"_s << false;
+    QTest::addRow("news: an empty later page still re-arms")
+        << news << L{u"page 40"_s, u"scroll 0"_s, u"page 0"_s, u"scroll 0"_s} << L{u"40"_s, u"80"_s}
+        << L{R, A} << u"80"_s << false;
+    QTest::addRow("news: a refresh sends 0 again")
+        << news << L{u"page 40"_s, u"scroll 0"_s, u"page 40"_s, u"reset"_s} << L{u"40"_s} << L{R, A}
+        << u"0"_s << true;
+    QTest::addRow("news: after the refreshed first page, 40 again")
+        << news
+        << L{u"page 40"_s, u"scroll 0"_s, u"page 40"_s, u"reset"_s, u"page 40"_s, u"scroll 0"_s}
+        << L{u"40"_s, u"40"_s} << L{R, A, R} << u"40"_s << false;
+    QTest::addRow("news: the first page leaves a disarmed trigger disarmed")
+        << news << L{u"scroll 0"_s, u"page 40"_s, u"scroll 0"_s} << L{u"0"_s} << L{R} << u"40"_s
+        << false;
+
+    QTest::addRow("videos: after an empty page no growth, index advanced by 10")
+        << videos << L{u"scroll 0"_s, u"page 10"_s, u"scroll 0"_s, u"page 0"_s, u"scroll 0"_s}
+        << L{u"0"_s, u"10"_s} << L{R, A} << u"20"_s << false;
+    QTest::addRow("videos: the retried page re-arms")
+        << videos << L{u"scroll 0"_s, u"fail"_s, u"scroll 0"_s, u"page 10"_s, u"scroll 0"_s}
+        << L{u"0"_s, u"10"_s} << L{R} << u"10"_s << false;
+}
+
+void TestLoadMore::script()
+{
+    QFETCH(QString, list);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, requests);
+    QFETCH(QStringList, applied);
+    QFETCH(QString, index);
+    QFETCH(bool, armed);
+
+    QStringList sent;
+    QString hfIsLoading = u"0"_s;
+    const LoadMore::PageRequest request = [&](const QString &i) { sent << i; };
+    LoadMore more = list == u"home"_s ? LoadMore::forHomeView(request)
+                    : list == u"news"_s
+                        ? LoadMore::forCategoryNews(request, [&] { return hfIsLoading; })
+                        : LoadMore::forCategoryVideoListing(request);
+
+    QStringList applies;
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(u' ');
+        const QString &op = parts[0];
+        if (op == u"scroll"_s)
+            more.propertyChangeHandler(u"verticalScrollPosition"_s, parts[1].toDouble());
+        else if (op == u"other"_s)
+            more.propertyChangeHandler(u"horizontalScrollPosition"_s, parts[1].toDouble());
+        else if (op == u"page"_s)
+            applies << (more.pageResult(parts[1].toInt()) == LoadMore::Apply::Replace
+                            ? u"replace"_s
+                            : u"append"_s);
+        else if (op == u"fail"_s)
+            more.pageFailed();
+        else if (op == u"reset"_s)
+            more.reset();
+        else if (op == u"busy"_s)
+            hfIsLoading = u"1"_s;
+        else if (op == u"idle"_s)
+            hfIsLoading = u"0"_s;
+        else
+            QFAIL("unknown step");
+    }
+
+    QCOMPARE(sent, requests);
+    QCOMPARE(applies, applied);
+    QCOMPARE(more.index(), index);
+    QCOMPARE(more.armed(), armed);
+}
+
+QTEST_GUILESS_MAIN(TestLoadMore)
+#include "tst_loadmore.moc"

@@ -1,0 +1,101 @@
+#include "FaultInjector.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString normalised(const QString &path)
+{
+    return path.startsWith(u'/') ? path.mid(1) : path;
+}
+
+} // namespace
+
+std::optional<FaultInjector::Mode> FaultInjector::modeFromName(const QString &name)
+{
+    for (const Mode mode :
+         {Mode::ServerError, Mode::Drop, Mode::Slow, Mode::Malformed, Mode::Encoding1256}) {
+        if (modeName(mode) == name)
+            return mode;
+    }
+    return std::nullopt;
+}
+
+QString FaultInjector::modeName(Mode mode)
+{
+    switch (mode) {
+    case Mode::ServerError:
+        return u"500"_s;
+    case Mode::Drop:
+        return u"drop"_s;
+    case Mode::Slow:
+        return u"slow"_s;
+    case Mode::Malformed:
+        return u"malformed"_s;
+    case Mode::Encoding1256:
+        return u"encoding1256"_s;
+    }
+    return QString();
+}
+
+std::optional<FaultInjector::Rule> FaultInjector::parseRule(const QString &text, QString *error)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() != 3 && parts.size() != 4) {
+        *error = u"expected path:mode:count[:delayMs], got \"%1\""_s.arg(text);
+        return std::nullopt;
+    }
+    const std::optional<Mode> mode = modeFromName(parts.at(1));
+    if (!mode) {
+        *error = u"unknown fault mode \"%1\" (500, drop, slow, malformed, encoding1256)"_s.arg(
+            parts.at(1));
+        return std::nullopt;
+    }
+    bool countOk = false;
+    const int count = parts.at(2).toInt(&countOk);
+    bool delayOk = true;
+    const int delay = parts.size() == 4 ? parts.at(3).toInt(&delayOk) : DefaultDelayMs;
+    if (!countOk || count < 0 || !delayOk || delay < 0) {
+        *error = u"count and delay must be whole numbers of 0 or more in \"%1\""_s.arg(text);
+        return std::nullopt;
+    }
+    return Rule{normalised(parts.at(0)), Fault{*mode, delay}, count};
+}
+
+void FaultInjector::set(const Rule &rule)
+{
+    const QString path = normalised(rule.path);
+    if (rule.count <= 0) {
+        m_rules.remove(path);
+        return;
+    }
+    Rule stored = rule;
+    stored.path = path;
+    m_rules.insert(path, stored);
+}
+
+std::optional<FaultInjector::Fault> FaultInjector::take(const QString &path)
+{
+    const auto found = m_rules.find(normalised(path));
+    if (found == m_rules.end())
+        return std::nullopt;
+    const Fault fault = found->fault;
+    if (--found->count <= 0)
+        m_rules.erase(found);
+    return fault;
+}
+
+QJsonArray FaultInjector::toJson() const
+{
+    QJsonArray rules;
+    for (const Rule &rule : m_rules) {
+        rules.append(QJsonObject{{u"path"_s, rule.path},
+                                 {u"mode"_s, modeName(rule.fault.mode)},
+                                 {u"count"_s, rule.count},
+                                 {u"delayMs"_s, rule.fault.delayMs}});
+    }
+    return rules;
+}

@@ -1,0 +1,99 @@
+#include "FeedServer.h"
+#include "SampleContent.h"
+#include "ShutdownWatcher.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char description[] =
+    "Sample feed server of the news reader: serves Arabic sample news on 127.0.0.1.\n"
+    "The first line written to standard output is the base location, e.g.\n"
+    "http://127.0.0.1:43121/ ; below it:\n"
+    "  feeds/          the feed endpoints (getHomePageV2.aspx, getNews.aspx, ...)\n"
+    "  site/           the news site: newsimages/, VideosImages/, weatherstateimages/,\n"
+    "                  GalleryImages/, default.aspx?fdt=1, news/<id>/<title>,\n"
+    "                  videos/<id>/<title>/ar\n"
+    "  maker/          the maker's web page\n"
+    "  vod/            the VOD platform: mobilefeed/<vodId>, stream/<vodId>\n"
+    "  youtube/        YouTube's host: embed/<id>\n"
+    "  _control/       GET log[?since=SEQ], GET faults, POST reset,\n"
+    "                  POST fail?path=P&mode=M&count=N[&delayMs=D]\n"
+    "Fault modes: 500, drop, slow, malformed, encoding1256.";
+
+void fatal(const QString &message)
+{
+    std::fprintf(stderr, "dovrel-feed-server: %s\n", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"dovrel-feed-server"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(description));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(u"port"_s, u"Port to listen on; 0 takes any free port."_s,
+                                        u"N"_s, u"0"_s);
+    const QCommandLineOption logOption(
+        u"log"_s, u"Append every answered request to FILE as JSON lines."_s, u"FILE"_s);
+    const QCommandLineOption failOption(
+        u"fail"_s,
+        u"Fail the next COUNT requests of PATH, as with _control/fail; repeatable. "
+        u"RULE is path:mode:count or path:mode:count:delayMs."_s,
+        u"RULE"_s);
+    const QCommandLineOption stdinOption(u"exit-on-stdin-close"_s,
+                                         u"Stop when standard input closes."_s);
+    parser.addOptions({portOption, logOption, failOption, stdinOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        fatal(u"--port needs a number from 0 to 65535"_s);
+        return 2;
+    }
+
+    SampleContent content;
+    FeedServer server(content);
+    QString error;
+    for (const QString &text : parser.values(failOption)) {
+        const std::optional<FaultInjector::Rule> rule = FaultInjector::parseRule(text, &error);
+        if (!rule) {
+            fatal(u"--fail: "_s + error);
+            return 2;
+        }
+        server.faults().set(*rule);
+    }
+    if (parser.isSet(logOption) && !server.log().openFile(parser.value(logOption), &error)) {
+        fatal(u"--log: "_s + error);
+        return 2;
+    }
+
+    ShutdownWatcher watcher;
+    QObject::connect(&watcher, &ShutdownWatcher::shutdownRequested, &app, &QCoreApplication::quit);
+    if (!watcher.watchSignals(&error)) {
+        fatal(error);
+        return 1;
+    }
+    if (parser.isSet(stdinOption))
+        watcher.watchStandardInput();
+
+    if (!server.start(quint16(port), &error)) {
+        fatal(error);
+        return 1;
+    }
+    // Whoever started us reads this line to learn where we are.
+    std::fprintf(stdout, "%s\n", qPrintable(server.baseLocation()));
+    std::fflush(stdout);
+
+    return app.exec();
+}
