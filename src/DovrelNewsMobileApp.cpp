@@ -150,6 +150,8 @@ void DovrelNewsMobileApp::showTop(bool wasPop, int transitionMs)
     const ScreenCatalog::Entry *entry = ScreenCatalog::find(top.screen);
     if (m_current)
         m_current->leaveStage();
+    // Only the latest screen to leave is kept for its view; an older one's
+    // view is long gone.
     m_leaving = std::move(m_current);
     m_current.reset(m_screenMaker ? m_screenMaker(*this, top.screen, top.params)
                                   : entry->create(*this, top.params));
@@ -162,10 +164,10 @@ void DovrelNewsMobileApp::showTop(bool wasPop, int transitionMs)
     Q_EMIT screenChanged();
 }
 
-void DovrelNewsMobileApp::stackViewBusyChanged(bool busy)
+void DovrelNewsMobileApp::screenViewDestroyed(Screen *screen)
 {
-    if (!busy)
-        m_leaving.reset();
+    if (screen && screen == m_leaving.get())
+        m_leaving.release()->deleteLater();
 }
 
 QUrl DovrelNewsMobileApp::currentScreenSource() const

@@ -114,8 +114,9 @@ public:
     // The transition of the latest change of the top screen.
     int lastTransitionDuration() const { return m_lastTransitionMs; }
     bool lastChangeWasPop() const { return m_lastChangeWasPop; }
-    // Once the view has finished sliding, the screen that left can go.
-    Q_INVOKABLE void stackViewBusyChanged(bool busy);
+    // The view of a screen that left is gone, so its logic can go too:
+    // freeing it first would leave the sliding view bound to nothing.
+    Q_INVOKABLE void screenViewDestroyed(Screen *screen);
 
     // The shell's home document request and its retry.
     void CallService();

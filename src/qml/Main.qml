@@ -42,7 +42,6 @@ Window {
         replaceExit: Transition {
             XAnimator { from: 0; to: -stack.width; duration: window.shell.lastTransitionDuration }
         }
-        onBusyChanged: window.shell.stackViewBusyChanged(busy)
     }
 
     Connections {

@@ -1,5 +1,6 @@
 #include "HomeSmallView.h"
 
+#include "Components/BreakingNews.h"
 #include "Components/CarouselMath.h"
 #include "Components/loaderPopup.h"
 #include "DovrelNewsMobileApp.h"
@@ -30,6 +31,7 @@ HomeSmallView::HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &para
     : Screen(shell, u"HomeSmallView"_s, params, true),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
                             *shell.sharedConstants(), {}, this)),
+      m_breakingNews(new BreakingNews(shell, this)),
       m_loadMore(LoadMore::forHomeView([this](const QString &index) { LoadMoreNews(index); })),
       m_transition(new SlideTransition(this)), m_articleTransition(new SlideTransition(this)),
       m_myInterval(shell.services().clock.createTimer(this)),
@@ -165,6 +167,12 @@ void HomeSmallView::homeScrollerDragging(bool dragging, double position)
         m_pull->onChangeStart();
     else
         m_pull->onMouseStop(position);
+}
+
+void HomeSmallView::pageHeaderResized()
+{
+    if (m_lastPosition <= 0)
+        Q_EMIT scrollPageToTop();
 }
 
 void HomeSmallView::rotateTopNews(double x, double contentWidth, double visibleWidth,

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class BreakingNews;
 class FeedCycle;
 class FeedElement;
 class FeedRequest;
@@ -22,6 +23,7 @@ class HomeSmallView : public Screen
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
     Q_PROPERTY(FeedCycle *cycle READ cycle CONSTANT)
+    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
     Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT)
     Q_PROPERTY(FeedListModel *lstTopNews READ lstTopNews CONSTANT)
     Q_PROPERTY(FeedListModel *lstVideos READ lstVideos CONSTANT)
@@ -43,6 +45,7 @@ public:
     ~HomeSmallView() override;
 
     FeedCycle *cycle() const { return m_cycle; }
+    BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
     PullToRefresh *pull() const { return m_pull; }
     FeedListModel *lstTopNews() const { return m_topNews; }
     FeedListModel *lstVideos() const { return m_videos; }
@@ -65,6 +68,9 @@ public:
     Q_INVOKABLE void homeScrolled(double position, double distanceToEnd);
     // Touch start (true) and release (false) on the page.
     Q_INVOKABLE void homeScrollerDragging(bool dragging, double position);
+    // The blocks above the latest news changed height: a page at its top
+    // stays at its top, so the blocks are not pushed out of sight.
+    Q_INVOKABLE void pageHeaderResized();
 
     // Carousels: the rotation intervals ask for readings with the *Due
     // signals; the QML answers with the positions.
@@ -100,6 +106,7 @@ Q_SIGNALS:
     void animateVideos(double to, int durationMs);
     // Both carousels to their right-hand end, where they start.
     void alignTopNewsToRight();
+    void scrollPageToTop();
 
 protected:
     void leftStage() override;
@@ -112,6 +119,7 @@ private:
     void openArticle(const QString &newsId);
 
     FeedCycle *m_cycle;
+    BreakingNews *m_breakingNews;
     FeedRequest *m_homeRequest;
     FeedRequest *m_pageRequest;
     PullToRefresh *m_pull;

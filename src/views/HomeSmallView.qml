@@ -13,6 +13,8 @@ Item {
     readonly property SharedConstants constants: shell.sharedConstants
     readonly property real ratio: constants.Ratio
 
+    Component.onDestruction: shell.screenViewDestroyed(screen)
+
     objectName: "HomeSmallView"
 
     ListView {
@@ -31,6 +33,14 @@ Item {
 
         header: Column {
             width: homeScroller.width
+            onHeightChanged: view.screen.pageHeaderResized()
+
+            Column {
+                id: vgBreakingNews
+                objectName: "VGBreakingNews"
+                width: parent.width
+                BreakingNewsBlock { block: view.screen.BreakingNewsBlock; shell: view.shell }
+            }
 
             ListView {
                 id: topNewsScroller
@@ -172,6 +182,11 @@ Item {
             Accessible.name: "فتح موقع دوفرل في المتصفح"
             TapHandler { onTapped: view.screen.GoToDovrelWebsite() }
         }
+    }
+
+    Connections {
+        target: view.screen
+        function onScrollPageToTop() { homeScroller.positionViewAtBeginning() }
     }
 
     FrameAnimation {

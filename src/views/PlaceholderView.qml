@@ -9,6 +9,8 @@ Item {
     required property DovrelNewsMobileApp shell
     readonly property Flickable mainScroller: null
 
+    Component.onDestruction: shell.screenViewDestroyed(screen)
+
     objectName: screen.screenName
 
     RtlText {

@@ -221,8 +221,10 @@ void TestShell::coveredScreenIsRemadeFromItsRecord()
     f.shell->push(u"CategoryView"_s, {{u"CategoryId"_s, u"12"_s}, {u"CategoryName"_s, u"رياضة"_s}});
     QPointer<Screen> category = f.shell->currentScreen();
     f.shell->push(u"DetailsView"_s, {{u"NewsId"_s, u"815"_s}});
-    f.shell->stackViewBusyChanged(false);
-    QVERIFY(!category); // covered, so dropped
+    QVERIFY(category && !category->onStage());
+    f.shell->screenViewDestroyed(category);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!category); // covered, so dropped once its view is gone
     QCOMPARE(f.shell->currentScreen()->params().value(u"NewsId"_s).toString(), u"815"_s);
     f.shell->GoBack();
     QCOMPARE(f.shell->currentScreen()->screenName(), u"CategoryView"_s);
