@@ -19,7 +19,11 @@ Rectangle {
     readonly property real ratio: shell.sharedConstants.Ratio
     objectName: "BCLatestNews"
     width: shell.sharedConstants.AppWidth
-    height: Math.max(thumbFrame.height, texts.implicitHeight) + 24 * ratio
+    // Every row is as high as three lines of headline and the date, in whole
+    // pixels, so the list knows its exact length without measuring each row
+    // and never springs back from a pull because its estimate moved.
+    height: Math.ceil(Math.max(thumbFrame.height, headlineMetrics.height * 3 + dateMetrics.height
+                                                  + texts.spacing) + 24 * ratio)
     color: evenRow ? "#eaeaea" : "#f8f8f8"
 
     Item {
@@ -49,6 +53,9 @@ Rectangle {
         }
     }
 
+    FontMetrics { id: headlineMetrics; font: headlineLabel.font }
+    FontMetrics { id: dateMetrics; font: dateRTL.font }
+
     Column {
         id: texts
         anchors.left: thumbFrame.right
@@ -59,6 +66,7 @@ Rectangle {
         spacing: 6 * row.ratio
 
         RtlText {
+            id: headlineLabel
             width: parent.width
             text: row.headline
             color: "#1d1d1d"

@@ -72,7 +72,8 @@ HomeSmallView::HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &para
     m_articleTransition->set(constants.ACTION_BAR_MODE_NONE, m_transition->direction(),
                              m_transition->duration());
     m_pull = new PullToRefresh(
-        constants, [this] { CallService(); }, {}, this);
+        constants, [this] { CallService(); }, [this] { m_breakingNews->rotateBreakingTopNews(); },
+        this);
 
     connect(m_myInterval, &Timer::timeout, this, &HomeSmallView::topNewsRotationDue);
     connect(m_myVideosInterval, &Timer::timeout, this, &HomeSmallView::videosRotationDue);
@@ -171,7 +172,9 @@ void HomeSmallView::homeScrollerDragging(bool dragging, double position)
 
 void HomeSmallView::pageHeaderResized()
 {
-    if (m_lastPosition <= 0)
+    // Not while pulled past the top: that would snatch the page from the
+    // finger.
+    if (std::abs(m_lastPosition) < 0.5)
         Q_EMIT scrollPageToTop();
 }
 

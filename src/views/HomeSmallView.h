@@ -68,8 +68,8 @@ public:
     Q_INVOKABLE void homeScrolled(double position, double distanceToEnd);
     // Touch start (true) and release (false) on the page.
     Q_INVOKABLE void homeScrollerDragging(bool dragging, double position);
-    // The blocks above the latest news changed height: a page at its top
-    // stays at its top, so the blocks are not pushed out of sight.
+    // The blocks above the latest news changed height: a page resting at its
+    // top stays there, so the blocks are not pushed out of sight.
     Q_INVOKABLE void pageHeaderResized();
 
     // Carousels: the rotation intervals ask for readings with the *Due

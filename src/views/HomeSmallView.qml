@@ -27,9 +27,9 @@ Item {
         ScrollBar.vertical: VMobileScrollbar {}
 
         readonly property real position: contentY - originY
-        onContentYChanged: view.screen.homeScrolled(position,
+        // Read inline: in this handler the position binding may still be stale.
+        onContentYChanged: view.screen.homeScrolled(contentY - originY,
                                                     originY + contentHeight - height - contentY)
-        onDraggingChanged: view.screen.homeScrollerDragging(dragging, position)
 
         header: Column {
             width: homeScroller.width
@@ -187,6 +187,18 @@ Item {
     Connections {
         target: view.screen
         function onScrollPageToTop() { homeScroller.positionViewAtBeginning() }
+    }
+
+    // Touch start and release over the whole page, the carousels included.
+    // Lying above the list and grabbing nothing, it sees the release before
+    // the list springs back from a pull.
+    Item {
+        anchors.fill: homeScroller
+        z: 1
+        PointHandler {
+            onActiveChanged: view.screen.homeScrollerDragging(
+                                 active, homeScroller.contentY - homeScroller.originY)
+        }
     }
 
     FrameAnimation {

@@ -207,11 +207,13 @@ void TestHomeSmallView::pullRefreshes()
     Fixture f;
     HomeSmallView *home = f.home();
     const int before = f.requestsTo(u"/getHomePageV2.aspx"_s);
+    const int breakingBefore = f.requestsTo(u"/getBreakingNews.aspx"_s);
     home->homeScrollerDragging(true, 0);
     QVERIFY(home->pull()->tracking());
     home->pull()->onEnterFrame(releaseAt);
     home->homeScrollerDragging(false, releaseAt);
     QCOMPARE(f.requestsTo(u"/getHomePageV2.aspx"_s) - before, refreshed ? 1 : 0);
+    QCOMPARE(f.requestsTo(u"/getBreakingNews.aspx"_s) - breakingBefore, refreshed ? 1 : 0);
     QVERIFY(!home->cycle()->loader()->opened()); // a pull shows its own indicator only
     QCOMPARE(home->pull()->state(), refreshed ? u"loading"_s : u"normal"_s);
     f.fakes.clock.advance(0);

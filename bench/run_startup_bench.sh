@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Start-up benchmark: time from launch to the first frame that shows the
+# weather strip filled from the home document, against a bare Qt Quick window
+# of the same size launched the same way in the same run. Prints both medians
+# and their ratio (goal: at most 1.5). See bench/startup_probe.cpp for the clock.
+#   bench/run_startup_bench.sh [runs]     runs of each mode, default 15
+# Environment: QT_QPA_PLATFORM (default offscreen); XVFB=1 runs both modes on
+# xcb under one xvfb-run instead; BUILD_DIR (default <repo>/build-bench),
+# SOURCE_DIR (default <repo>).
+set -euo pipefail
+
+runs=${1:-15}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=${SOURCE_DIR:-$(dirname "$here")}
+build_dir=${BUILD_DIR:-$source_dir/build-bench}
+
+if [ "${XVFB:-0}" = 1 ] && [ -z "${DOVREL_UNDER_XVFB:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+        env DOVREL_UNDER_XVFB=1 QT_QPA_PLATFORM=xcb "$0" "$@"
+fi
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} LC_NUMERIC=C
+
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOVREL_BENCH=ON \
+    >/dev/null
+cmake --build "$build_dir" --target startup_probe dovrel-feed-server
+probe_bin=$build_dir/bench/startup_probe
+server=$build_dir/tools/feed-server/dovrel-feed-server
+
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The app's private files go to a scratch place, the same for every run.
+export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config \
+    XDG_CACHE_HOME=$work/cache
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+"$server" --port 0 >"$work/server.out" 2>"$work/server.err" &
+server_pid=$!
+base=
+for _ in $(seq 100); do
+    base=$(head -n 1 "$work/server.out" 2>/dev/null || true)
+    [ -n "$base" ] && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$base" ]; then
+    echo "run_startup_bench: the feed server did not start:" >&2
+    cat "$work/server.err" >&2
+    exit 1
+fi
+settings=(--feeds-location "${base}feeds/" --site-location "${base}site/"
+    --maker-location "${base}maker/" --vod-location "${base}vod/"
+    --youtube-location "${base}youtube/")
+
+# probe MODE ARGS...: one launch; prints milliseconds to the frame of interest.
+probe() {
+    local out
+    # The launch time is taken by this shell just before it forks the probe.
+    if ! out=$(PROBE_LAUNCH_REALTIME_US=${EPOCHREALTIME/./} timeout 60 "$probe_bin" "$@" \
+        2>>"$work/probe.err"); then
+        echo "run_startup_bench: startup_probe $1 failed:" >&2
+        tail -n 20 "$work/probe.err" >&2
+        exit 1
+    fi
+    echo "${out##* }"
+}
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "platform $QT_QPA_PLATFORM, $runs runs of each mode, alternating (one warm-up each first)"
+probe --bare >/dev/null
+probe --app "${settings[@]}" >/dev/null
+bare=()
+app=()
+for i in $(seq "$runs"); do
+    bare+=("$(probe --bare)")
+    app+=("$(probe --app "${settings[@]}")")
+    printf '  run %2d: bare %7.1f ms   app %7.1f ms\n' "$i" "${bare[-1]}" "${app[-1]}"
+done
+
+bare_median=$(printf '%s\n' "${bare[@]}" | median)
+app_median=$(printf '%s\n' "${app[@]}" | median)
+awk -v b="$bare_median" -v a="$app_median" 'BEGIN {
+    printf "median bare window:           %7.1f ms\n", b
+    printf "median app, weather shown:    %7.1f ms\n", a
+    printf "ratio app / bare:             %7.2f  (goal: at most 1.5)\n", a / b
+}'

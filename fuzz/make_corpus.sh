@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Rebuilds the seed corpus fuzz/corpus/: one document of every kind that the
+# sample feed server answers, plus hand-written edge documents. The corpus is
+# committed, so keep it small (well under 1 MB).
+#   fuzz/make_corpus.sh
+# Environment: FEED_SERVER (a built dovrel-feed-server; otherwise it is built
+# in BUILD_DIR, default <repo>/build-bench, with the default compiler),
+# SOURCE_DIR (default <repo>).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=${SOURCE_DIR:-$(dirname "$here")}
+build_dir=${BUILD_DIR:-$source_dir/build-bench}
+corpus=$here/corpus
+
+server=${FEED_SERVER:-}
+if [ -z "$server" ]; then
+    cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build_dir" --target dovrel-feed-server
+    server=$build_dir/tools/feed-server/dovrel-feed-server
+fi
+
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$server" --port 0 >"$work/server.out" 2>"$work/server.err" &
+server_pid=$!
+base=
+for _ in $(seq 100); do
+    base=$(head -n 1 "$work/server.out" 2>/dev/null || true)
+    [ -n "$base" ] && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$base" ]; then
+    echo "make_corpus: the feed server did not start:" >&2
+    cat "$work/server.err" >&2
+    exit 1
+fi
+feeds=${base}feeds/
+
+rm -rf "$corpus"
+mkdir -p "$corpus"
+
+# get NAME ENDPOINT [FIELD=VALUE...]: GET without fields, form POST with them.
+get() {
+    local name=$1 endpoint=$2
+    shift 2
+    local form=()
+    for field in "$@"; do
+        form+=(--data-urlencode "$field")
+    done
+    curl -sSf --max-time 10 "${form[@]}" "$feeds$endpoint" -o "$corpus/$name.xml"
+}
+# The texts of the first element NAME of a saved document, one per line.
+texts() {
+    sed -n "s|.*<$2>\([^<]*\)</$2>.*|\1|p" "$corpus/$1.xml"
+}
+
+get home getHomePageV2.aspx
+get latest-news-page getNews.aspx li=30 top=30
+get latest-news-end getNews.aspx li=100000 top=30
+get breaking-news getBreakingNews.aspx
+get categories getCategoriesV2.aspx
+category=$(texts categories Id | grep -E '^[1-9][0-9]*$' | head -n 1)
+get category-news getCategoryNews.aspx "CategoryId=$category" LastIndex=0
+get weather getweather.aspx
+get video-highlighted getVideoHighlighted.aspx
+get video-categories getVideosCategoriesV2.aspx
+video_category=$(texts video-categories Id | head -n 1)
+get video-highlighted-category getVideoHighlighted.aspx "CatID=$video_category"
+get category-videos getCategoryVideosListingV2.aspx li=0 top=10 "CatID=$video_category"
+video=$(texts category-videos id | head -n 1)
+get video-details getVideoDetails.aspx "VideoID=$video"
+get video-companions GetVideoDcontrols.aspx "CatID=$video_category" "VID=$video"
+get article-unknown getNewsDetails.aspx?NewsId=0
+
+# One article of each kind, from the first page of latest news.
+get latest-news-first getNews.aspx li=0 top=30
+for id in $(texts latest-news-first Id); do
+    curl -sSf --max-time 10 "${feeds}getNewsDetails.aspx?NewsId=$id" -o "$work/article.xml"
+    if grep -q '<GalleryItem>' "$work/article.xml"; then
+        kind=gallery
+    elif grep -q '<VideoType>1</VideoType>' "$work/article.xml"; then
+        kind=youtube
+    elif grep -q '<VideoType>2</VideoType>' "$work/article.xml"; then
+        kind=vod
+    elif grep -qE '<Picture>[^<]+</Picture>' "$work/article.xml"; then
+        kind=picture
+    else
+        kind=no-picture
+    fi
+    [ -e "$corpus/article-$kind.xml" ] || cp "$work/article.xml" "$corpus/article-$kind.xml"
+done
+rm "$corpus/latest-news-first.xml"
+# A fixed port in the saved locations, so that a rebuilt corpus only differs
+# where the documents do.
+sed -i "s|${base//./\\.}|http://127.0.0.1:8080/|g" "$corpus"/*.xml
+
+# Hand-written edge documents.
+decl='<?xml version="1.0" encoding="utf-8"?>'
+printf '%s\n<HomePage/>\n' "$decl" >"$corpus/edge-empty-root.xml"
+printf '%s\n<HomePage><weather><city>عمّان</city></weather></HomePage>\n' "$decl" \
+    >"$corpus/edge-absent-lists.xml"
+printf '%s\n<LatestNews><lstLatestNews><latestnews><Id>1</Id><Id>2</Id><Title>خبر</Title><HasVideo>true</HasVideo></latestnews><lstLatestNews/></lstLatestNews></LatestNews>\n' \
+    "$decl" >"$corpus/edge-two-ids.xml"
+cat >"$corpus/edge-dtd-entities.xml" <<'EOF'
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE HomePage [
+ <!ENTITY a "خبر خبر خبر خبر">
+ <!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">
+ <!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;">
+]>
+<HomePage><lstLatestNews><latestnews><Title>&c;</Title></latestnews></lstLatestNews></HomePage>
+EOF
+{
+    echo "$decl"
+    for _ in $(seq 70); do printf "<lstLatestNews>"; done
+    for _ in $(seq 70); do printf "</lstLatestNews>"; done
+    echo
+} >"$corpus/edge-deep-nesting.xml"
+printf '<?xml version="1.0" encoding="windows-1256"?>\n<HomePage><weather><city>%s</city><CurrentTemp>30</CurrentTemp></weather></HomePage>\n' \
+    "$(printf 'القاهرة' | iconv -f utf-8 -t windows-1256)" >"$corpus/edge-windows-1256.xml"
+printf '%s\n<HomePage><lstTopNews><topnews><Title>خبر</topnews></lstTopNews>\n' "$decl" \
+    >"$corpus/edge-malformed.xml"
+printf '%s\n<HomePage><lstLatestNews><latestnews><Title><![CDATA[<b>خبر</b>]]> &amp; &#x627;<!-- c --></Title><?pi x?></latestnews></lstLatestNews></HomePage>\n' \
+    "$decl" >"$corpus/edge-cdata-references.xml"
+printf '%s\n<HomePage><a/></HomePage>\n<HomePage/>\n' "$decl" >"$corpus/edge-two-roots.xml"
+
+count=$(find "$corpus" -type f | wc -l)
+size=$(du -sb "$corpus" | cut -f1)
+echo "fuzz/corpus: $count documents, $size bytes"
+if [ "$size" -ge 1000000 ]; then
+    echo "make_corpus: the corpus is over 1 MB; trim it before committing" >&2
+    exit 1
+fi

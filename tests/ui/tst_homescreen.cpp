@@ -1,0 +1,158 @@
+#include "AppRuntime.h"
+#include "SampleServerProcess.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(DovrelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+// The home screen in the real app, offscreen, against the sample server:
+// it fills, a pull past the trigger refreshes, the end of the page loads the
+// next page, scrolling down collapses the header.
+class TestHomeScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void homeFills();
+    void pullPastTheTriggerRefreshes();
+    void endOfPageLoadsTheNextPage();
+    void scrollingDownCollapsesTheHeader();
+
+private:
+    QQuickItem *item(const QString &objectName) const
+    {
+        return m_runtime->window()->findChild<QQuickItem *>(objectName);
+    }
+    void screenshot(const QString &name) const
+    {
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(m_runtime->window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' +
+                                                       name + u".png"_s));
+    }
+    int logged(const QString &path, const QString &li = {})
+    {
+        int n = 0;
+        for (const QJsonValue &entry : m_server.log()) {
+            const QJsonObject request = entry.toObject();
+            n += request.value(u"path"_s).toString() == path &&
+                 (li.isEmpty() ||
+                  request.value(u"body"_s).toObject().value(u"li"_s).toString() == li);
+        }
+        return n;
+    }
+    void scrollTo(double contentY)
+    {
+        QQuickItem *list = item(u"homeScroller"_s);
+        list->setProperty("contentY", list->property("originY").toDouble() + contentY);
+    }
+
+    SampleServerProcess m_server;
+    std::unique_ptr<AppRuntime> m_runtime;
+};
+
+void TestHomeScreen::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    const AppSettings::Parsed parsed =
+        AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments());
+    QVERIFY(std::holds_alternative<AppSettings>(parsed));
+    m_runtime = std::make_unique<AppRuntime>(std::get<AppSettings>(parsed));
+    QVERIFY(m_runtime->start());
+    QVERIFY(QTest::qWaitForWindowExposed(m_runtime->window()));
+}
+
+void TestHomeScreen::homeFills()
+{
+    QTRY_VERIFY(item(u"homeScroller"_s));
+    QQuickItem *list = item(u"homeScroller"_s);
+    QTRY_COMPARE(list->property("count").toInt(), 30);
+    QTRY_VERIFY(item(u"BreakingNewsBlock"_s)->isVisible());
+    QVERIFY(item(u"BGVideosSlider"_s)->isVisible());
+    QVERIFY(item(u"HGLatesNews"_s)->isVisible());
+    // The page starts at its top, with the ticker and both carousels in view.
+    QCOMPARE(item(u"topNewsScroller"_s)->mapToScene({0, 0}).y() >= 0, true);
+    // Every picture in view has loaded.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [this] {
+            for (QQuickItem *picture :
+                 m_runtime->window()->findChildren<QQuickItem *>(u"imgNewsThumbRTL"_s)) {
+                if (picture->isVisible() && picture->property("status").toInt() != 1)
+                    return false;
+            }
+            return true;
+        }(),
+        10000);
+    QTest::qWait(400); // the ticker shows its strip 300 ms after its document
+    screenshot(u"home-screen"_s);
+}
+
+void TestHomeScreen::pullPastTheTriggerRefreshes()
+{
+    m_server.reset();
+    QQuickWindow *window = m_runtime->window();
+    QQuickItem *list = item(u"homeScroller"_s);
+    const QPoint start = list->mapToScene({list->width() / 2, 60}).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int dy = 10; dy <= 250; dy += 10) {
+        QTest::mouseMove(window, start + QPoint(0, dy));
+        QTest::qWait(16);
+    }
+    QTRY_COMPARE(item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
+    screenshot(u"home-pulled"_s);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, 250));
+    QTRY_COMPARE(logged(u"feeds/getHomePageV2.aspx"_s), 1);
+    QTRY_COMPARE(logged(u"feeds/getBreakingNews.aspx"_s), 1);
+    QTRY_COMPARE(m_runtime->shell()
+                     .currentScreen()
+                     ->property("lstLatestNews")
+                     .value<QObject *>()
+                     ->property("count")
+                     .toInt(),
+                 30);
+}
+
+void TestHomeScreen::endOfPageLoadsTheNextPage()
+{
+    m_server.reset();
+    QQuickItem *list = item(u"homeScroller"_s);
+    QTRY_VERIFY(!list->property("moving").toBool());
+    const auto toEnd = [this, list] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        scrollTo(list->property("contentHeight").toDouble() - list->height());
+    };
+    toEnd();
+    QTRY_COMPARE(logged(u"feeds/getNews.aspx"_s, u"0"_s), 1); // replaces the first page
+    toEnd();
+    QTRY_COMPARE(logged(u"feeds/getNews.aspx"_s, u"30"_s), 1);
+    QTRY_COMPARE(list->property("count").toInt(), 60);
+}
+
+void TestHomeScreen::scrollingDownCollapsesTheHeader()
+{
+    scrollTo(0);
+    QQuickItem *header = item(u"actionBar"_s);
+    QVERIFY(header);
+    QTRY_VERIFY(header->height() > 0);
+    QTest::qWait(300);
+    scrollTo(400);
+    QTRY_COMPARE(header->height(), 0.0);
+    screenshot(u"home-collapsed-header"_s);
+    scrollTo(100);
+    QTRY_VERIFY(header->height() > 40);
+}
+
+QTEST_MAIN(TestHomeScreen)
+#include "tst_homescreen.moc"
