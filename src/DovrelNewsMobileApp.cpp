@@ -19,6 +19,7 @@ const QString Left = u"left"_s;
 constexpr int FirstTransitionMs = 300;
 constexpr int BackTransitionMs = 500;
 constexpr double HeaderStep = 25;
+constexpr std::size_t MaxLeavingScreens = 2;
 
 } // namespace
 
@@ -148,11 +149,14 @@ void DovrelNewsMobileApp::showTop(bool wasPop, int transitionMs)
 {
     const Record &top = m_stack.last();
     const ScreenCatalog::Entry *entry = ScreenCatalog::find(top.screen);
-    if (m_current)
+    if (m_current) {
         m_current->leaveStage();
-    // Only the latest screen to leave is kept for its view; an older one's
-    // view is long gone.
-    m_leaving = std::move(m_current);
+        m_leaving.push_back(std::move(m_current));
+    }
+    // The view shows at most the new screen and the one sliding out, so a
+    // screen that left before those has no view any more.
+    while (m_leaving.size() > MaxLeavingScreens)
+        m_leaving.pop_front();
     m_current.reset(m_screenMaker ? m_screenMaker(*this, top.screen, top.params)
                                   : entry->create(*this, top.params));
     if (entry->back != ScreenCatalog::Show::Unchanged)
@@ -166,8 +170,12 @@ void DovrelNewsMobileApp::showTop(bool wasPop, int transitionMs)
 
 void DovrelNewsMobileApp::screenViewDestroyed(Screen *screen)
 {
-    if (screen && screen == m_leaving.get())
-        m_leaving.release()->deleteLater();
+    const auto it = std::find_if(m_leaving.begin(), m_leaving.end(),
+                                 [screen](const auto &leaving) { return leaving.get() == screen; });
+    if (it == m_leaving.end())
+        return;
+    it->release()->deleteLater();
+    m_leaving.erase(it);
 }
 
 QUrl DovrelNewsMobileApp::currentScreenSource() const

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -199,7 +200,9 @@ private:
     ScreenMaker m_screenMaker;
     QList<Record> m_stack;
     std::unique_ptr<Screen> m_current;
-    std::unique_ptr<Screen> m_leaving; // kept while the view slides it out
+    // Screens that left, kept until their views are gone: the view slides
+    // out after the screen has left the top.
+    std::deque<std::unique_ptr<Screen>> m_leaving;
     int m_lastTransitionMs = 0;
     bool m_lastChangeWasPop = false;
     bool m_imBusy = false;

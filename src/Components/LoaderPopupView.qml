@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Dovrel
 
 // The loading popup: a 60 x 60 box without background holding the looping
@@ -18,12 +17,12 @@ Item {
     Item {
         id: grp
         anchors.fill: parent
-        BusyIndicator {
+        Spinner {
             id: test
             anchors.centerIn: parent
             width: 30
             height: 30
-            running: box.visible
+            Accessible.role: Accessible.Indicator
             Accessible.name: "جار التحميل"
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Dovrel
 
 // The pull indicator (arrow and text) while pulled, and the loading
@@ -51,10 +50,9 @@ Item {
         spacing: 8 * indicator.ratio
         visible: indicator.pull.state === "loading"
 
-        BusyIndicator {
+        Spinner {
             width: 25
             height: 25
-            running: loadGroup.visible
         }
         RtlText {
             id: loadanim

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Dovrel
 
 // The window: action bar over the screen stack, and the side menu's panel
@@ -27,29 +26,14 @@ Window {
         z: 1
     }
 
-    StackView {
+    ScreenStackView {
         id: stack
         objectName: "stack"
+        shell: window.shell
         anchors.top: actionBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-
-        // Every change slides left: the new screen comes in from the right.
-        replaceEnter: Transition {
-            XAnimator { from: stack.width; to: 0; duration: window.shell.lastTransitionDuration }
-        }
-        replaceExit: Transition {
-            XAnimator { from: 0; to: -stack.width; duration: window.shell.lastTransitionDuration }
-        }
-    }
-
-    Connections {
-        target: window.shell
-        function onScreenChanged() {
-            stack.replace(stack.currentItem, window.shell.currentScreenSource,
-                          { screen: window.shell.currentScreen, shell: window.shell })
-        }
     }
 
     Rectangle {
@@ -73,18 +57,17 @@ Window {
         function onPlayMove2() { move1.stop(); move2.restart() }
     }
 
-    Menu {
+    // The options menu is made the first time the device's menu key asks.
+    Loader {
         id: optionsMenu
-        objectName: "optionsMenu"
-        MenuItem {
-            objectName: "quitItem"
-            text: "خروج"
-            enabled: window.shell.quitItemAvailable
-            Accessible.name: "خروج من التطبيق"
-            onTriggered: window.shell.quitApplication()
-        }
+        active: false
+        source: "OptionsMenu.qml"
+        onLoaded: item.shell = window.shell
     }
 
-    Shortcut { sequence: "Menu"; onActivated: optionsMenu.popup() }
+    Shortcut {
+        sequence: "Menu"
+        onActivated: { optionsMenu.active = true; optionsMenu.item.popup() }
+    }
     Shortcut { sequence: "Back"; onActivated: window.shell.deviceBack() }
 }

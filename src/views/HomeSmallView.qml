@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Dovrel
 
 // The home screen. The whole page is one list (homeScroller): breaking news,
@@ -24,7 +23,6 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         model: view.screen.lstLatestNews
         reuseItems: true
-        ScrollBar.vertical: VMobileScrollbar {}
 
         readonly property real position: contentY - originY
         // Read inline: in this handler the position binding may still be stale.
@@ -49,7 +47,6 @@ Item {
                 height: width * 159 / 267
                 orientation: ListView.Horizontal
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.horizontal: HMobileScrollbar { visible: false }
                 model: view.screen.lstTopNews
                 delegate: ListTopNews {
                     shell: view.shell
@@ -102,8 +99,7 @@ Item {
                     height: view.screen.videoPageWidth * 469 / 751 + 80 * view.ratio
                     orientation: ListView.Horizontal
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.horizontal: HMobileScrollbar { visible: false }
-                    model: view.screen.lstVideos
+                        model: view.screen.lstVideos
                     delegate: VideosLstRenderer {
                         shell: view.shell
                         pageWidth: view.screen.videoPageWidth
@@ -188,6 +184,8 @@ Item {
         target: view.screen
         function onScrollPageToTop() { homeScroller.positionViewAtBeginning() }
     }
+
+    VMobileScrollbar { flickable: homeScroller; z: 1 }
 
     // Touch start and release over the whole page, the carousels included.
     // Lying above the list and grabbing nothing, it sees the release before

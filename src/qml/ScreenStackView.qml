@@ -1,0 +1,68 @@
+import QtQuick
+import Dovrel
+
+// Shows the shell's top screen: the shell keeps the records, this only
+// slides the new top screen in from the right over the old one, which is
+// then dropped. Screens are made asynchronously, so the window keeps drawing
+// (the action bar first of all) while a screen is built.
+Item {
+    id: stackView
+    required property DovrelNewsMobileApp shell
+    readonly property Item currentItem: front.item
+    property Loader front: loaderA
+    property Loader back: loaderB
+
+    clip: true
+
+    function showCurrentScreen() {
+        back.setSource(shell.currentScreenSource, { screen: shell.currentScreen, shell: shell })
+    }
+    function arrived(loader) {
+        if (loader !== back)
+            return
+        back = front
+        front = loader
+        front.z = 1
+        back.z = 0
+        slide.restart()
+    }
+
+    Loader {
+        id: loaderA
+        objectName: "screenSlotA"
+        width: stackView.width
+        height: stackView.height
+        asynchronous: false
+        onLoaded: stackView.arrived(loaderA)
+    }
+    Loader {
+        id: loaderB
+        objectName: "screenSlotB"
+        width: stackView.width
+        height: stackView.height
+        asynchronous: false
+        onLoaded: stackView.arrived(loaderB)
+    }
+
+    ParallelAnimation {
+        id: slide
+        XAnimator {
+            target: stackView.front
+            from: stackView.width
+            to: 0
+            duration: stackView.shell.lastTransitionDuration
+        }
+        XAnimator {
+            target: stackView.back
+            from: 0
+            to: -stackView.width
+            duration: stackView.shell.lastTransitionDuration
+        }
+        onFinished: stackView.back.source = ""
+    }
+
+    Connections {
+        target: stackView.shell
+        function onScreenChanged() { stackView.showCurrentScreen() }
+    }
+}
