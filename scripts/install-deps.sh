@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   libbenchmark-dev
   clang libclang-rt-14-dev
+  curl
 )
 
 missing=()

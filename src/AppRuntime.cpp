@@ -1,5 +1,6 @@
 #include "AppRuntime.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickWindow>
 
@@ -11,8 +12,24 @@ AppRuntime::AppRuntime(const AppSettings &settings)
       m_shell({m_clock, m_feeds, m_device, m_links, m_storage}, settings)
 {}
 
+namespace {
+
+// The app's texts are Arabic: where the platform has no Arabic font of its
+// own, the bundled one serves.
+void ensureArabicFont()
+{
+    if (QFontDatabase::hasFamily(u"Noto Naskh Arabic"_s))
+        return;
+    for (const QString &face : {u"Regular"_s, u"Bold"_s})
+        QFontDatabase::addApplicationFont(u":/qt/qml/Dovrel/assets/fonts/NotoNaskhArabic-"_s +
+                                          face + u".ttf"_s);
+}
+
+} // namespace
+
 bool AppRuntime::start()
 {
+    ensureArabicFont();
     const QSizeF size = m_device.applicationSize();
     m_engine.addImportPath(u"qrc:/qt/qml"_s);
     m_engine.setNetworkAccessManagerFactory(&m_pictures);

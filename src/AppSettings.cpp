@@ -80,8 +80,13 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
 
     if (!parser.parse(arguments))
         return Error{parser.errorText()};
-    if (parser.isSet(helpOption))
-        return Help{parser.helpText()};
+    if (parser.isSet(helpOption)) {
+        // Parsed before the application object exists, the parser cannot
+        // name the program itself.
+        const QString program =
+            arguments.isEmpty() ? u"dovrel-news"_s : QFileInfo(arguments.first()).fileName();
+        return Help{parser.helpText().replace(u"<executable_name>"_s, program)};
+    }
     if (!parser.positionalArguments().isEmpty())
         return Error{u"Unexpected argument \"%1\"."_s.arg(parser.positionalArguments().first())};
 

@@ -3,8 +3,7 @@ import Dovrel
 
 // Shows the shell's top screen: the shell keeps the records, this only
 // slides the new top screen in from the right over the old one, which is
-// then dropped. Screens are made asynchronously, so the window keeps drawing
-// (the action bar first of all) while a screen is built.
+// then dropped. Two loaders take turns as the incoming and the leaving one.
 Item {
     id: stackView
     required property DovrelNewsMobileApp shell
@@ -32,7 +31,6 @@ Item {
         objectName: "screenSlotA"
         width: stackView.width
         height: stackView.height
-        asynchronous: false
         onLoaded: stackView.arrived(loaderA)
     }
     Loader {
@@ -40,7 +38,6 @@ Item {
         objectName: "screenSlotB"
         width: stackView.width
         height: stackView.height
-        asynchronous: false
         onLoaded: stackView.arrived(loaderB)
     }
 

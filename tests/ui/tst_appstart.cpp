@@ -4,6 +4,7 @@
 #include "feed/HomeDocument.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QNetworkReply>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -80,6 +81,9 @@ void TestAppStart::weatherStripFilled()
     QVERIFY(icon->isVisible());
     QVERIFY(!item(u"imageBack"_s)->isVisible());
     QTRY_VERIFY(item(u"HomeSmallView"_s));
+    // The Arabic font bundled for platforms without one is in the resources.
+    QVERIFY(QFontDatabase::addApplicationFont(
+                u":/qt/qml/Dovrel/assets/fonts/NotoNaskhArabic-Regular.ttf"_s) >= 0);
     screenshot(u"home"_s);
 }
 
