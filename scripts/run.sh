@@ -14,9 +14,12 @@ start_feed_server "$build/tools/feed-server/dovrel-feed-server" ${DOVREL_SERVER_
 echo "Sample feed server at $DOVREL_BASE"
 
 app=("$build/src/dovrel-news" "${DOVREL_LOCATIONS[@]}" "$@")
+# In the background and waited for, so that an interrupt stops both at once.
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display: running under Xvfb." >&2
-    xvfb-run -a -s "-screen 0 1280x1400x24" "${app[@]}"
+    xvfb-run -a -s "-screen 0 1280x1400x24" "${app[@]}" &
+    wait $!
 else
-    "${app[@]}"
+    "${app[@]}" &
+    wait $!
 fi
