@@ -1,5 +1,6 @@
 #include "AppRuntime.h"
 #include "SampleServerProcess.h"
+#include "views/HomeSmallView.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void pullPastTheTriggerRefreshes();
     void endOfPageLoadsTheNextPage();
     void scrollingDownCollapsesTheHeader();
+    void outageShowsTheMessageUntilTheServerIsBack();
 
 private:
     QQuickItem *item(const QString &objectName) const
@@ -152,6 +154,22 @@ void TestHomeScreen::scrollingDownCollapsesTheHeader()
     screenshot(u"home-collapsed-header"_s);
     scrollTo(100);
     QTRY_VERIFY(header->height() > 40);
+}
+
+void TestHomeScreen::outageShowsTheMessageUntilTheServerIsBack()
+{
+    m_server.reset();
+    m_server.failNext(u"feeds/getHomePageV2.aspx"_s, u"500"_s, 2);
+    auto *home = qobject_cast<HomeSmallView *>(m_runtime->shell().currentScreen());
+    QVERIFY(home);
+    home->returnedToForeground();
+    QTRY_VERIFY(item(u"lblMessage"_s) && item(u"lblMessage"_s)->isVisible());
+    QCOMPARE(item(u"lblMessage"_s)->property("text").toString(),
+             m_runtime->shell().sharedConstants()->errorMsgInternetConnection);
+    screenshot(u"home-offline"_s);
+    // Two failures, then the retry timer's next send gets the document.
+    QTRY_VERIFY_WITH_TIMEOUT(!item(u"lblMessage"_s)->isVisible(), 5000);
+    QCOMPARE(logged(u"feeds/getHomePageV2.aspx"_s), 3);
 }
 
 QTEST_MAIN(TestHomeScreen)

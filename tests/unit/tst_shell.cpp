@@ -31,6 +31,12 @@ private Q_SLOTS:
     void sideMenu();
     void deviceBackKey();
     void unknownScreenIgnored();
+    void headerCollapse_data();
+    void headerCollapse();
+    void moveToTop_data();
+    void moveToTop();
+    void pageLinks_data();
+    void pageLinks();
 
 private:
     struct Fixture
@@ -325,6 +331,107 @@ void TestShell::unknownScreenIgnored()
     f.shell->push(u"../../etc/passwd"_s);
     QCOMPARE(f.shell->stackDepth(), 1);
     QCOMPARE(f.shell->currentScreen()->screenName(), u"HomeSmallView"_s);
+}
+
+void TestShell::headerCollapse_data()
+{
+    QTest::addColumn<QList<double>>("positions"); // the first is where scrolling starts
+    QTest::addColumn<bool>("finishEffects");      // each effect ends before the next step
+    QTest::addColumn<QString>("effects");         // D: SlideDown, U: SlideUp
+
+    QTest::addRow("a step of 26 collapses") << QList<double>{100, 126} << true << u"D"_s;
+    QTest::addRow("a step of 25 does nothing") << QList<double>{100, 125} << true << QString();
+    QTest::addRow("up by 26 restores") << QList<double>{100, 74} << true << u"U"_s;
+    QTest::addRow("down to 0 does not collapse") << QList<double>{-50, 0} << true << QString();
+    QTest::addRow("down within a pull does not collapse")
+        << QList<double>{-90, -40} << true << QString();
+    QTest::addRow("up into a pull restores") << QList<double>{0, -40} << true << u"U"_s;
+    QTest::addRow("steps while an effect plays are dropped")
+        << QList<double>{100, 200, 300, 150} << false << u"D"_s;
+    QTest::addRow("each step plays once the last effect ended")
+        << QList<double>{100, 200, 300, 150} << true << u"DDU"_s;
+}
+
+void TestShell::headerCollapse()
+{
+    QFETCH(QList<double>, positions);
+    QFETCH(bool, finishEffects);
+    QFETCH(QString, effects);
+
+    Fixture f;
+    f.start();
+    QString played;
+    connect(&*f.shell, &DovrelNewsMobileApp::playSlideDown, this, [&played] { played += u'D'; });
+    connect(&*f.shell, &DovrelNewsMobileApp::playSlideUp, this, [&played] { played += u'U'; });
+    double previous = positions.takeFirst();
+    for (double position : positions) {
+        f.shell->ImScrolling(position, std::exchange(previous, position));
+        if (finishEffects)
+            f.shell->headerEffectFinished();
+    }
+    QCOMPARE(played, effects);
+    QCOMPARE(f.shell->ImBusy(), !finishEffects && !effects.isEmpty());
+}
+
+void TestShell::moveToTop_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::addRow("home") << u"HomeSmallView"_s << true;
+    QTest::addRow("category") << u"CategoryView"_s << true;
+    QTest::addRow("article") << u"DetailsView"_s << true;
+    QTest::addRow("weather") << u"WeatherView"_s << false;
+    QTest::addRow("video section") << u"VideosCategoriesView"_s << false;
+}
+
+void TestShell::moveToTop()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, scrolls);
+
+    Fixture f;
+    f.start();
+    if (screen != "HomeSmallView"_L1)
+        f.shell->push(screen);
+    CustomActionBarSkin *skin = f.shell->actionBarSkin();
+    QCOMPARE(skin->currentState(), u"titleContentWithActionAndNavigation"_s);
+    QSignalSpy anim1(skin, &CustomActionBarSkin::playAnim1);
+    skin->MoveToTop_clickHandler();
+    QCOMPARE(anim1.size(), scrolls ? 1 : 0);
+}
+
+void TestShell::pageLinks_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("news");
+    QTest::addColumn<QString>("video");
+
+    QTest::addRow("id 7") << u"7"_s << u"title"_s << u"https://site.test/news/7/title"_s
+                          << u"https://site.test/videos/7/title/ar"_s;
+    QTest::addRow("no title") << u"815"_s << QString() << u"https://site.test/news/815/"_s
+                              << u"https://site.test/videos/815//ar"_s;
+    QTest::addRow("arabic title, blanks") << u"9"_s << u"خبر عاجل"_s
+                                          << u"https://site.test/news/9/%D8%AE%D8%A8%D8%B1%20"
+                                             "%D8%B9%D8%A7%D8%AC%D9%84"_s
+                                          << u"https://site.test/videos/9/%D8%AE%D8%A8%D8%B1%20"
+                                             "%D8%B9%D8%A7%D8%AC%D9%84/ar"_s;
+    QTest::addRow("a hostile id stays one segment")
+        << u"../../x?y#z"_s << u"a/b"_s << u"https://site.test/news/..%2F..%2Fx%3Fy%23z/a%2Fb"_s
+        << u"https://site.test/videos/..%2F..%2Fx%3Fy%23z/a%2Fb/ar"_s;
+}
+
+void TestShell::pageLinks()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, title);
+    QFETCH(QString, news);
+    QFETCH(QString, video);
+
+    Fixture f;
+    QCOMPARE(f.shell->sharedConstants()->getNewsUrl(id, title), news);
+    QCOMPARE(f.shell->sharedConstants()->getVideoUrl(id, title), video);
 }
 
 QTEST_GUILESS_MAIN(TestShell)
