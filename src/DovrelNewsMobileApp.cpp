@@ -54,7 +54,7 @@ void DovrelNewsMobileApp::controlsCreated()
         [this](const FeedElement &root) { resultHTTP(root); }, [this] { ErrorCallingService(); },
         this);
     CallService();
-    showTop(false, 0);
+    showTop(0);
 }
 
 void DovrelNewsMobileApp::CallService()
@@ -129,7 +129,7 @@ void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params,
     if (!ScreenCatalog::find(screen))
         return;
     m_stack.append({screen, params});
-    showTop(false, transition.duration());
+    showTop(transition.duration());
 }
 
 void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params)
@@ -142,10 +142,10 @@ void DovrelNewsMobileApp::pop(const SlideTransition &transition)
     if (m_stack.size() <= 1)
         return;
     m_stack.removeLast();
-    showTop(true, transition.duration());
+    showTop(transition.duration());
 }
 
-void DovrelNewsMobileApp::showTop(bool wasPop, int transitionMs)
+void DovrelNewsMobileApp::showTop(int transitionMs)
 {
     const Record &top = m_stack.last();
     const ScreenCatalog::Entry *entry = ScreenCatalog::find(top.screen);
@@ -164,7 +164,6 @@ void DovrelNewsMobileApp::showTop(bool wasPop, int transitionMs)
     if (entry->weather != ScreenCatalog::Show::Unchanged)
         setWeatherStripVisible(entry->weather == ScreenCatalog::Show::Shown);
     m_lastTransitionMs = transitionMs;
-    m_lastChangeWasPop = wasPop;
     Q_EMIT screenChanged();
 }
 

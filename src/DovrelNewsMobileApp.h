@@ -50,7 +50,6 @@ class DovrelNewsMobileApp : public QObject
     Q_PROPERTY(int stackDepth READ stackDepth NOTIFY screenChanged)
     Q_PROPERTY(bool quitItemAvailable READ quitItemAvailable NOTIFY screenChanged)
     Q_PROPERTY(int lastTransitionDuration READ lastTransitionDuration NOTIFY screenChanged)
-    Q_PROPERTY(bool lastChangeWasPop READ lastChangeWasPop NOTIFY screenChanged)
     Q_PROPERTY(bool ImBusy READ ImBusy NOTIFY ImBusyChanged)
 
 public:
@@ -114,7 +113,6 @@ public:
     QUrl currentScreenSource() const;
     // The transition of the latest change of the top screen.
     int lastTransitionDuration() const { return m_lastTransitionMs; }
-    bool lastChangeWasPop() const { return m_lastChangeWasPop; }
     // The view of a screen that left is gone, so its logic can go too:
     // freeing it first would leave the sliding view bound to nothing.
     Q_INVOKABLE void screenViewDestroyed(Screen *screen);
@@ -174,7 +172,7 @@ Q_SIGNALS:
 
 private:
     void setSideMenuState(const QString &state);
-    void showTop(bool wasPop, int transitionMs);
+    void showTop(int transitionMs);
 
     AppServices m_services;
     SharedConstants m_constants;
@@ -204,6 +202,5 @@ private:
     // out after the screen has left the top.
     std::deque<std::unique_ptr<Screen>> m_leaving;
     int m_lastTransitionMs = 0;
-    bool m_lastChangeWasPop = false;
     bool m_imBusy = false;
 };

@@ -1,5 +1,4 @@
-#include "AppRuntime.h"
-#include "SampleServerProcess.h"
+#include "AppUnderTest.h"
 #include "feed/FeedDocument.h"
 #include "feed/HomeDocument.h"
 
@@ -28,45 +27,28 @@ private Q_SLOTS:
     void weatherTapOpensWeatherScreen();
 
 private:
-    QQuickItem *item(const QString &objectName) const
-    {
-        return m_runtime->window()->findChild<QQuickItem *>(objectName);
-    }
-    void screenshot(const QString &name) const
-    {
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(m_runtime->window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' +
-                                                       name + u".png"_s));
-    }
+    QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
+    void screenshot(const QString &name) const { QVERIFY(m_app.screenshot(name)); }
 
-    SampleServerProcess m_server;
-    std::unique_ptr<AppRuntime> m_runtime;
+    AppUnderTest m_app;
     WeatherTexts m_expected;
 };
 
 void TestAppStart::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
+    QVERIFY2(m_app.start(&error), qPrintable(error));
 
     // What the strip should show, read straight from the server's document.
     QNetworkAccessManager network;
-    QNetworkReply *reply =
-        network.get(QNetworkRequest(m_server.feeds().resolved(QUrl(u"getHomePageV2.aspx"_s))));
+    QNetworkReply *reply = network.get(
+        QNetworkRequest(m_app.server().feeds().resolved(QUrl(u"getHomePageV2.aspx"_s))));
     QTRY_VERIFY(reply->isFinished());
     const std::optional<FeedElement> root = FeedDocument::parse(reply->readAll());
     delete reply;
     QVERIFY(root);
     m_expected = HomeDocument::readWeather(*root);
     QVERIFY(!m_expected.city.isEmpty());
-
-    const AppSettings::Parsed parsed =
-        AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments());
-    QVERIFY(std::holds_alternative<AppSettings>(parsed));
-    m_runtime = std::make_unique<AppRuntime>(std::get<AppSettings>(parsed));
-    QVERIFY(m_runtime->start());
-    QVERIFY(QTest::qWaitForWindowExposed(m_runtime->window()));
 }
 
 void TestAppStart::weatherStripFilled()
@@ -91,9 +73,9 @@ void TestAppStart::weatherTapOpensWeatherScreen()
 {
     QQuickItem *city = item(u"lblCity"_s);
     const QPointF centre = city->mapToScene(QPointF(city->width() / 2, city->height() / 2));
-    QTest::mouseClick(m_runtime->window(), Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(m_app.runtime().window(), Qt::LeftButton, {}, centre.toPoint());
     QTRY_VERIFY(item(u"WeatherView"_s));
-    QCOMPARE(m_runtime->shell().stackDepth(), 2);
+    QCOMPARE(m_app.runtime().shell().stackDepth(), 2);
     QTRY_VERIFY(!item(u"HomeSmallView"_s)); // covered, so gone
     screenshot(u"weather-placeholder"_s);
 }

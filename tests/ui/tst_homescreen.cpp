@@ -1,5 +1,4 @@
-#include "AppRuntime.h"
-#include "SampleServerProcess.h"
+#include "AppUnderTest.h"
 #include "views/HomeSmallView.h"
 
 #include <QDir>
@@ -32,20 +31,12 @@ private Q_SLOTS:
     void outageShowsTheMessageUntilTheServerIsBack();
 
 private:
-    QQuickItem *item(const QString &objectName) const
-    {
-        return m_runtime->window()->findChild<QQuickItem *>(objectName);
-    }
-    void screenshot(const QString &name) const
-    {
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(m_runtime->window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' +
-                                                       name + u".png"_s));
-    }
+    QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
+    void screenshot(const QString &name) const { QVERIFY(m_app.screenshot(name)); }
     int logged(const QString &path, const QString &li = {})
     {
         int n = 0;
-        for (const QJsonValue &entry : m_server.log()) {
+        for (const QJsonValue &entry : m_app.server().log()) {
             const QJsonObject request = entry.toObject();
             n += request.value(u"path"_s).toString() == path &&
                  (li.isEmpty() ||
@@ -59,21 +50,13 @@ private:
         list->setProperty("contentY", list->property("originY").toDouble() + contentY);
     }
 
-    SampleServerProcess m_server;
-    std::unique_ptr<AppRuntime> m_runtime;
+    AppUnderTest m_app;
 };
 
 void TestHomeScreen::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    const AppSettings::Parsed parsed =
-        AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments());
-    QVERIFY(std::holds_alternative<AppSettings>(parsed));
-    m_runtime = std::make_unique<AppRuntime>(std::get<AppSettings>(parsed));
-    QVERIFY(m_runtime->start());
-    QVERIFY(QTest::qWaitForWindowExposed(m_runtime->window()));
+    QVERIFY2(m_app.start(&error), qPrintable(error));
 }
 
 void TestHomeScreen::homeFills()
@@ -90,7 +73,7 @@ void TestHomeScreen::homeFills()
     QTRY_VERIFY_WITH_TIMEOUT(
         [this] {
             for (QQuickItem *picture :
-                 m_runtime->window()->findChildren<QQuickItem *>(u"imgNewsThumbRTL"_s)) {
+                 m_app.runtime().window()->findChildren<QQuickItem *>(u"imgNewsThumbRTL"_s)) {
                 if (picture->isVisible() && picture->property("status").toInt() != 1)
                     return false;
             }
@@ -103,8 +86,8 @@ void TestHomeScreen::homeFills()
 
 void TestHomeScreen::pullPastTheTriggerRefreshes()
 {
-    m_server.reset();
-    QQuickWindow *window = m_runtime->window();
+    m_app.server().reset();
+    QQuickWindow *window = m_app.runtime().window();
     QQuickItem *list = item(u"homeScroller"_s);
     const QPoint start = list->mapToScene({list->width() / 2, 60}).toPoint();
     QTest::mousePress(window, Qt::LeftButton, {}, start);
@@ -117,7 +100,8 @@ void TestHomeScreen::pullPastTheTriggerRefreshes()
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, 250));
     QTRY_COMPARE(logged(u"feeds/getHomePageV2.aspx"_s), 1);
     QTRY_COMPARE(logged(u"feeds/getBreakingNews.aspx"_s), 1);
-    QTRY_COMPARE(m_runtime->shell()
+    QTRY_COMPARE(m_app.runtime()
+                     .shell()
                      .currentScreen()
                      ->property("lstLatestNews")
                      .value<QObject *>()
@@ -128,7 +112,7 @@ void TestHomeScreen::pullPastTheTriggerRefreshes()
 
 void TestHomeScreen::endOfPageLoadsTheNextPage()
 {
-    m_server.reset();
+    m_app.server().reset();
     QQuickItem *list = item(u"homeScroller"_s);
     QTRY_VERIFY(!list->property("moving").toBool());
     const auto toEnd = [this, list] {
@@ -158,14 +142,14 @@ void TestHomeScreen::scrollingDownCollapsesTheHeader()
 
 void TestHomeScreen::outageShowsTheMessageUntilTheServerIsBack()
 {
-    m_server.reset();
-    m_server.failNext(u"feeds/getHomePageV2.aspx"_s, u"500"_s, 2);
-    auto *home = qobject_cast<HomeSmallView *>(m_runtime->shell().currentScreen());
+    m_app.server().reset();
+    m_app.server().failNext(u"feeds/getHomePageV2.aspx"_s, u"500"_s, 2);
+    auto *home = qobject_cast<HomeSmallView *>(m_app.runtime().shell().currentScreen());
     QVERIFY(home);
     home->returnedToForeground();
     QTRY_VERIFY(item(u"lblMessage"_s) && item(u"lblMessage"_s)->isVisible());
     QCOMPARE(item(u"lblMessage"_s)->property("text").toString(),
-             m_runtime->shell().sharedConstants()->errorMsgInternetConnection);
+             m_app.runtime().shell().sharedConstants()->errorMsgInternetConnection);
     screenshot(u"home-offline"_s);
     // Two failures, then the retry timer's next send gets the document.
     QTRY_VERIFY_WITH_TIMEOUT(!item(u"lblMessage"_s)->isVisible(), 5000);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AppRuntime.h"
+#include "SampleServerProcess.h"
+
+#include <QQuickItem>
+
+#include <memory>
+
+// The real app, started against its own sample server, for UI tests: items
+// are found by objectName, screenshots go under the build tree.
+class AppUnderTest
+{
+public:
+    // False (with a message) when the server or the window did not come up.
+    bool start(QString *error);
+
+    AppRuntime &runtime() { return *m_runtime; }
+    SampleServerProcess &server() { return m_server; }
+    QQuickItem *item(const QString &objectName) const;
+    bool screenshot(const QString &name) const;
+
+private:
+    SampleServerProcess m_server;
+    std::unique_ptr<AppRuntime> m_runtime;
+};
