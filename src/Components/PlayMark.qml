@@ -12,18 +12,9 @@ Rectangle {
     border.color: "white"
     border.width: Math.max(1, size / 20)
 
-    Canvas {
+    Image {
         anchors.fill: parent
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.fillStyle = "white"
-            ctx.beginPath()
-            ctx.moveTo(width * 0.40, height * 0.30)
-            ctx.lineTo(width * 0.72, height * 0.50)
-            ctx.lineTo(width * 0.40, height * 0.70)
-            ctx.closePath()
-            ctx.fill()
-        }
+        source: "qrc:/qt/qml/Dovrel/assets/play.svg"
+        sourceSize: Qt.size(width, height)
     }
 }

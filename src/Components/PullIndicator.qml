@@ -23,29 +23,16 @@ Item {
         Component.onCompleted: indicator.pull.setLoadingGroupHeight(height)
 
         // A double arrow pointing up; the pull turns it.
-        Canvas {
+        Image {
             id: arrowImage
             objectName: "arrowImage"
             anchors.verticalCenter: parent.verticalCenter
             width: 30 * indicator.ratio
             height: 40 * indicator.ratio
+            source: "qrc:/qt/qml/Dovrel/assets/pull-arrow.svg"
+            sourceSize: Qt.size(width, height)
             rotation: indicator.pull.arrowRotation
             Behavior on rotation { NumberAnimation { duration: 150 } }
-            onPaint: {
-                const ctx = getContext("2d")
-                ctx.reset()
-                ctx.strokeStyle = "#8c1d18"
-                ctx.lineWidth = Math.max(2, width / 8)
-                ctx.lineCap = "round"
-                ctx.lineJoin = "round"
-                for (const top of [height * 0.15, height * 0.5]) {
-                    ctx.beginPath()
-                    ctx.moveTo(width * 0.15, top + height * 0.3)
-                    ctx.lineTo(width * 0.5, top)
-                    ctx.lineTo(width * 0.85, top + height * 0.3)
-                    ctx.stroke()
-                }
-            }
         }
         RtlText {
             id: loadText
