@@ -26,7 +26,7 @@ Entry placeholder(const QString &name, Show back, Show weather, bool hasQuitItem
 const QList<Entry> &entries()
 {
     static const QList<Entry> all{
-        {u"HomeSmallView"_s, u"HomeSmallView.qml"_s, Show::Hidden, Show::Shown, true,
+        {u"HomeSmallView"_s, u"HomeSmallViewPage.qml"_s, Show::Hidden, Show::Shown, true,
          [](DovrelNewsMobileApp &shell, const QVariantMap &params) {
              return new HomeSmallView(shell, params);
          }},

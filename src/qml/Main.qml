@@ -39,16 +39,31 @@ Window {
     Rectangle {
         id: sideMenuPanel
         objectName: "sideMenuPanel"
-        // Mirrored: x counts from the right edge, so 0 is fully in view.
+        // Waits just past the right edge, the start side of the layout.
         width: window.constants.MenuWidth
         anchors.top: actionBar.bottom
         anchors.bottom: parent.bottom
         x: window.width
         color: "#2b2b2b"
         z: 2
+    }
 
-        NumberAnimation on x { id: move1; running: false; to: window.width - sideMenuPanel.width; duration: 250; easing.type: Easing.OutCubic }
-        NumberAnimation on x { id: move2; running: false; to: window.width; duration: 250; easing.type: Easing.InCubic }
+    // move1 brings the side menu into view, move2 takes it out of view.
+    NumberAnimation {
+        id: move1
+        target: sideMenuPanel
+        property: "x"
+        to: window.width - sideMenuPanel.width
+        duration: 250
+        easing.type: Easing.OutCubic
+    }
+    NumberAnimation {
+        id: move2
+        target: sideMenuPanel
+        property: "x"
+        to: window.width
+        duration: 250
+        easing.type: Easing.InCubic
     }
 
     Connections {

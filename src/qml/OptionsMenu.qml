@@ -5,14 +5,15 @@ import Dovrel
 // The options menu of the device's menu key: on the screens that carry it,
 // one item that ends the app.
 Menu {
+    id: menu
     property DovrelNewsMobileApp shell
 
     objectName: "optionsMenu"
     MenuItem {
         objectName: "quitItem"
         text: "خروج"
-        enabled: shell !== null && shell.quitItemAvailable
+        enabled: menu.shell !== null && menu.shell.quitItemAvailable
         Accessible.name: "خروج من التطبيق"
-        onTriggered: shell.quitApplication()
+        onTriggered: menu.shell.quitApplication()
     }
 }

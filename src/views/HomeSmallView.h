@@ -31,6 +31,7 @@ class HomeSmallView : public Screen
     Q_PROPERTY(bool latestNewsVisible READ latestNewsVisible NOTIFY contentChanged)
     Q_PROPERTY(bool videosVisible READ videosVisible NOTIFY contentChanged)
     Q_PROPERTY(int TopVideosLength READ TopVideosLength NOTIFY contentChanged)
+    Q_PROPERTY(int dotCount READ dotCount NOTIFY contentChanged)
     Q_PROPERTY(QList<bool> dotsActive READ dotsActive NOTIFY dotsChanged)
     Q_PROPERTY(double videoPageWidth READ videoPageWidth NOTIFY geometryChanged)
 
@@ -53,6 +54,8 @@ public:
     bool latestNewsVisible() const;
     bool videosVisible() const { return m_topVideosLength > 0; }
     int TopVideosLength() const { return m_topVideosLength; }
+    // The dots shown: one per top video, five at most.
+    int dotCount() const { return std::min(m_topVideosLength, int(Dots)); }
     const QList<bool> &dotsActive() const { return m_dotsActive; }
     double videoPageWidth() const;
     const LoadMore &loadMore() const { return m_loadMore; }

@@ -26,9 +26,30 @@ bool AppUnderTest::start(QString *error)
     return true;
 }
 
+namespace {
+
+void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
+{
+    if (item->objectName() == objectName)
+        found.append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collect(child, objectName, found);
+}
+
+} // namespace
+
+QList<QQuickItem *> AppUnderTest::items(const QString &objectName) const
+{
+    QList<QQuickItem *> found;
+    collect(m_runtime->window()->contentItem(), objectName, found);
+    return found;
+}
+
 QQuickItem *AppUnderTest::item(const QString &objectName) const
 {
-    return m_runtime->window()->findChild<QQuickItem *>(objectName);
+    const QList<QQuickItem *> found = items(objectName);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 bool AppUnderTest::screenshot(const QString &name) const

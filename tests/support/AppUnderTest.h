@@ -17,7 +17,10 @@ public:
 
     AppRuntime &runtime() { return *m_runtime; }
     SampleServerProcess &server() { return m_server; }
+    // Items are searched in the visual tree: views make their delegates
+    // without an object parent, so the object tree does not reach them.
     QQuickItem *item(const QString &objectName) const;
+    QList<QQuickItem *> items(const QString &objectName) const;
     bool screenshot(const QString &name) const;
 
 private:

@@ -64,20 +64,24 @@ void TestHomeScreen::homeFills()
     QTRY_VERIFY(item(u"homeScroller"_s));
     QQuickItem *list = item(u"homeScroller"_s);
     QTRY_COMPARE(list->property("count").toInt(), 30);
-    QTRY_VERIFY(item(u"BreakingNewsBlock"_s)->isVisible());
+    QTRY_VERIFY(item(u"BreakingNewsBlock"_s) && item(u"BreakingNewsBlock"_s)->isVisible());
     QVERIFY(item(u"BGVideosSlider"_s)->isVisible());
     QVERIFY(item(u"HGLatesNews"_s)->isVisible());
+    // Six top videos: five dots.
+    QVERIFY(item(u"vIndex4"_s));
+    QVERIFY(!item(u"vIndex5"_s));
     // The page starts at its top, with the ticker and both carousels in view.
     QCOMPARE(item(u"topNewsScroller"_s)->mapToScene({0, 0}).y() >= 0, true);
     // Every picture in view has loaded.
     QTRY_VERIFY_WITH_TIMEOUT(
         [this] {
-            for (QQuickItem *picture :
-                 m_app.runtime().window()->findChildren<QQuickItem *>(u"imgNewsThumbRTL"_s)) {
+            const QList<QQuickItem *> pictures =
+                m_app.items(u"imgNewsThumbRTL"_s) + m_app.items(u"TopNewsImage"_s);
+            for (QQuickItem *picture : pictures) {
                 if (picture->isVisible() && picture->property("status").toInt() != 1)
                     return false;
             }
-            return true;
+            return !pictures.isEmpty();
         }(),
         10000);
     QTest::qWait(400); // the ticker shows its strip 300 ms after its document

@@ -130,7 +130,7 @@ void TestHomeSmallView::homeDocumentFillsTheScreen()
     QCOMPARE(home->lstLatestNews()->count(), latest);
     QCOMPARE(home->videosVisible(), topVideos > 0);
     QCOMPARE(home->latestNewsVisible(), latest > 0);
-    QCOMPARE(std::min(home->TopVideosLength(), int(HomeSmallView::Dots)), dotCount);
+    QCOMPARE(home->dotCount(), dotCount);
     QVERIFY(!home->cycle()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
     QVERIFY(home->loadMore().armed());

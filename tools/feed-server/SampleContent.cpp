@@ -21,8 +21,9 @@ struct HeadlineTable
 
     QString headline(int k) const
     {
-        if (k < fixed.size())
-            return fixed.at(k);
+        // A category of fixed headlines only repeats them in a long sequence.
+        if (k < fixed.size() || leads.isEmpty())
+            return fixed.at(k % fixed.size());
         const int j = k - int(fixed.size());
         const int lead = j % int(leads.size());
         const int tail = (j / int(leads.size()) + lead) % int(tails.size());
@@ -253,10 +254,10 @@ QStringList paragraphsFor(const QString &title, int id)
 
 } // namespace
 
-SampleContent::SampleContent()
+SampleContent::SampleContent(int latestNewsCount)
 {
     buildMenu();
-    buildNews();
+    buildNews(latestNewsCount);
     buildBreakingNews();
     buildVideos();
     buildCities();
@@ -289,7 +290,7 @@ void SampleContent::buildMenu()
     }
 }
 
-void SampleContent::buildNews()
+void SampleContent::buildNews(int count)
 {
     const QList<HeadlineTable> tables = newsTables();
 
@@ -300,6 +301,10 @@ void SampleContent::buildNews()
     XorShift rng{0x5eed1234u};
     for (qsizetype i = slots.size() - 1; i > 0; --i)
         std::swap(slots[i], slots[qsizetype(rng.next() % quint32(i + 1))]);
+    const qsizetype round = slots.size();
+    for (qsizetype i = round; i < count; ++i)
+        slots.append(slots.at(i % round));
+    slots.resize(count);
 
     QHash<int, const HeadlineTable *> tableOf;
     for (const HeadlineTable &table : tables)

@@ -116,7 +116,13 @@ struct City
 class SampleContent
 {
 public:
-    SampleContent();
+    // The categories' own counts add up to this; a longer sequence repeats
+    // their shuffled order, a shorter one is its beginning.
+    static constexpr int DefaultLatestNewsCount = 420;
+    static constexpr int MinimumLatestNewsCount = 30;
+    static constexpr int MaximumLatestNewsCount = 20000;
+
+    explicit SampleContent(int latestNewsCount = DefaultLatestNewsCount);
 
     // Newest first; item i of this list is item number i of the site's
     // latest-news sequence.
@@ -142,7 +148,7 @@ public:
     const City &defaultCity() const;
 
 private:
-    void buildNews();
+    void buildNews(int count);
     void buildMenu();
     void buildBreakingNews();
     void buildVideos();

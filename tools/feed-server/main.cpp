@@ -52,7 +52,12 @@ int main(int argc, char *argv[])
         u"RULE"_s);
     const QCommandLineOption stdinOption(u"exit-on-stdin-close"_s,
                                          u"Stop when standard input closes."_s);
-    parser.addOptions({portOption, logOption, failOption, stdinOption});
+    const QCommandLineOption latestNewsOption(
+        u"latest-news"_s,
+        u"Length of the latest-news sequence (default %1); a longer one repeats the categories' "
+        u"order, so they grow with it."_s.arg(SampleContent::DefaultLatestNewsCount),
+        u"N"_s, QString::number(SampleContent::DefaultLatestNewsCount));
+    parser.addOptions({portOption, logOption, failOption, stdinOption, latestNewsOption});
     parser.process(app);
 
     bool portOk = false;
@@ -62,7 +67,17 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    SampleContent content;
+    bool countOk = false;
+    const int latestNews = parser.value(latestNewsOption).toInt(&countOk);
+    if (!countOk || latestNews < SampleContent::MinimumLatestNewsCount ||
+        latestNews > SampleContent::MaximumLatestNewsCount) {
+        fatal(u"--latest-news needs a number from %1 to %2"_s
+                  .arg(SampleContent::MinimumLatestNewsCount)
+                  .arg(SampleContent::MaximumLatestNewsCount));
+        return 2;
+    }
+
+    SampleContent content(latestNews);
     FeedServer server(content);
     QString error;
     for (const QString &text : parser.values(failOption)) {

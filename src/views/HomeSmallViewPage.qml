@@ -25,13 +25,14 @@ Item {
         reuseItems: true
 
         readonly property real position: contentY - originY
+        // The blocks above the rows grew or shrank.
+        onOriginYChanged: view.screen.pageHeaderResized()
         // Read inline: in this handler the position binding may still be stale.
         onContentYChanged: view.screen.homeScrolled(contentY - originY,
                                                     originY + contentHeight - height - contentY)
 
         header: Column {
             width: homeScroller.width
-            onHeightChanged: view.screen.pageHeaderResized()
 
             Column {
                 id: vgBreakingNews
@@ -130,7 +131,7 @@ Item {
                     // Dot i stands for the i-th page counted from the left.
                     LayoutMirroring.enabled: false
                     Repeater {
-                        model: Math.min(view.screen.TopVideosLength, HomeSmallView.Dots)
+                        model: view.screen.dotCount
                         delegate: Item {
                             id: vIndex
                             required property int index

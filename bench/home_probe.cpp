@@ -1,0 +1,821 @@
+// Home screen probe: the real app against the sample feed server, for three
+// measurements that print figures and exit.
+//
+//   home_probe --memory BASE     resident memory and live rows while the latest
+//                                news grow by load-more to 3,000 items
+//   home_probe --frames BASE     intervals between swapped frames while the home
+//                                list is flicked for 5 s (meant for xcb on Xvfb)
+//   home_probe --pictures BASE   picture requests when the home screen is shown
+//                                again after an article
+//
+// BASE is the server's base location (its first line of output); the app is
+// pointed at it as the UI tests do. Load-more is driven as tst_homescreen
+// drives it: the list is put at its end and the probe waits for the page.
+// A page counts as arrived when LoadMore's index moves on, since the first
+// page replaces the home document's 30 items rather than adding to them.
+
+#include "AppRuntime.h"
+#include "views/HomeSmallView.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <malloc.h>
+
+Q_IMPORT_QML_PLUGIN(DovrelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int PageSize = 30;
+constexpr int PageWaitMs = 20000;
+constexpr int PictureWaitMs = 20000;
+// The server log is taken as settled once it has not grown for this long.
+constexpr int QuietMs = 1000;
+constexpr double FrameBudgetMs = 1000.0 / 60.0;
+
+int usage()
+{
+    std::fputs("usage: home_probe --memory|--frames|--pictures BASE\n"
+               "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
+               stderr);
+    return 2;
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    std::fprintf(stderr, "home_probe: %s\n", qPrintable(message));
+    std::fflush(stdout);
+    // Skips the app's teardown, which a half-finished run need not survive.
+    std::_Exit(1);
+}
+
+void spin(int ms)
+{
+    QEventLoop loop;
+    // A negative time-out would never fire.
+    QTimer::singleShot(std::max(ms, 0), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        spin(5);
+    }
+    return true;
+}
+
+void require(const std::function<bool()> &done, int timeoutMs, const char *what)
+{
+    if (!waitUntil(done, timeoutMs))
+        fail(u"timed out waiting for "_s + QString::fromLatin1(what));
+}
+
+// Deleted delegates and released pictures go before a reading.
+void flushDeletes()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        spin(20);
+    }
+}
+
+// Memory in kB: resident figures from /proc/self/status, and the heap.
+struct Resident
+{
+    qint64 totalKb = 0; // VmRSS
+    qint64 anonKb = 0;  // RssAnon: without mapped libraries and fonts
+    qint64 heapKb = 0;  // malloc'd and not freed, without free chunks kept
+};
+
+Resident resident()
+{
+    QFile status(u"/proc/self/status"_s);
+    Resident result;
+    if (!status.open(QIODevice::ReadOnly))
+        return result;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        if (fields.at(0) == "VmRSS:")
+            result.totalKb = fields.at(1).toLongLong();
+        else if (fields.at(0) == "RssAnon:")
+            result.anonKb = fields.at(1).toLongLong();
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    result.heapKb = qint64((heap.uordblks + heap.hblkhd) / 1024);
+    return result;
+}
+
+// The server's request log through its control API.
+class ServerLog
+{
+public:
+    explicit ServerLog(QUrl base) : m_base(std::move(base)) {}
+
+    QJsonArray since(qint64 seq)
+    {
+        QNetworkRequest request(m_base.resolved(QUrl(u"_control/log?since=%1"_s.arg(seq))));
+        request.setTransferTimeout(10000);
+        QNetworkReply *reply = m_network.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QByteArray body = reply->readAll();
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        reply->deleteLater();
+        if (!ok)
+            fail(u"the server's log could not be read"_s);
+        return QJsonDocument::fromJson(body).array();
+    }
+
+    qint64 lastSeq()
+    {
+        const QJsonArray entries = since(-1);
+        return entries.isEmpty() ? -1 : entries.last().toObject().value(u"seq"_s).toInteger();
+    }
+
+    // Waits until no request has come in for QuietMs; returns the last seq.
+    qint64 settle()
+    {
+        qint64 last = lastSeq();
+        QElapsedTimer unchanged;
+        unchanged.start();
+        while (unchanged.elapsed() < QuietMs) {
+            spin(100);
+            const qint64 now = lastSeq();
+            if (now != last) {
+                last = now;
+                unchanged.restart();
+            }
+        }
+        return last;
+    }
+
+private:
+    QUrl m_base;
+    QNetworkAccessManager m_network;
+};
+
+// Every item of the visual tree. Delegates are in it but have no QObject
+// parent, so QObject::findChildren from the window never reaches them.
+QList<QQuickItem *> sceneItems(QQuickWindow *window)
+{
+    QList<QQuickItem *> result{window->contentItem()};
+    for (qsizetype i = 0; i < result.size(); ++i)
+        result.append(result.at(i)->childItems());
+    return result;
+}
+
+// Counts the row items alive, pooled ones included. Rows have no QObject
+// parent, so they are found as children of the list's content item, where
+// the view puts each one it makes, and followed until destroyed.
+class RowCounter
+{
+public:
+    void attach(QQuickItem *list)
+    {
+        m_content = list->property("contentItem").value<QQuickItem *>();
+        if (!m_content)
+            fail(u"the list has no content item"_s);
+        QObject::connect(m_content, &QQuickItem::childrenChanged, &m_context, [this] { scan(); });
+        scan();
+    }
+    int alive() const { return int(m_alive.size()); }
+    int made() const { return m_made; }
+
+private:
+    void scan()
+    {
+        for (QQuickItem *row : m_content->childItems()) {
+            if (row->objectName() != u"BCLatestNews"_s || m_alive.contains(row))
+                continue;
+            ++m_made;
+            m_alive.insert(row);
+            QObject::connect(row, &QObject::destroyed, &m_context,
+                             [this](QObject *gone) { m_alive.remove(gone); });
+        }
+    }
+
+    // Ends the connections with the counter: the app's rows outlive it.
+    QObject m_context;
+    QQuickItem *m_content = nullptr;
+    QSet<QObject *> m_alive;
+    int m_made = 0;
+};
+
+bool isPicture(const QJsonObject &entry)
+{
+    return entry.value(u"path"_s).toString().startsWith(u"site/"_s);
+}
+
+class Probe
+{
+public:
+    Probe(AppRuntime &runtime, QUrl base) : m_rt(runtime), m_log(std::move(base)) {}
+
+    void startApp()
+    {
+        m_startSeq = m_log.lastSeq();
+        if (!m_rt.start())
+            fail(u"the QML did not load"_s);
+        m_window = m_rt.window();
+        require([this] { return m_window->isExposed(); }, 10000, "the window");
+        require([this] { return list(); }, 10000, "the home list");
+        m_rows.attach(list());
+        waitForHome(nullptr);
+    }
+
+    // A home screen other than previous, its home document shown.
+    void waitForHome(const HomeSmallView *previous)
+    {
+        require(
+            [this, previous] {
+                auto *home = qobject_cast<HomeSmallView *>(m_rt.shell().currentScreen());
+                return home && home != previous && home->lstLatestNews()->count() == PageSize &&
+                       home->loadMore().armed() && list();
+            },
+            PageWaitMs, "the home document");
+        m_home = qobject_cast<HomeSmallView *>(m_rt.shell().currentScreen());
+    }
+
+    QQuickItem *list() const { return m_window->findChild<QQuickItem *>(u"homeScroller"_s); }
+    HomeSmallView *home() const { return m_home; }
+    QQuickWindow *window() const { return m_window; }
+    ServerLog &log() { return m_log; }
+    const RowCounter &rows() const { return m_rows; }
+    // The server log's last entry before the app started.
+    qint64 startSeq() const { return m_startSeq; }
+    // How often loadPages put the list at its end.
+    int endsReached() const { return m_endsReached; }
+    int pagesLoaded() const { return m_home->loadMore().index().toInt() / PageSize; }
+
+    void toEnd()
+    {
+        QQuickItem *l = list();
+        QMetaObject::invokeMethod(l, "positionViewAtEnd");
+        l->setProperty("contentY", l->property("originY").toDouble() +
+                                       l->property("contentHeight").toDouble() - l->height());
+    }
+
+    void loadPages(int pages)
+    {
+        while (pagesLoaded() < pages) {
+            const int next = pagesLoaded() + 1;
+            require([this] { return m_home->loadMore().armed(); }, PageWaitMs, "load-more");
+            toEnd();
+            ++m_endsReached;
+            if (!waitUntil([this, next] { return pagesLoaded() >= next; }, PageWaitMs))
+                fail(u"page %1 did not arrive"_s.arg(next));
+        }
+    }
+
+    // Network pictures in the scene; a picture counts as shown when it is
+    // visible and overlaps the window.
+    QList<QQuickItem *> pictures(bool shownOnly) const
+    {
+        QList<QQuickItem *> result;
+        const QRectF scene(QPointF(0, 0), m_window->size());
+        for (QQuickItem *item : sceneItems(m_window)) {
+            if (!item->inherits("QQuickImage"))
+                continue;
+            const QUrl source = item->property("source").toUrl();
+            if (!source.scheme().startsWith(u"http"_s))
+                continue;
+            if (shownOnly && !(item->isVisible() &&
+                               item->mapRectToScene(item->boundingRect()).intersects(scene)))
+                continue;
+            result.append(item);
+        }
+        return result;
+    }
+
+    // File names of the pictures in view, in scene order.
+    QStringList shownPictureNames() const
+    {
+        QStringList names;
+        for (QQuickItem *picture : pictures(true))
+            names.append(picture->property("source").toUrl().fileName());
+        return names;
+    }
+
+    // The pictures in view have loaded and the view has kept the same ones
+    // for QuietMs: late blocks above the list move rows in and out.
+    void waitForSteadyPictures()
+    {
+        QStringList last;
+        QElapsedTimer unchanged;
+        unchanged.start();
+        QElapsedTimer clock;
+        clock.start();
+        while (unchanged.elapsed() < QuietMs) {
+            if (clock.elapsed() > PictureWaitMs)
+                fail(u"the pictures in view did not settle"_s);
+            waitForShownPictures();
+            spin(50);
+            const QStringList now = shownPictureNames();
+            if (now != last) {
+                last = now;
+                unchanged.restart();
+            }
+        }
+    }
+
+    void waitForShownPictures()
+    {
+        require(
+            [this] {
+                const QList<QQuickItem *> shown = pictures(true);
+                return std::all_of(shown.cbegin(), shown.cend(), [](QQuickItem *picture) {
+                    return picture->property("status").toInt() == 1; // Image.Ready
+                });
+            },
+            PictureWaitMs, "the pictures in view");
+    }
+
+private:
+    AppRuntime &m_rt;
+    ServerLog m_log;
+    QQuickWindow *m_window = nullptr;
+    HomeSmallView *m_home = nullptr;
+    RowCounter m_rows;
+    qint64 m_startSeq = -1;
+    int m_endsReached = 0;
+};
+
+// --memory ---------------------------------------------------------------
+
+struct Delegates
+{
+    int alive = 0;    // made and not destroyed
+    int made = 0;     // made since the list appeared
+    int parented = 0; // in the list now; the rest wait in the reuse pool
+    int visible = 0;  // shown
+    int inView = 0;   // overlapping the window
+};
+
+Delegates delegates(QQuickWindow *window, const RowCounter &counter)
+{
+    Delegates result;
+    result.alive = counter.alive();
+    result.made = counter.made();
+    const QRectF scene(QPointF(0, 0), window->size());
+    for (QQuickItem *row : sceneItems(window)) {
+        if (row->objectName() != u"BCLatestNews"_s)
+            continue;
+        ++result.parented;
+        result.visible += row->isVisible();
+        result.inView +=
+            row->isVisible() && row->mapRectToScene(row->boundingRect()).intersects(scene);
+    }
+    return result;
+}
+
+// Bytes of the strings and lists of a model's rows, without the allocator's
+// overhead: the share of the growth that the rows' data itself explains.
+qint64 elementBytes(const FeedElement &element)
+{
+    qint64 bytes = qint64(sizeof(FeedElement)) +
+                   qint64(element.name().capacity() + element.ownText().capacity()) * 2 +
+                   qint64(element.children().capacity() - element.children().size()) *
+                       qint64(sizeof(FeedElement));
+    for (const FeedElement &child : element.children())
+        bytes += elementBytes(child);
+    return bytes;
+}
+
+qint64 modelBytes(const FeedListModel &model)
+{
+    qint64 bytes = 0;
+    for (int row = 0; row < model.count(); ++row)
+        bytes += elementBytes(model.item(row));
+    return bytes;
+}
+
+struct Reading
+{
+    const char *label;
+    int items;
+    Resident rss;
+    qint64 modelBytes;
+    Delegates rows;
+};
+
+double megabytes(qint64 kb)
+{
+    return double(kb) / 1024.0;
+}
+
+int measureMemory(Probe &probe)
+{
+    std::vector<Reading> readings;
+    const auto take = [&probe, &readings](const char *label) {
+        probe.waitForShownPictures();
+        spin(300);
+        flushDeletes();
+        const FeedListModel &model = *probe.home()->lstLatestNews();
+        readings.push_back({label, model.count(), resident(), modelBytes(model),
+                            delegates(probe.window(), probe.rows())});
+        const Reading &r = readings.back();
+        std::printf("%-13s items %4d  VmRSS %5.1f  RssAnon %5.1f  heap %5.1f  rows' data %4.1f MB"
+                    "  | rows: %2d alive, %2d in the list, %2d visible, %2d in view, %3d made\n",
+                    r.label, r.items, megabytes(r.rss.totalKb), megabytes(r.rss.anonKb),
+                    megabytes(r.rss.heapKb), double(r.modelBytes) / 1048576.0, r.rows.alive,
+                    r.rows.parented, r.rows.visible, r.rows.inView, r.rows.made);
+        std::fflush(stdout);
+    };
+
+    QQuickItem *list = probe.list();
+    std::printf("window %dx%d, list cacheBuffer %d, reuseItems %s; heap: glibc's mallinfo2 "
+                "in use\n",
+                probe.window()->width(), probe.window()->height(),
+                list->property("cacheBuffer").toInt(),
+                list->property("reuseItems").toBool() ? "true" : "false");
+    take("home document");
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto &[pages, label] :
+         {std::pair{10, "10 pages"}, std::pair{50, "50 pages"}, std::pair{100, "100 pages"}}) {
+        probe.loadPages(pages);
+        take(label);
+    }
+    const double loadSeconds = double(clock.elapsed()) / 1000.0;
+
+    // MB per 1,000 items between two readings.
+    const auto perThousand = [&readings](std::size_t from, std::size_t to, auto value) {
+        const Reading &a = readings.at(from);
+        const Reading &b = readings.at(to);
+        return (value(b) - value(a)) / (double(b.items - a.items) / 1000.0);
+    };
+    const auto row = [&perThousand](const char *what, auto value) {
+        std::printf("  %-10s %6.2f MB (home -> 100 pages)   %6.2f MB (10 -> 100 pages)\n", what,
+                    perThousand(0, 3, value), perThousand(1, 3, value));
+    };
+    std::printf("per 1,000 extra items:\n");
+    row("VmRSS", [](const Reading &r) { return megabytes(r.rss.totalKb); });
+    row("RssAnon", [](const Reading &r) { return megabytes(r.rss.anonKb); });
+    row("heap", [](const Reading &r) { return megabytes(r.rss.heapKb); });
+    row("rows' data", [](const Reading &r) { return double(r.modelBytes) / 1048576.0; });
+    const auto [least, most] = std::minmax_element(
+        readings.cbegin(), readings.cend(),
+        [](const Reading &a, const Reading &b) { return a.rows.alive < b.rows.alive; });
+    std::printf("row items alive: %d to %d while the items grew from %d to %d; %d made in all\n",
+                least->rows.alive, most->rows.alive, readings.front().items, readings.back().items,
+                readings.back().rows.made);
+    std::printf("%d pages loaded in %.1f s; the list was put at its end %d times\n",
+                probe.pagesLoaded(), loadSeconds, probe.endsReached());
+    return 0;
+}
+
+// --frames ---------------------------------------------------------------
+
+constexpr int FlickSeconds = 5;
+constexpr int FlickPeriodMs = 1000;
+constexpr double FlickVelocity = 4000;
+
+double percentile(const std::vector<double> &sorted, double p)
+{
+    if (sorted.empty())
+        return 0;
+    const double rank = p * double(sorted.size() - 1);
+    const auto low = std::size_t(std::floor(rank));
+    const auto high = std::size_t(std::ceil(rank));
+    return sorted.at(low) + (sorted.at(high) - sorted.at(low)) * (rank - double(low));
+}
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+double cpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+double threadCpuMs()
+{
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double milliseconds(SteadyTime from, SteadyTime to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Swap times, each frame's time from the start of synchronisation to its
+// swap, and the CPU time of the thread that swaps. With the threaded loop
+// these signals come on the render thread; the GUI thread's own work (the
+// list's layout, rows made and reused) shows in its CPU time.
+class FrameRecorder
+{
+public:
+    explicit FrameRecorder(QQuickWindow *window)
+    {
+        m_swaps.reserve(20000);
+        m_work.reserve(20000);
+        m_connections = {
+            QObject::connect(
+                window, &QQuickWindow::beforeSynchronizing, window,
+                [this] {
+                    const QMutexLocker lock(&m_mutex);
+                    m_syncStart = std::chrono::steady_clock::now();
+                },
+                Qt::DirectConnection),
+            QObject::connect(
+                window, &QQuickWindow::frameSwapped, window,
+                [this] {
+                    const SteadyTime now = std::chrono::steady_clock::now();
+                    const QMutexLocker lock(&m_mutex);
+                    if (!m_recording)
+                        return;
+                    const double cpu = threadCpuMs();
+                    if (m_swaps.empty())
+                        m_firstSwapCpuMs = cpu;
+                    m_lastSwapCpuMs = cpu;
+                    m_swaps.push_back(now);
+                    if (m_syncStart)
+                        m_work.push_back(milliseconds(*m_syncStart, now));
+                    m_syncStart.reset();
+                },
+                Qt::DirectConnection),
+        };
+    }
+    ~FrameRecorder()
+    {
+        for (const QMetaObject::Connection &connection : m_connections)
+            QObject::disconnect(connection);
+    }
+
+    void setRecording(bool on)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_recording = on;
+    }
+    std::vector<double> intervals() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        std::vector<double> result;
+        for (std::size_t i = 1; i < m_swaps.size(); ++i)
+            result.push_back(milliseconds(m_swaps.at(i - 1), m_swaps.at(i)));
+        return result;
+    }
+    std::vector<double> work() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_work;
+    }
+    // CPU time of the swapping thread between the first and the last swap,
+    // as a share of that wall time.
+    double swappingThreadLoad() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_swaps.size() < 2)
+            return 0;
+        return (m_lastSwapCpuMs - m_firstSwapCpuMs) / milliseconds(m_swaps.front(), m_swaps.back());
+    }
+
+private:
+    mutable QMutex m_mutex;
+    bool m_recording = false;
+    std::optional<SteadyTime> m_syncStart;
+    std::vector<SteadyTime> m_swaps;
+    std::vector<double> m_work;
+    double m_firstSwapCpuMs = 0;
+    double m_lastSwapCpuMs = 0;
+    std::vector<QMetaObject::Connection> m_connections;
+};
+
+std::vector<double> sorted(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+long long countOver(const std::vector<double> &values, double limit)
+{
+    return static_cast<long long>(
+        std::count_if(values.cbegin(), values.cend(), [limit](double v) { return v > limit; }));
+}
+
+int measureFrames(Probe &probe)
+{
+    constexpr int Pages = 5;
+    probe.waitForShownPictures();
+    probe.loadPages(Pages);
+    QQuickItem *list = probe.list();
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    spin(300);
+    probe.waitForSteadyPictures();
+
+    FrameRecorder frames(probe.window());
+    double travelled = 0;
+    double lastY = list->property("contentY").toDouble();
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, list, [&] {
+        const double y = list->property("contentY").toDouble();
+        travelled += std::abs(y - lastY);
+        lastY = y;
+    });
+    sampler.start(4);
+    const int countBefore = probe.home()->lstLatestNews()->count();
+    frames.setRecording(true);
+    const double guiCpuStart = threadCpuMs();
+    const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    QElapsedTimer clock;
+    clock.start();
+    // Down twice, up twice, down: each flick comes before the last one has
+    // slowed to a stop, so the list moves the whole time.
+    for (int i = 0; i < FlickSeconds * 1000 / FlickPeriodMs; ++i) {
+        const double direction = (i / 2) % 2 == 0 ? -1.0 : 1.0;
+        QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0.0),
+                                  Q_ARG(qreal, direction * FlickVelocity));
+        spin(int(FlickPeriodMs * (i + 1) - clock.elapsed()));
+    }
+    frames.setRecording(false);
+    const double seconds = double(clock.elapsed()) / 1000.0;
+    const double guiLoad = (threadCpuMs() - guiCpuStart) / (seconds * 1000.0);
+    const double processLoad =
+        (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart) / (seconds * 1000.0);
+    sampler.stop();
+    QMetaObject::invokeMethod(list, "cancelFlick");
+
+    const std::vector<double> intervals = frames.intervals();
+    if (intervals.empty())
+        fail(u"no frames were swapped"_s);
+    const std::vector<double> byLength = sorted(intervals);
+    const std::vector<double> work = sorted(frames.work());
+
+    const QSGRendererInterface *renderer = probe.window()->rendererInterface();
+    const auto api = renderer ? renderer->graphicsApi() : QSGRendererInterface::Unknown;
+    std::printf("platform %s, graphics %s, screen refresh %.1f Hz\n",
+                qPrintable(QGuiApplication::platformName()),
+                api == QSGRendererInterface::OpenGL     ? "OpenGL"
+                : api == QSGRendererInterface::Software ? "software"
+                                                        : "other",
+                probe.window()->screen() ? probe.window()->screen()->refreshRate() : 0.0);
+    std::printf("flicked %.1f s at +-%.0f px/s every %d ms: moved %.0f px (%.0f px/s), "
+                "items %d -> %d\n",
+                seconds, FlickVelocity, FlickPeriodMs, travelled, travelled / seconds, countBefore,
+                probe.home()->lstLatestNews()->count());
+    std::printf("frames %zu (%.1f per s)\n", intervals.size() + 1,
+                double(intervals.size() + 1) / seconds);
+    std::printf("frame interval    median %6.2f ms   p95 %6.2f ms   max %6.2f ms   "
+                "(budget %.1f ms)\n",
+                percentile(byLength, 0.5), percentile(byLength, 0.95), byLength.back(),
+                FrameBudgetMs);
+    std::printf("frames over budget: %lld of %zu (%.1f%%); over 1.5x budget (a frame missed): "
+                "%lld; over 2x: %lld\n",
+                countOver(intervals, FrameBudgetMs), intervals.size(),
+                100.0 * double(countOver(intervals, FrameBudgetMs)) / double(intervals.size()),
+                countOver(intervals, 1.5 * FrameBudgetMs), countOver(intervals, 2 * FrameBudgetMs));
+    if (!work.empty())
+        std::printf("sync to swap      median %6.2f ms   p95 %6.2f ms   max %6.2f ms\n",
+                    percentile(work, 0.5), percentile(work, 0.95), work.back());
+    std::printf("CPU while flicking: GUI thread %.0f%%, swapping thread %.0f%%, whole process "
+                "%.0f%% (of one core)\n",
+                100.0 * guiLoad, 100.0 * frames.swappingThreadLoad(), 100.0 * processLoad);
+    std::fflush(stdout);
+    return 0;
+}
+
+// --pictures -------------------------------------------------------------
+
+int measurePictures(Probe &probe, DovrelNewsMobileApp &shell)
+{
+    const auto describe = [&probe](const char *when) {
+        QQuickItem *list = probe.list();
+        std::printf("%s: list at %.0f of %.0f; pictures in view: %s\n", when,
+                    list->property("contentY").toDouble() - list->property("originY").toDouble(),
+                    list->property("contentHeight").toDouble(),
+                    qPrintable(probe.shownPictureNames().join(u' ')));
+    };
+
+    probe.waitForSteadyPictures();
+    const qint64 mark = probe.log().settle();
+    describe("first show");
+    QSet<QString> fetchedBefore;
+    int firstShow = 0;
+    for (const QJsonValue &value : probe.log().since(probe.startSeq())) {
+        const QJsonObject entry = value.toObject();
+        if (isPicture(entry) && entry.value(u"seq"_s).toInteger() <= mark) {
+            fetchedBefore.insert(entry.value(u"path"_s).toString());
+            ++firstShow;
+        }
+    }
+    std::printf("first show: %d picture requests for %lld pictures\n", firstShow,
+                static_cast<long long>(fetchedBefore.size()));
+
+    HomeSmallView *before = probe.home();
+    before->openLatestNews(0);
+    require([&shell, before] { return shell.currentScreen() != before; }, 10000, "the article");
+    // The covered home view is dropped once the slide has finished.
+    require([&probe] { return !probe.window()->findChild<QQuickItem *>(u"HomeSmallView"_s); },
+            10000, "the home view to go");
+    const qint64 articleShown = probe.log().settle();
+    shell.GoBack();
+    probe.waitForHome(before);
+    require([&probe] { return probe.window()->findChild<QQuickItem *>(u"HomeSmallView"_s); }, 10000,
+            "the home view");
+    probe.waitForSteadyPictures();
+    probe.log().settle();
+    describe("second show");
+
+    int sinceMark = 0;
+    int afterBack = 0;
+    int repeated = 0;
+    int revalidated = 0;
+    for (const QJsonValue &value : probe.log().since(mark)) {
+        const QJsonObject entry = value.toObject();
+        if (!isPicture(entry))
+            continue;
+        const QString path = entry.value(u"path"_s).toString();
+        const bool back = entry.value(u"seq"_s).toInteger() > articleShown;
+        ++sinceMark;
+        afterBack += back;
+        repeated += fetchedBefore.contains(path);
+        revalidated += entry.value(u"status"_s).toInt() == 304;
+        std::printf("  %s %s %s%s\n", back ? "after going back:" : "on the article:  ",
+                    qPrintable(entry.value(u"status"_s).toVariant().toString()), qPrintable(path),
+                    fetchedBefore.contains(path) ? "  (fetched on the first show)" : "");
+    }
+    std::printf("picture requests since the first show: %d (after going back: %d; of them %d "
+                "for pictures fetched on the first show, %d answered 304)  (goal: 0)\n",
+                sinceMark, afterBack, repeated, revalidated);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 3)
+        return usage();
+    const QByteArray mode(argv[1]);
+    if (mode != "--memory" && mode != "--frames" && mode != "--pictures")
+        return usage();
+    const QUrl base(QString::fromLocal8Bit(argv[2]));
+    if (!base.isValid() || !base.path().endsWith(u'/'))
+        return usage();
+
+    const QString location = base.toString();
+    const AppSettings::Parsed parsed = AppSettings::parse(
+        {QString::fromLocal8Bit(argv[0]), u"--feeds-location"_s, location + u"feeds/"_s,
+         u"--site-location"_s, location + u"site/"_s, u"--maker-location"_s, location + u"maker/"_s,
+         u"--vod-location"_s, location + u"vod/"_s, u"--youtube-location"_s,
+         location + u"youtube/"_s});
+    if (const auto *error = std::get_if<AppSettings::Error>(&parsed)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error->message));
+        return 2;
+    }
+    if (!std::holds_alternative<AppSettings>(parsed))
+        return usage();
+
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    // As main() sets it up: the names choose the private folders.
+    QGuiApplication::setApplicationName(u"DovrelNews"_s);
+    QGuiApplication::setOrganizationName(u"Dovrel"_s);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+
+    AppRuntime runtime(std::get<AppSettings>(parsed));
+    Probe probe(runtime, base);
+    probe.startApp();
+    if (mode == "--memory")
+        return measureMemory(probe);
+    if (mode == "--frames")
+        return measureFrames(probe);
+    return measurePictures(probe, runtime.shell());
+}

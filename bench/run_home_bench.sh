@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Home screen benchmarks, on the real app against the sample feed server (see
+# bench/home_probe.cpp for what each one reads):
+#   memory    resident memory and live rows while the latest news page from 30
+#             to 3,000 items (server with 3,100 latest news), offscreen
+#   frames    frame intervals while the home list is flicked for 5 s, on xcb
+#             under xvfb-run, against the 16.7 ms budget
+#   pictures  picture requests when the home screen is shown again after an
+#             article (goal: 0), with fresh private folders; then the app
+#             is launched again on the same folders, so its first show can
+#             only be served from the disk cache (goal: 0 again)
+#   bench/run_home_bench.sh [memory|frames|pictures|all]     default all
+# Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR (default <repo>).
+# Prints figures only; nothing here fails on a figure.
+set -euo pipefail
+
+what=${1:-all}
+case $what in
+memory | frames | pictures | all) ;;
+*)
+    echo "usage: $0 [memory|frames|pictures|all]" >&2
+    exit 2
+    ;;
+esac
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=${SOURCE_DIR:-$(dirname "$here")}
+build_dir=${BUILD_DIR:-$source_dir/build-bench}
+export LC_NUMERIC=C
+
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOVREL_BENCH=ON \
+    >/dev/null
+cmake --build "$build_dir" --target home_probe dovrel-feed-server
+probe_bin=$build_dir/bench/home_probe
+server=$build_dir/tools/feed-server/dovrel-feed-server
+
+work=$(mktemp -d)
+server_pid=
+stop_server() {
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+        server_pid=
+    fi
+}
+cleanup() {
+    stop_server
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_server ARGS...: a fresh server; sets base to its location.
+start_server() {
+    stop_server
+    "$server" --port 0 "$@" >"$work/server.out" 2>"$work/server.err" &
+    server_pid=$!
+    base=
+    for _ in $(seq 100); do
+        base=$(head -n 1 "$work/server.out" 2>/dev/null || true)
+        [ -n "$base" ] && break
+        kill -0 "$server_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$base" ]; then
+        echo "run_home_bench: the feed server did not start:" >&2
+        cat "$work/server.err" >&2
+        exit 1
+    fi
+}
+
+# fresh_folders NAME: the app's private files go to a new scratch place.
+fresh_folders() {
+    local root=$work/$1
+    export XDG_RUNTIME_DIR=$root/runtime XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config \
+        XDG_CACHE_HOME=$root/cache
+    mkdir -p "$root"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# probe MODE [launcher...]: one run; its figures go to stdout.
+probe() {
+    local mode=$1
+    shift
+    if ! timeout 240 "$@" "$probe_bin" "$mode" "$base" 2>>"$work/probe.err"; then
+        echo "run_home_bench: home_probe $mode failed:" >&2
+        tail -n 20 "$work/probe.err" >&2
+        exit 1
+    fi
+}
+
+echo "machine: $(nproc) cores, $(uname -m)"
+
+if [ "$what" = memory ] || [ "$what" = all ]; then
+    echo
+    echo "== memory under paging (offscreen, server with 3100 latest news)"
+    start_server --latest-news 3100
+    fresh_folders memory
+    QT_QPA_PLATFORM=offscreen probe --memory
+fi
+
+if [ "$what" = frames ] || [ "$what" = all ]; then
+    echo
+    echo "== frame times while flicking (xcb under xvfb-run)"
+    start_server --latest-news 3100
+    fresh_folders frames
+    probe --frames xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb
+fi
+
+if [ "$what" = pictures ] || [ "$what" = all ]; then
+    echo
+    echo "== picture requests on a second show (offscreen, fresh private folders)"
+    start_server
+    fresh_folders pictures
+    QT_QPA_PLATFORM=offscreen probe --pictures
+    echo
+    echo "== the same, launched again on the same folders (pictures on disk only)"
+    QT_QPA_PLATFORM=offscreen probe --pictures
+fi
