@@ -12,12 +12,12 @@ FeedCycle::FeedCycle(Clock &clock, FeedClient &client, const SharedConstants &co
       m_loader(new loaderPopup(constants, this))
 {}
 
-FeedRequest *FeedCycle::addRequest(FeedRequest::Spec spec, Role role,
+FeedRequest *FeedCycle::addRequest(FeedRequest::Endpoint endpoint, Role role,
                                    FeedRequest::ResultHandler onResult,
                                    FeedRequest::FailureHandler onFailure)
 {
     auto *request = new FeedRequest(
-        m_client, std::move(spec),
+        m_client, std::move(endpoint),
         [this, role, onResult = std::move(onResult)](const FeedElement &root) {
             answered(role, onResult, root);
         },

@@ -47,7 +47,8 @@ public:
     FeedCycle(Clock &clock, FeedClient &client, const SharedConstants &constants, Options options,
               QObject *parent);
 
-    FeedRequest *addRequest(FeedRequest::Spec spec, Role role, FeedRequest::ResultHandler onResult,
+    FeedRequest *addRequest(FeedRequest::Endpoint endpoint, Role role,
+                            FeedRequest::ResultHandler onResult,
                             FeedRequest::FailureHandler onFailure = {});
 
     // Opens the loading popup, then sends.

@@ -1,9 +1,9 @@
 #include "FeedRequest.h"
 
-FeedRequest::FeedRequest(FeedClient &client, Spec spec, ResultHandler onResult,
+FeedRequest::FeedRequest(FeedClient &client, Endpoint endpoint, ResultHandler onResult,
                          FailureHandler onFailure, QObject *parent)
-    : QObject(parent), m_client(client), m_spec(std::move(spec)), m_onResult(std::move(onResult)),
-      m_onFailure(std::move(onFailure))
+    : QObject(parent), m_client(client), m_endpoint(std::move(endpoint)),
+      m_onResult(std::move(onResult)), m_onFailure(std::move(onFailure))
 {}
 
 FeedRequest::~FeedRequest()
@@ -21,8 +21,8 @@ void FeedRequest::setValues(FeedValues values)
 
 QUrl FeedRequest::location() const
 {
-    const bool inQuery = m_spec.method == HttpRequest::Method::Get;
-    return m_client.endpoint(m_spec.path, inQuery ? m_values : FeedValues{});
+    const bool inQuery = m_endpoint.method == HttpRequest::Method::Get;
+    return m_client.endpoint(m_endpoint.path, inQuery ? m_values : FeedValues{});
 }
 
 int FeedRequest::outstanding() const
@@ -32,7 +32,7 @@ int FeedRequest::outstanding() const
 
 void FeedRequest::send()
 {
-    if (m_spec.concurrency == Concurrency::Last) {
+    if (m_endpoint.concurrency == Concurrency::Last) {
         for (const QPointer<HttpReply> &reply : std::as_const(m_outstanding)) {
             if (reply)
                 reply->abort();
@@ -42,8 +42,8 @@ void FeedRequest::send()
 
     HttpRequest request;
     request.url = location();
-    request.method = m_spec.method;
-    if (m_spec.method == HttpRequest::Method::Post) {
+    request.method = m_endpoint.method;
+    if (m_endpoint.method == HttpRequest::Method::Post) {
         request.body = FeedClient::formBody(m_values);
         request.contentType = "application/x-www-form-urlencoded";
     }
@@ -62,10 +62,10 @@ void FeedRequest::deliver(HttpReply *reply, std::optional<FeedElement> root)
         m_onFailure();
 }
 
-void FeedRequest::sendOnce(FeedClient &client, Spec spec, FeedValues values, ResultHandler onResult,
-                           FailureHandler onFailure, QObject *context)
+void FeedRequest::sendOnce(FeedClient &client, Endpoint endpoint, FeedValues values,
+                           ResultHandler onResult, FailureHandler onFailure, QObject *context)
 {
-    auto *request = new FeedRequest(client, std::move(spec), {}, {}, context);
+    auto *request = new FeedRequest(client, std::move(endpoint), {}, {}, context);
     request->m_onResult = [request, onResult = std::move(onResult)](const FeedElement &root) {
         request->deleteLater();
         onResult(root);

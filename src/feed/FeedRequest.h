@@ -20,15 +20,15 @@ public:
     using ResultHandler = std::function<void(const FeedElement &root)>;
     using FailureHandler = std::function<void()>;
 
-    struct Spec
+    struct Endpoint
     {
         QString path;
         HttpRequest::Method method = HttpRequest::Method::Get;
         Concurrency concurrency = Concurrency::EveryAnswer;
     };
 
-    FeedRequest(FeedClient &client, Spec spec, ResultHandler onResult, FailureHandler onFailure,
-                QObject *parent);
+    FeedRequest(FeedClient &client, Endpoint endpoint, ResultHandler onResult,
+                FailureHandler onFailure, QObject *parent);
     ~FeedRequest() override;
 
     // GET: the query of the location. POST: the form body.
@@ -40,14 +40,14 @@ public:
     int outstanding() const;
 
     // A request object made for one send, freed once that send is delivered.
-    static void sendOnce(FeedClient &client, Spec spec, FeedValues values, ResultHandler onResult,
-                         FailureHandler onFailure, QObject *context);
+    static void sendOnce(FeedClient &client, Endpoint endpoint, FeedValues values,
+                         ResultHandler onResult, FailureHandler onFailure, QObject *context);
 
 private:
     void deliver(HttpReply *reply, std::optional<FeedElement> root);
 
     FeedClient &m_client;
-    Spec m_spec;
+    Endpoint m_endpoint;
     FeedValues m_values;
     ResultHandler m_onResult;
     FailureHandler m_onFailure;
