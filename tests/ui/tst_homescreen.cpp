@@ -132,16 +132,18 @@ void TestHomeScreen::endOfPageLoadsTheNextPage()
 
 void TestHomeScreen::scrollingDownCollapsesTheHeader()
 {
+    // Steps that come while a header effect plays are dropped, so each step
+    // waits for the effect before it to end.
+    const DovrelNewsMobileApp &shell = m_app.runtime().shell();
     scrollTo(0);
     QQuickItem *header = item(u"actionBar"_s);
     QVERIFY(header);
-    QTRY_VERIFY(header->height() > 0);
-    QTest::qWait(300);
+    QTRY_VERIFY(header->height() > 0 && !shell.ImBusy());
     scrollTo(400);
-    QTRY_COMPARE(header->height(), 0.0);
+    QTRY_VERIFY(header->height() == 0.0 && !shell.ImBusy());
     screenshot(u"home-collapsed-header"_s);
     scrollTo(100);
-    QTRY_VERIFY(header->height() > 40);
+    QTRY_VERIFY(header->height() > 40 && !shell.ImBusy());
 }
 
 void TestHomeScreen::outageShowsTheMessageUntilTheServerIsBack()
