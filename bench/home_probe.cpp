@@ -403,24 +403,17 @@ Delegates delegates(QQuickWindow *window, const RowCounter &counter)
     return result;
 }
 
-// Bytes of the strings and lists of a model's rows, without the allocator's
-// overhead: the share of the growth that the rows' data itself explains.
-qint64 elementBytes(const FeedElement &element)
-{
-    qint64 bytes = qint64(sizeof(FeedElement)) +
-                   qint64(element.name().capacity() + element.ownText().capacity()) * 2 +
-                   qint64(element.children().capacity() - element.children().size()) *
-                       qint64(sizeof(FeedElement));
-    for (const FeedElement &child : element.children())
-        bytes += elementBytes(child);
-    return bytes;
-}
-
+// The texts the model holds, read back through its roles: an upper bound, as
+// picture roles come back with their folder in front.
 qint64 modelBytes(const FeedListModel &model)
 {
     qint64 bytes = 0;
-    for (int row = 0; row < model.count(); ++row)
-        bytes += elementBytes(model.item(row));
+    const QList<int> roles = model.roleNames().keys();
+    for (int row = 0; row < model.count(); ++row) {
+        const QModelIndex index = model.index(row);
+        for (int role : roles)
+            bytes += qint64(sizeof(QString)) + model.data(index, role).toString().size() * 2;
+    }
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include "FeedListModel.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 constexpr int FirstRole = Qt::UserRole + 1;
 }
@@ -10,7 +12,7 @@ FeedListModel::FeedListModel(QList<Role> roles, QObject *parent)
 
 int FeedListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant FeedListModel::data(const QModelIndex &index, int role) const
@@ -23,10 +25,10 @@ QVariant FeedListModel::data(const QModelIndex &index, int role) const
     if (roleIndex < 0 || roleIndex > m_roles.size())
         return {};
     const Role &r = m_roles.at(roleIndex);
-    const FeedElement &element = m_items.at(index.row());
+    const QString &text = m_rows.at(index.row()).at(roleIndex);
     if (r.kind == Role::Kind::Flag)
-        return element.flag(r.path);
-    return QString(r.prefix + element.text(r.path));
+        return text == "True"_L1;
+    return QString(r.prefix + text);
 }
 
 QHash<int, QByteArray> FeedListModel::roleNames() const
@@ -40,15 +42,33 @@ QHash<int, QByteArray> FeedListModel::roleNames() const
 
 QString FeedListModel::text(int row, const QString &path) const
 {
-    if (row < 0 || row >= m_items.size())
+    if (row < 0 || row >= m_rows.size())
         return {};
-    return m_items.at(row).text(path);
+    for (int i = 0; i < m_roles.size(); ++i) {
+        if (m_roles.at(i).path == path)
+            return m_rows.at(row).at(i);
+    }
+    return {};
 }
 
-void FeedListModel::replace(QList<FeedElement> items)
+QList<QStringList> FeedListModel::rowsOf(const QList<FeedElement> &items) const
+{
+    QList<QStringList> rows;
+    rows.reserve(items.size());
+    for (const FeedElement &item : items) {
+        QStringList texts;
+        texts.reserve(m_roles.size());
+        for (const Role &role : m_roles)
+            texts.append(item.text(role.path));
+        rows.append(std::move(texts));
+    }
+    return rows;
+}
+
+void FeedListModel::replace(const QList<FeedElement> &items)
 {
     beginResetModel();
-    m_items = std::move(items);
+    m_rows = rowsOf(items);
     endResetModel();
     Q_EMIT countChanged();
 }
@@ -57,9 +77,9 @@ void FeedListModel::append(const QList<FeedElement> &items)
 {
     if (items.isEmpty())
         return;
-    const int first = int(m_items.size());
+    const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(items.size()) - 1);
-    m_items.append(items);
+    m_rows.append(rowsOf(items));
     endInsertRows();
     Q_EMIT countChanged();
 }

@@ -6,8 +6,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The one list model of the app: rows are feed items, roles are texts read
-// from each item by element path. Appended pages insert rows, so views keep
-// their delegates and scroll position.
+// from each item by element path when the item arrives; only those texts are
+// kept. Appended pages insert rows, so views keep their delegates and scroll
+// position.
 class FeedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -39,18 +40,20 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_items.size()); }
-    const FeedElement &item(int row) const { return m_items.at(row); }
-    // The text at a path of one row; empty for a row that does not exist.
+    int count() const { return int(m_rows.size()); }
+    // The text at a role's path in one row, as sent; empty for a row or path
+    // that does not exist.
     Q_INVOKABLE QString text(int row, const QString &path) const;
 
-    void replace(QList<FeedElement> items);
+    void replace(const QList<FeedElement> &items);
     void append(const QList<FeedElement> &items);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
+    QList<QStringList> rowsOf(const QList<FeedElement> &items) const;
+
     QList<Role> m_roles;
-    QList<FeedElement> m_items;
+    QList<QStringList> m_rows; // one text per role
 };
