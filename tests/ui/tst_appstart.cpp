@@ -26,6 +26,7 @@ private Q_SLOTS:
     void initTestCase();
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
     void weatherStripFilled();
+    void menuKeyOffersTheQuitItem();
     void weatherTapOpensWeatherScreen();
 
 private:
@@ -71,6 +72,16 @@ void TestAppStart::weatherStripFilled()
     screenshot(u"home"_s);
 }
 
+void TestAppStart::menuKeyOffersTheQuitItem()
+{
+    QTest::keyClick(m_app.runtime().window(), Qt::Key_Menu);
+    QTRY_VERIFY(item(u"quitItem"_s) && item(u"quitItem"_s)->isVisible());
+    QVERIFY(item(u"quitItem"_s)->isEnabled()); // the home screen carries it
+    QTest::keyClick(m_app.runtime().window(), Qt::Key_Escape);
+    // A closed menu leaves the window's items altogether.
+    QTRY_VERIFY(!item(u"quitItem"_s) || !item(u"quitItem"_s)->isVisible());
+}
+
 void TestAppStart::weatherTapOpensWeatherScreen()
 {
     QQuickItem *city = item(u"lblCity"_s);
@@ -78,7 +89,8 @@ void TestAppStart::weatherTapOpensWeatherScreen()
     QTest::mouseClick(m_app.runtime().window(), Qt::LeftButton, {}, centre.toPoint());
     QTRY_VERIFY(item(u"WeatherView"_s));
     QCOMPARE(m_app.runtime().shell().stackDepth(), 2);
-    QTRY_VERIFY(!item(u"HomeSmallView"_s)); // covered, so gone
+    QVERIFY(!m_app.runtime().shell().quitItemAvailable()); // the weather screen has none
+    QTRY_VERIFY(!item(u"HomeSmallView"_s));                // covered, so gone
     screenshot(u"weather-placeholder"_s);
 }
 
