@@ -34,37 +34,18 @@ probe_bin=$build_dir/bench/home_probe
 server=$build_dir/tools/feed-server/dovrel-feed-server
 
 work=$(mktemp -d)
-server_pid=
-stop_server() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-        server_pid=
-    fi
-}
+# shellcheck source=../scripts/feed-server-env.sh
+. "$source_dir/scripts/feed-server-env.sh"
 cleanup() {
-    stop_server
+    stop_feed_server
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 # start_server ARGS...: a fresh server; sets base to its location.
 start_server() {
-    stop_server
-    "$server" --port 0 "$@" >"$work/server.out" 2>"$work/server.err" &
-    server_pid=$!
-    base=
-    for _ in $(seq 100); do
-        base=$(head -n 1 "$work/server.out" 2>/dev/null || true)
-        [ -n "$base" ] && break
-        kill -0 "$server_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$base" ]; then
-        echo "run_home_bench: the feed server did not start:" >&2
-        cat "$work/server.err" >&2
-        exit 1
-    fi
+    start_feed_server "$server" "$@" || exit 1
+    base=$DOVREL_BASE
 }
 
 # fresh_folders NAME: the app's private files go to a new scratch place.

@@ -27,12 +27,10 @@ probe_bin=$build_dir/bench/startup_probe
 server=$build_dir/tools/feed-server/dovrel-feed-server
 
 work=$(mktemp -d)
-server_pid=
+# shellcheck source=../scripts/feed-server-env.sh
+. "$source_dir/scripts/feed-server-env.sh"
 cleanup() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-    fi
+    stop_feed_server
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,23 +40,8 @@ export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$w
     XDG_CACHE_HOME=$work/cache
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-"$server" --port 0 >"$work/server.out" 2>"$work/server.err" &
-server_pid=$!
-base=
-for _ in $(seq 100); do
-    base=$(head -n 1 "$work/server.out" 2>/dev/null || true)
-    [ -n "$base" ] && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$base" ]; then
-    echo "run_startup_bench: the feed server did not start:" >&2
-    cat "$work/server.err" >&2
-    exit 1
-fi
-settings=(--feeds-location "${base}feeds/" --site-location "${base}site/"
-    --maker-location "${base}maker/" --vod-location "${base}vod/"
-    --youtube-location "${base}youtube/")
+start_feed_server "$server" || exit 1
+settings=("${DOVREL_LOCATIONS[@]}")
 
 # probe MODE ARGS...: one launch; prints milliseconds to the frame of interest.
 probe() {

@@ -21,30 +21,16 @@ if [ -z "$server" ]; then
 fi
 
 work=$(mktemp -d)
-server_pid=
+# shellcheck source=../scripts/feed-server-env.sh
+. "$source_dir/scripts/feed-server-env.sh"
 cleanup() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-    fi
+    stop_feed_server
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-"$server" --port 0 >"$work/server.out" 2>"$work/server.err" &
-server_pid=$!
-base=
-for _ in $(seq 100); do
-    base=$(head -n 1 "$work/server.out" 2>/dev/null || true)
-    [ -n "$base" ] && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$base" ]; then
-    echo "make_corpus: the feed server did not start:" >&2
-    cat "$work/server.err" >&2
-    exit 1
-fi
+start_feed_server "$server" || exit 1
+base=$DOVREL_BASE
 feeds=${base}feeds/
 
 rm -rf "$corpus"

@@ -1,35 +1,41 @@
-# Sourced by scripts that need the sample feed server: starts it on a free
-# loopback port, sets DOVREL_BASE and DOVREL_LOCATIONS, and stops it when the
-# script ends, however it ends.
+# Sourced by the scripts that need the sample feed server.
+#   start_feed_server SERVER [ARGS...]  starts it (stopping one started before)
+#                                        on a free loopback port; sets
+#                                        DOVREL_BASE and DOVREL_LOCATIONS, the
+#                                        app's settings for it
+#   stop_feed_server                     stops it; callers put it in their
+#                                        exit trap
 DOVREL_SERVER_PID=
-DOVREL_SERVER_OUT=
-# Also ends whatever else the script still runs in the background (the app).
+DOVREL_SERVER_LOGS=
+
 stop_feed_server() {
-    local pids
-    pids=$(jobs -p)
-    [ -n "$pids" ] && kill $pids 2>/dev/null
-    [ -n "$DOVREL_SERVER_OUT" ] && rm -f "$DOVREL_SERVER_OUT"
-    DOVREL_SERVER_PID=
+    if [ -n "$DOVREL_SERVER_PID" ]; then
+        kill "$DOVREL_SERVER_PID" 2>/dev/null || true
+        wait "$DOVREL_SERVER_PID" 2>/dev/null || true
+        DOVREL_SERVER_PID=
+    fi
     return 0
 }
 
 start_feed_server() {
     local server=$1
     shift
-    DOVREL_SERVER_OUT=$(mktemp)
-    trap stop_feed_server EXIT
-    trap 'stop_feed_server; exit 130' INT
-    trap 'stop_feed_server; exit 143' TERM
-    "$server" --port 0 "$@" >"$DOVREL_SERVER_OUT" &
+    stop_feed_server
+    [ -n "$DOVREL_SERVER_LOGS" ] || DOVREL_SERVER_LOGS=$(mktemp -d)
+    "$server" --port 0 "$@" >"$DOVREL_SERVER_LOGS/out" 2>"$DOVREL_SERVER_LOGS/err" &
     DOVREL_SERVER_PID=$!
     DOVREL_BASE=
     for _ in $(seq 100); do
-        DOVREL_BASE=$(head -n 1 "$DOVREL_SERVER_OUT")
+        DOVREL_BASE=$(head -n 1 "$DOVREL_SERVER_LOGS/out" 2>/dev/null || true)
         [ -n "$DOVREL_BASE" ] && break
-        kill -0 "$DOVREL_SERVER_PID" 2>/dev/null || { echo "feed server failed to start" >&2; return 1; }
+        kill -0 "$DOVREL_SERVER_PID" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$DOVREL_BASE" ] || { echo "feed server did not report its location" >&2; return 1; }
+    if [ -z "$DOVREL_BASE" ]; then
+        echo "the sample feed server did not start:" >&2
+        cat "$DOVREL_SERVER_LOGS/err" >&2
+        return 1
+    fi
     DOVREL_LOCATIONS=(
         --feeds-location "${DOVREL_BASE}feeds/"
         --site-location "${DOVREL_BASE}site/"

@@ -10,6 +10,16 @@ build=${DOVREL_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh"
 # shellcheck source=feed-server-env.sh
 . "$root/scripts/feed-server-env.sh"
+# However the script ends, the server and the app end with it.
+stop_all() {
+    local pids
+    pids=$(jobs -p)
+    [ -n "$pids" ] && kill $pids 2>/dev/null
+    stop_feed_server
+}
+trap stop_all EXIT
+trap 'stop_all; exit 130' INT
+trap 'stop_all; exit 143' TERM
 start_feed_server "$build/tools/feed-server/dovrel-feed-server" ${DOVREL_SERVER_ARGS:-}
 echo "Sample feed server at $DOVREL_BASE"
 
