@@ -24,7 +24,10 @@ SampleServerProcess::~SampleServerProcess()
 bool SampleServerProcess::start(QString *error)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(FEED_SERVER_PATH), {u"--port"_s, u"0"_s});
+    // Its standard input is our pipe: a test that crashes takes the server
+    // with it.
+    m_process.start(QStringLiteral(FEED_SERVER_PATH),
+                    {u"--port"_s, u"0"_s, u"--exit-on-stdin-close"_s});
     if (!m_process.waitForStarted(10000)) {
         *error = u"feed server did not start: "_s + m_process.errorString();
         return false;
