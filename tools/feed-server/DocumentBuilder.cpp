@@ -213,7 +213,7 @@ QByteArray DocumentBuilder::home() const
     for (const BreakingItem &item : m_content.breakingNews()) {
         doc.start(u"TopBreakingNews"_s);
         doc.number(u"NewsID"_s, item.newsId);
-        doc.text(u"Title"_s, item.text);
+        doc.text(headlineName(), item.text);
         doc.end();
     }
     doc.end();
@@ -284,7 +284,7 @@ QByteArray DocumentBuilder::breakingNews() const
     for (const BreakingItem &item : m_content.breakingNews()) {
         doc.start(u"TopBreakingNews"_s);
         doc.number(u"NewsID"_s, item.newsId);
-        doc.text(u"Title"_s, item.text);
+        doc.text(headlineName(), item.text);
         doc.end();
     }
     doc.end();
