@@ -15,6 +15,7 @@
 // page replaces the home document's 30 items rather than adding to them.
 
 #include "AppRuntime.h"
+#include "probe_support.h"
 #include "views/HomeSmallView.h"
 
 #include <QElapsedTimer>
@@ -50,6 +51,7 @@
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
+using namespace ProbeSupport;
 
 namespace {
 
@@ -66,40 +68,6 @@ int usage()
                "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
                stderr);
     return 2;
-}
-
-[[noreturn]] void fail(const QString &message)
-{
-    std::fprintf(stderr, "home_probe: %s\n", qPrintable(message));
-    std::fflush(stdout);
-    // Skips the app's teardown, which a half-finished run need not survive.
-    std::_Exit(1);
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    // A negative time-out would never fire.
-    QTimer::singleShot(std::max(ms, 0), &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        spin(5);
-    }
-    return true;
-}
-
-void require(const std::function<bool()> &done, int timeoutMs, const char *what)
-{
-    if (!waitUntil(done, timeoutMs))
-        fail(u"timed out waiting for "_s + QString::fromLatin1(what));
 }
 
 // Deleted delegates and released pictures go before a reading.
@@ -498,16 +466,6 @@ constexpr int FlickSeconds = 5;
 constexpr int FlickPeriodMs = 1000;
 constexpr double FlickVelocity = 4000;
 
-double percentile(const std::vector<double> &sorted, double p)
-{
-    if (sorted.empty())
-        return 0;
-    const double rank = p * double(sorted.size() - 1);
-    const auto low = std::size_t(std::floor(rank));
-    const auto high = std::size_t(std::ceil(rank));
-    return sorted.at(low) + (sorted.at(high) - sorted.at(low)) * (rank - double(low));
-}
-
 using SteadyTime = std::chrono::steady_clock::time_point;
 
 double cpuMs(clockid_t clock)
@@ -774,26 +732,15 @@ int measurePictures(Probe &probe, DovrelNewsMobileApp &shell)
 
 int main(int argc, char *argv[])
 {
+    setProgramName("home_probe");
     if (argc != 3)
         return usage();
     const QByteArray mode(argv[1]);
     if (mode != "--memory" && mode != "--frames" && mode != "--pictures")
         return usage();
     const QUrl base(QString::fromLocal8Bit(argv[2]));
-    if (!base.isValid() || !base.path().endsWith(u'/'))
-        return usage();
-
-    const QString location = base.toString();
-    const AppSettings::Parsed parsed = AppSettings::parse(
-        {QString::fromLocal8Bit(argv[0]), u"--feeds-location"_s, location + u"feeds/"_s,
-         u"--site-location"_s, location + u"site/"_s, u"--maker-location"_s, location + u"maker/"_s,
-         u"--vod-location"_s, location + u"vod/"_s, u"--youtube-location"_s,
-         location + u"youtube/"_s});
-    if (const auto *error = std::get_if<AppSettings::Error>(&parsed)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error->message));
-        return 2;
-    }
-    if (!std::holds_alternative<AppSettings>(parsed))
+    const std::optional<AppSettings> settings = settingsFor(base, argv[0]);
+    if (!settings)
         return usage();
 
     int qtArgc = 1;
@@ -803,7 +750,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(u"Dovrel"_s);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
 
-    AppRuntime runtime(std::get<AppSettings>(parsed));
+    AppRuntime runtime(*settings);
     Probe probe(runtime, base);
     probe.startApp();
     if (mode == "--memory")

@@ -8,9 +8,13 @@ using namespace Qt::Literals::StringLiterals;
 
 AppRuntime::AppRuntime(const AppSettings &settings)
     : m_transport(m_network), m_device(settings.windowSize),
-      m_feeds(m_transport, settings.feedsLocation),
-      m_shell({m_clock, m_feeds, m_device, m_links, m_storage}, settings)
-{}
+      m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
+      m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share, m_webOverlay, m_vod},
+              settings)
+{
+    QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
+                     &QuickWebOverlay::muteAll);
+}
 
 namespace {
 
@@ -34,6 +38,8 @@ bool AppRuntime::start()
     m_engine.addImportPath(u"qrc:/qt/qml"_s);
     m_engine.setNetworkAccessManagerFactory(&m_pictures);
     m_engine.setInitialProperties({{u"shell"_s, QVariant::fromValue(&m_shell)},
+                                   {u"shareService"_s, QVariant::fromValue(&m_share)},
+                                   {u"webOverlay"_s, QVariant::fromValue(&m_webOverlay)},
                                    {u"width"_s, size.width()},
                                    {u"height"_s, size.height()}});
     m_engine.load(QUrl(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s));

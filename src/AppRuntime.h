@@ -4,11 +4,13 @@
 #include "DovrelNewsMobileApp.h"
 #include "feed/FeedClient.h"
 #include "platform/AppDataStorage.h"
+#include "platform/ClipboardShareService.h"
 #include "platform/DesktopLinkOpener.h"
 #include "platform/NetworkTransport.h"
 #include "platform/PictureNetworkFactory.h"
 #include "platform/QtClock.h"
 #include "platform/QtDevice.h"
+#include "platform/QuickWebOverlay.h"
 
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
@@ -28,6 +30,9 @@ public:
     DovrelNewsMobileApp &shell() { return m_shell; }
     QQuickWindow *window() const { return m_window; }
     QQmlApplicationEngine &engine() { return m_engine; }
+    QtDevice &device() { return m_device; }
+    ClipboardShareService &shareService() { return m_share; }
+    QuickWebOverlay &webOverlay() { return m_webOverlay; }
 
 private:
     QNetworkAccessManager m_network;
@@ -37,6 +42,10 @@ private:
     DesktopLinkOpener m_links;
     AppDataStorage m_storage;
     FeedClient m_feeds;
+    FeedClient m_vod;
+    ClipboardShareService m_share;
+    // Before the shell, whose screens own the views it shows.
+    QuickWebOverlay m_webOverlay;
     DovrelNewsMobileApp m_shell;
     PictureNetworkFactory m_pictures;
     QQmlApplicationEngine m_engine;

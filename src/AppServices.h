@@ -5,6 +5,8 @@ class Device;
 class FeedClient;
 class LinkOpener;
 class PrivateStorage;
+class ShareService;
+class WebViewFactory;
 
 // What the app needs from outside, built in main() (or by a test) and handed
 // to the shell, which hands it on to the screens.
@@ -15,4 +17,7 @@ struct AppServices
     Device &device;
     LinkOpener &links;
     PrivateStorage &storage;
+    ShareService &share;
+    WebViewFactory &webViews;
+    FeedClient &vod; // the VOD platform's mobile feed
 };

@@ -72,6 +72,8 @@ public:
     void controlsCreated();
 
     AppServices &services() { return m_services; }
+    // YouTube's web host, where the embed pages are.
+    const QUrl &youtubeLocation() const { return m_youtubeLocation; }
     SharedConstants *sharedConstants() { return &m_constants; }
     SlideTransition *xFadeTrans() { return &m_xFadeTrans; }
     CustomActionBarSkin *actionBarSkin() { return &m_actionBarSkin; }
@@ -175,6 +177,7 @@ private:
     void showTop(int transitionMs);
 
     AppServices m_services;
+    const QUrl m_youtubeLocation;
     SharedConstants m_constants;
     SlideTransition m_xFadeTrans;
     CustomActionBarSkin m_actionBarSkin{*this};

@@ -1,5 +1,6 @@
 #include "ScreenCatalog.h"
 
+#include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
 
@@ -32,7 +33,10 @@ const QList<Entry> &entries()
          }},
         placeholder(u"WeatherView"_s, Show::Hidden, Show::Unchanged, false),
         placeholder(u"CategoryView"_s, Show::Shown, Show::Hidden, true),
-        placeholder(u"DetailsView"_s, Show::Shown, Show::Hidden, true),
+        {u"DetailsView"_s, u"DetailsViewPage.qml"_s, Show::Shown, Show::Hidden, true,
+         [](DovrelNewsMobileApp &shell, const QVariantMap &params) {
+             return new DetailsView(shell, params);
+         }},
         placeholder(u"VideosCategoriesView"_s, Show::Shown, Show::Hidden, false),
         placeholder(u"CategoryVideosListingView"_s, Show::Shown, Show::Hidden, false),
         placeholder(u"VideosDetailsView"_s, Show::Shown, Show::Hidden, false),

@@ -43,18 +43,39 @@ std::optional<double> rotateTopNews(double x, double contentWidth, double visibl
     return x - v - 0.5;
 }
 
-std::optional<double> snapTopNews(double x, double contentWidth, double itemWidth)
+namespace {
+
+// Walks the item pairs from the right-hand end: the first pair holding x
+// gives its nearer end, a tie the left-hand one; past them, 0.
+std::optional<double> snapToPairs(double x, double contentWidth, double itemWidth, int passes)
 {
     if (!laidOut(itemWidth) || !readable(x, contentWidth))
         return std::nullopt;
     double a = contentWidth;
-    for (int pass = 0; pass < TopNewsSnapPasses; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         a -= itemWidth;
         const double b = a - itemWidth;
         if (b <= x && x <= a)
             return a - x < x - b ? a : b;
     }
     return 0.0;
+}
+
+} // namespace
+
+std::optional<double> snapTopNews(double x, double contentWidth, double itemWidth)
+{
+    return snapToPairs(x, contentWidth, itemWidth, TopNewsSnapPasses);
+}
+
+std::optional<double> rotateGallery(double x, double contentWidth, double width)
+{
+    return rotateVideos(x, contentWidth, width, width);
+}
+
+std::optional<double> snapGallery(double x, double contentWidth, double width, int slides)
+{
+    return snapToPairs(x, contentWidth, width, slides);
 }
 
 std::optional<double> rotateVideos(double x, double contentWidth, double pageWidth, double width)

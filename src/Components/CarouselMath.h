@@ -33,6 +33,12 @@ std::optional<double> snapVideos(double x, double pageWidth, double width);
 // Top videos: every dot goes inactive, then the dot returned, if any, active.
 std::optional<int> SetVideoIndex(double x, double contentWidth, int topVideosLength);
 
+// Article gallery, one slide per width: one rotation step (from the left-hand
+// end back to the right-hand end, else one slide left when resting on one,
+// else stay), and the snap after a touch over the given number of slides.
+std::optional<double> rotateGallery(double x, double contentWidth, double width);
+std::optional<double> snapGallery(double x, double contentWidth, double width, int slides);
+
 // Breaking-news strip, one item per width: one step of
 // `rotateBreakingTopNews1`; width is rounded up.
 std::optional<double> rotateBreakingTopNews1(double x, double contentWidth, double width);

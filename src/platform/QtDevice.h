@@ -2,23 +2,49 @@
 
 #include "Device.h"
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QWindow>
+
+#include <optional>
+
+class QScreen;
 
 // The device as this process sees it: the size is the window's once there
 // is one, and the size the window will open with before that.
 class QtDevice final : public Device
 {
+    Q_OBJECT
 public:
-    explicit QtDevice(QSizeF initialSize);
+    explicit QtDevice(QSizeF initialSize, QObject *parent = nullptr);
+    ~QtDevice() override;
 
     void setWindow(QWindow *window);
 
     QString osVersionText() const override;
     QSizeF applicationSize() const override;
+    QSize displaySizePixels() const override;
+    void setKeepAwake(bool keepAwake) override;
+    void setAutoOrients(bool autoOrients) override;
+    void setDefaultOrientation() override;
+    void stopAllSound() override;
     void quit() override;
 
+Q_SIGNALS:
+    // Sound here comes only from the web views; their overlay mutes them.
+    void soundStopRequested();
+
 private:
+    void windowResized();
+    void followScreen(QScreen *screen);
+    void syncInhibition();
+
     QSizeF m_initialSize;
     QPointer<QWindow> m_window;
+    QMetaObject::Connection m_screenConnection;
+    bool m_landscape = false;
+
+    bool m_keepAwake = false;
+    bool m_inhibitPending = false;
+    std::optional<uint> m_inhibitCookie;
 };

@@ -7,6 +7,8 @@ import Dovrel
 Window {
     id: window
     required property DovrelNewsMobileApp shell
+    required property ClipboardShareService shareService
+    required property QuickWebOverlay webOverlay
     readonly property SharedConstants constants: shell.sharedConstants
 
     visible: true
@@ -46,6 +48,19 @@ Window {
         x: window.width
         color: "#2b2b2b"
         z: 2
+    }
+
+    ShareNotice {
+        share: window.shareService
+        z: 3
+    }
+
+    // Web views lie over the whole display, above the side menu too.
+    WebOverlayLayer {
+        objectName: "webOverlayLayer"
+        overlay: window.webOverlay
+        anchors.fill: parent
+        z: 4
     }
 
     // move1 brings the side menu into view, move2 takes it out of view.

@@ -9,9 +9,19 @@ public:
 
     QString osVersionText() const override { return osVersion; }
     QSizeF applicationSize() const override { return size; }
+    QSize displaySizePixels() const override { return displayPixels; }
+    void setKeepAwake(bool on) override { keepAwake = on; }
+    void setAutoOrients(bool on) override { autoOrients = on; }
+    void setDefaultOrientation() override { ++defaultOrientationCount; }
+    void stopAllSound() override { ++stopAllSoundCount; }
     void quit() override { ++quitCount; }
 
     QSizeF size;
-    QString osVersion = QStringLiteral("Android 14");
+    QSize displayPixels{750, 1334};
+    QString osVersion = QStringLiteral("AND 14");
+    bool keepAwake = false;
+    bool autoOrients = true;
+    int defaultOrientationCount = 0;
+    int stopAllSoundCount = 0;
     int quitCount = 0;
 };

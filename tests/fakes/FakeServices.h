@@ -4,7 +4,9 @@
 #include "AppSettings.h"
 #include "FakeDevice.h"
 #include "FakeLinkOpener.h"
+#include "FakeShareService.h"
 #include "FakeTransport.h"
+#include "FakeWebView.h"
 #include "MemoryStorage.h"
 #include "VirtualClock.h"
 #include "feed/FeedClient.h"
@@ -21,13 +23,16 @@ struct FakeServices
         settings.youtubeLocation = QUrl(QStringLiteral("https://youtube.test/"));
     }
 
-    AppServices services() { return {clock, feeds, device, links, storage}; }
+    AppServices services() { return {clock, feeds, device, links, storage, share, webViews, vod}; }
 
     VirtualClock clock;
     FakeTransport transport{clock};
     FeedClient feeds{transport, QUrl(QStringLiteral("https://feeds.test/"))};
+    FeedClient vod{transport, QUrl(QStringLiteral("https://vod.test/"))};
     FakeDevice device;
     FakeLinkOpener links;
     MemoryStorage storage;
+    FakeShareService share;
+    FakeWebViewFactory webViews;
     AppSettings settings;
 };

@@ -1,8 +1,8 @@
 #include "Components/messagePopup.h"
+#include "FakeDevice.h"
 #include "SampleServerProcess.h"
 #include "SharedConstants.h"
 #include "feed/FeedCycle.h"
-#include "platform/Device.h"
 #include "platform/NetworkTransport.h"
 #include "platform/QtClock.h"
 
@@ -11,18 +11,6 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-class NoDevice final : public Device
-{
-public:
-    QString osVersionText() const override { return {}; }
-    QSizeF applicationSize() const override { return {375, 667}; }
-    void quit() override {}
-};
-
-} // namespace
 
 // The feed client over the real network stack against the sample server.
 class TestFeedNetwork : public QObject
@@ -78,7 +66,7 @@ void TestFeedNetwork::retryOvercomesInjectedFailure()
     NetworkTransport transport(network, {.transferTimeoutMs = 400, .maxBodyBytes = 1 << 24});
     FeedClient client(transport, m_server.feeds());
     QtClock clock;
-    NoDevice device;
+    FakeDevice device;
     SharedConstants constants(m_server.feeds(), m_server.base(), device);
     FeedCycle cycle(clock, client, constants, {}, nullptr);
     QString city;

@@ -1,0 +1,168 @@
+// Article probe: the real app against the sample feed server. For each of
+// RUNS latest-news rows it taps the row (the row's tap handler, as the list
+// calls it) and times the way to the first frame swapped after the article
+// document was applied; then it goes back and waits for the home screen.
+// Beside it, the bare round trip of the same article requests through a
+// plain QNetworkAccessManager, so the app's own share can be read off.
+//
+//   article_probe BASE [RUNS]      RUNS default 20
+//
+// Prints the medians and the 90th percentiles; exits non-zero only when the
+// app did not get there.
+
+#include "AppRuntime.h"
+#include "probe_support.h"
+#include "views/DetailsView.h"
+#include "views/HomeSmallView.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlExtensionPlugin>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(DovrelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ProbeSupport;
+
+namespace {
+
+constexpr int WaitMs = 20000;
+// Lets the home screen's own requests and the slide end before each tap.
+constexpr int SettleMs = 700;
+
+using SteadyClock = std::chrono::steady_clock;
+
+double msSince(SteadyClock::time_point from, SteadyClock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+int usage()
+{
+    std::fputs("usage: article_probe BASE [RUNS]\n"
+               "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
+               stderr);
+    return 2;
+}
+
+HomeSmallView *homeShown(DovrelNewsMobileApp &shell)
+{
+    auto *home = qobject_cast<HomeSmallView *>(shell.currentScreen());
+    return home && home->lstLatestNews()->count() > 0 ? home : nullptr;
+}
+
+// Milliseconds from the tap to the first swapped frame after the document.
+double openArticle(AppRuntime &runtime, int row)
+{
+    DovrelNewsMobileApp &shell = runtime.shell();
+    require([&] { return homeShown(shell) != nullptr; }, WaitMs, "the home screen");
+    spin(SettleMs);
+
+    // Swaps may be signalled from the render thread.
+    std::atomic<bool> armed = false;
+    std::atomic<SteadyClock::rep> swappedAt = 0;
+    const QMetaObject::Connection swaps = QObject::connect(
+        runtime.window(), &QQuickWindow::frameSwapped, runtime.window(),
+        [&] {
+            if (armed.load() && swappedAt.load() == 0)
+                swappedAt = SteadyClock::now().time_since_epoch().count();
+        },
+        Qt::DirectConnection);
+
+    const SteadyClock::time_point tapped = SteadyClock::now();
+    homeShown(shell)->openLatestNews(row);
+    auto *article = qobject_cast<DetailsView *>(shell.currentScreen());
+    if (!article)
+        fail(u"row %1 opened no article"_s.arg(row));
+    const QMetaObject::Connection applied =
+        QObject::connect(article, &DetailsView::documentApplied, [&] { armed = true; });
+    require([&] { return swappedAt.load() != 0; }, WaitMs, "the filled article's frame");
+    QObject::disconnect(swaps);
+    QObject::disconnect(applied);
+
+    const double ms =
+        msSince(tapped, SteadyClock::time_point(SteadyClock::duration(swappedAt.load())));
+    shell.GoBack();
+    return ms;
+}
+
+// Milliseconds of one bare GET of the article document.
+double bareRoundTrip(QNetworkAccessManager &network, const QUrl &url)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QNetworkReply *reply = network.get(QNetworkRequest(url));
+    require([reply] { return reply->isFinished(); }, WaitMs, "the bare request");
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    if (reply->error() != QNetworkReply::NoError || reply->readAll().isEmpty())
+        fail(u"the bare request failed: "_s + reply->errorString());
+    reply->deleteLater();
+    return ms;
+}
+
+void print(const char *what, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    std::printf("%-44s median %7.1f ms   p90 %7.1f ms   min %7.1f ms   (%zu runs)\n", what,
+                percentile(values, 0.5), percentile(values, 0.9), values.front(), values.size());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    setProgramName("article_probe");
+    if (argc != 2 && argc != 3)
+        return usage();
+    const QUrl base(QString::fromLocal8Bit(argv[1]));
+    const std::optional<AppSettings> settings = settingsFor(base, argv[0]);
+    const int runs = argc == 3 ? std::atoi(argv[2]) : 20;
+    if (!settings || runs < 1 || runs > 30)
+        return usage();
+
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    QGuiApplication::setApplicationName(u"DovrelNews"_s);
+    QGuiApplication::setOrganizationName(u"Dovrel"_s);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+
+    AppRuntime runtime(*settings);
+    if (!runtime.start())
+        fail(u"the QML did not load"_s);
+
+    std::vector<double> tapToFrame;
+    std::vector<QString> ids;
+    for (int row = 0; row < runs; ++row) {
+        require([&] { return homeShown(runtime.shell()) != nullptr; }, WaitMs, "the home screen");
+        ids.push_back(homeShown(runtime.shell())->lstLatestNews()->text(row, u"Id"_s));
+        tapToFrame.push_back(openArticle(runtime, row));
+    }
+
+    QNetworkAccessManager network;
+    std::vector<double> bare;
+    for (const QString &id : ids)
+        bare.push_back(
+            bareRoundTrip(network, settings->feedsLocation.resolved(
+                                       QUrl(u"getNewsDetails.aspx?NewsId="_s +
+                                            QString::fromLatin1(QUrl::toPercentEncoding(id))))));
+
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+    print("tap on a latest-news row -> filled article", tapToFrame);
+    print("bare getNewsDetails.aspx round trip", bare);
+    std::vector<double> sortedApp = tapToFrame, sortedBare = bare;
+    std::sort(sortedApp.begin(), sortedApp.end());
+    std::sort(sortedBare.begin(), sortedBare.end());
+    std::printf("the app's own share of the median: %.1f ms\n",
+                percentile(sortedApp, 0.5) - percentile(sortedBare, 0.5));
+    std::fflush(stdout);
+    std::_Exit(0);
+}

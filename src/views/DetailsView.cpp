@@ -1,0 +1,192 @@
+#include "DetailsView.h"
+
+#include "ArticleBody.h"
+#include "Components/BreakingNews.h"
+#include "Components/CarouselMath.h"
+#include "Components/InlineVideoPlayback.h"
+#include "Components/Sharing.h"
+#include "Components/loaderPopup.h"
+#include "DovrelNewsMobileApp.h"
+#include "feed/FeedCycle.h"
+#include "feed/FeedListModel.h"
+#include "platform/Clock.h"
+#include "platform/LinkOpener.h"
+
+#include <QQuickTextDocument>
+#include <QTextDocument>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+DetailsView::DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params)
+    : Screen(shell, u"DetailsView"_s, params, true),
+      m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
+                            *shell.sharedConstants(), {}, this)),
+      m_breakingNews(new BreakingNews(shell, this)),
+      m_playback(
+          new InlineVideoPlayback(InlineVideoPlayback::Config::newsDetails(), shell, *this, this)),
+      m_gallery(new FeedListModel({{"pictureUrl", u"picture"_s, FeedListModel::Role::Kind::Text,
+                                    shell.sharedConstants()->GalleryImagesLocation()}},
+                                  this)),
+      m_categoryTransition(new SlideTransition(this)),
+      m_myInterval(shell.services().clock.createTimer(this)),
+      m_alignDelay(shell.services().clock.createTimer(this)),
+      m_newsId(params.value(u"NewsId"_s).toString())
+{
+    const SharedConstants &constants = *shell.sharedConstants();
+    m_categoryTransition->set(constants.ACTION_BAR_MODE_NONE, m_categoryTransition->direction(),
+                              m_categoryTransition->duration());
+    m_request = m_cycle->addRequest({u"getNewsDetails.aspx"_s}, {},
+                                    [this](const FeedElement &root) { resultHTTP(root); });
+    connect(&constants, &SharedConstants::sizeChanged, this, &DetailsView::geometryChanged);
+
+    // The gallery turns from the screen's creation on, document or not.
+    connect(m_myInterval, &Timer::timeout, this, &DetailsView::galleryRotationDue);
+    m_myInterval->start(RotationIntervalMs);
+    m_alignDelay->setSingleShot(true);
+    connect(m_alignDelay, &Timer::timeout, this, &DetailsView::alignTopNewsToRight);
+
+    shell.setWeatherStripVisible(false);
+    shell.setImageBackVisible(true);
+    CallService();
+}
+
+DetailsView::~DetailsView() = default;
+
+double DetailsView::pictureWidth() const
+{
+    return shell().sharedConstants()->AppWidth();
+}
+
+double DetailsView::pictureHeight() const
+{
+    return pictureWidth() * 469 / 751;
+}
+
+void DetailsView::CallService()
+{
+    m_request->setValues({{u"NewsId"_s, m_newsId}});
+    m_cycle->load(m_request);
+}
+
+void DetailsView::resultHTTP(const FeedElement &root)
+{
+    // A retry whose answer comes after another one's changes nothing.
+    if (m_xmlListData)
+        return;
+    const SharedConstants &constants = *shell().sharedConstants();
+    const ArticleDocument &news = m_xmlListData.emplace(ArticleDocument::read(root));
+
+    m_title = news.title;
+    m_layout = ArticleLayout::of(news.hasMultiplePictures, news.hasYoutubeVideo);
+    if (news.hasMultiplePictures) {
+        m_gallery->replace(news.gallery);
+        m_alignDelay->start(AlignDelayMs);
+    } else {
+        m_pictureSource = QUrl(constants.NewsImagesLocation() + news.picture);
+    }
+    m_shareTitle = m_title;
+    m_shareLink = constants.getNewsUrl(m_newsId, QString());
+
+    m_category = news.categoryName;
+    bool isNumber = false;
+    const int categoryId = news.categoryId.toInt(&isNumber);
+    m_categoryId = isNumber ? std::optional(categoryId) : std::nullopt;
+    m_date = news.publishingDate;
+    m_time = news.publishingTime;
+    m_infoSep = u"|"_s;
+    m_views = news.viewed;
+    m_source = news.sourceName;
+
+    const double bodyWidth = m_bodyWidth > 0 ? m_bodyWidth : pictureWidth();
+    m_body = ArticleBody::widenPictures(news.longDescription, bodyWidth);
+    Q_EMIT documentApplied();
+}
+
+void DetailsView::view1_addedToStageHandler()
+{
+    m_playback->addedToStage();
+}
+
+void DetailsView::lblCategory_clickHandler()
+{
+    // No category to open before the article has named one.
+    if (!m_categoryId)
+        return;
+    shell().push(u"CategoryView"_s, {{u"CategoryId"_s, *m_categoryId}}, *m_categoryTransition);
+}
+
+void DetailsView::btnPlayVideo_clickHandler()
+{
+    std::optional<InlineVideoPlayback::Video> video;
+    if (m_xmlListData)
+        video = InlineVideoPlayback::Video{{}, m_xmlListData->youtubeVideoId, {}};
+    m_playback->btnPlayVideo_clickHandler(video);
+}
+
+void DetailsView::ShareTrigger()
+{
+    ShareService &share = shell().services().share;
+    if (!filled() || !share.isAvailable())
+        return;
+    connect(&share, &ShareService::finished, this, &DetailsView::share_shareHandler,
+            Qt::UniqueConnection);
+    share.share(m_shareTitle, QUrl(), QUrl(m_shareLink));
+}
+
+void DetailsView::share_shareHandler(ShareService::Outcome)
+{
+    // Completed, cancelled or failed: the screen stays as it is.
+}
+
+void DetailsView::onWhatsAppClick()
+{
+    if (!filled())
+        return;
+    shell().services().links.open(
+        Sharing::whatsAppLink(m_title, shell().sharedConstants()->getNewsUrl(m_newsId, {})));
+}
+
+void DetailsView::rcTextChanged(QQuickTextDocument *document)
+{
+    QTextDocument *text = document ? document->textDocument() : nullptr;
+    if (!text)
+        return;
+    // Once the view has finished taking its new text: editing the document
+    // while it reports the change would pull it from under the view.
+    QTimer::singleShot(0, text, [text] { ArticleBody::applyParagraphDirections(*text); });
+}
+
+void DetailsView::openBodyLink(const QString &link)
+{
+    const QUrl url(link);
+    // Only web pages leave the app from the body; other schemes could start
+    // anything on the device.
+    if (url.isValid() && (url.scheme() == "https"_L1 || url.scheme() == "http"_L1))
+        shell().services().links.open(url);
+}
+
+void DetailsView::rotateTopNews(double x, double contentWidth, bool animationRunning)
+{
+    if (!onStage() || !m_layout.gallery || animationRunning)
+        return;
+    if (const auto to = CarouselMath::rotateGallery(x, contentWidth, pictureWidth()))
+        Q_EMIT animateGallery(*to, RotationMs);
+}
+
+void DetailsView::sliderPicturesGalleryDragging(bool dragging, double x, double contentWidth)
+{
+    if (dragging) {
+        m_myInterval->stop();
+        return;
+    }
+    if (const auto to =
+            CarouselMath::snapGallery(x, contentWidth, pictureWidth(), m_gallery->count()))
+        Q_EMIT animateGallery(*to, SnapMs);
+    m_myInterval->start(RotationIntervalMs);
+}
+
+void DetailsView::leftStage()
+{
+    m_playback->backHandler();
+}

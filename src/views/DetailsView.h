@@ -1,0 +1,156 @@
+#pragma once
+
+#include "Screen.h"
+
+#include "feed/ArticleDocument.h"
+#include "platform/ShareService.h"
+
+#include <QQuickTextDocument>
+#include <QUrl>
+
+#include <optional>
+
+class BreakingNews;
+
+class FeedCycle;
+class FeedListModel;
+class FeedRequest;
+class InlineVideoPlayback;
+class SlideTransition;
+class Timer;
+
+// The article screen: title, category link, date and time, views and
+// source, the single picture or the rotating gallery, the body as rich text,
+// the video and the two share buttons. It asks for its article once; a
+// failed request shows the error popup and is retried.
+class DetailsView : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shell")
+    Q_PROPERTY(FeedCycle *cycle READ cycle CONSTANT)
+    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
+    Q_PROPERTY(InlineVideoPlayback *playback READ playback CONSTANT)
+    Q_PROPERTY(FeedListModel *lstPicturesGallery READ lstPicturesGallery CONSTANT)
+    Q_PROPERTY(bool filled READ filled NOTIFY documentApplied)
+    Q_PROPERTY(QString lblTitle READ lblTitle NOTIFY documentApplied)
+    Q_PROPERTY(QString lblCategory READ lblCategory NOTIFY documentApplied)
+    Q_PROPERTY(QString lblDate READ lblDate NOTIFY documentApplied)
+    Q_PROPERTY(QString lblTime READ lblTime NOTIFY documentApplied)
+    Q_PROPERTY(QString lblInfoSep READ lblInfoSep NOTIFY documentApplied)
+    Q_PROPERTY(QString lblViews READ lblViews NOTIFY documentApplied)
+    Q_PROPERTY(QString lblMouharrer READ lblMouharrer NOTIFY documentApplied)
+    Q_PROPERTY(QString rcText READ rcText NOTIFY documentApplied)
+    Q_PROPERTY(QUrl imgPictureSource READ imgPictureSource NOTIFY documentApplied)
+    Q_PROPERTY(bool imgPictureVisible READ imgPictureVisible NOTIFY documentApplied)
+    Q_PROPERTY(
+        bool sliderPicturesGalleryVisible READ sliderPicturesGalleryVisible NOTIFY documentApplied)
+    Q_PROPERTY(bool btnPlayVideoVisible READ btnPlayVideoVisible NOTIFY documentApplied)
+    // Raised 24 units above the picture area's centre when over a gallery.
+    Q_PROPERTY(bool btnPlayVideoRaised READ btnPlayVideoRaised NOTIFY documentApplied)
+    Q_PROPERTY(
+        bool placeholderBackgroundVisible READ placeholderBackgroundVisible NOTIFY documentApplied)
+    Q_PROPERTY(bool grpButtonsVisible READ grpButtonsVisible NOTIFY documentApplied)
+    // The picture area: W wide, W × 469 / 751 high.
+    Q_PROPERTY(double pictureWidth READ pictureWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double pictureHeight READ pictureHeight NOTIFY geometryChanged)
+    // Reading from the view: the width the body is laid out in.
+    Q_PROPERTY(double bodyWidth MEMBER m_bodyWidth NOTIFY bodyWidthChanged)
+
+public:
+    static constexpr int RotationIntervalMs = 10000;
+    static constexpr int RotationMs = 1000;
+    static constexpr int SnapMs = 300;
+    static constexpr int AlignDelayMs = 500;
+
+    DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params);
+    ~DetailsView() override;
+
+    FeedCycle *cycle() const { return m_cycle; }
+    BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
+    InlineVideoPlayback *playback() const { return m_playback; }
+    FeedListModel *lstPicturesGallery() const { return m_gallery; }
+
+    bool filled() const { return m_xmlListData.has_value(); }
+    const QString &lblTitle() const { return m_title; }
+    const QString &lblCategory() const { return m_category; }
+    const QString &lblDate() const { return m_date; }
+    const QString &lblTime() const { return m_time; }
+    const QString &lblInfoSep() const { return m_infoSep; }
+    const QString &lblViews() const { return m_views; }
+    const QString &lblMouharrer() const { return m_source; }
+    const QString &rcText() const { return m_body; }
+    const QUrl &imgPictureSource() const { return m_pictureSource; }
+    bool imgPictureVisible() const { return m_layout.singlePicture; }
+    bool sliderPicturesGalleryVisible() const { return m_layout.gallery; }
+    bool btnPlayVideoVisible() const { return m_layout.playButton; }
+    bool btnPlayVideoRaised() const { return m_layout.playButtonRaised; }
+    bool placeholderBackgroundVisible() const { return m_layout.placeholderBackground; }
+    bool grpButtonsVisible() const { return filled(); }
+    double pictureWidth() const;
+    double pictureHeight() const;
+
+    const QString &ShareTitle() const { return m_shareTitle; }
+    const QString &ShareLink() const { return m_shareLink; }
+
+    void CallService();
+
+    // The view is on the display.
+    Q_INVOKABLE void view1_addedToStageHandler();
+    Q_INVOKABLE void lblCategory_clickHandler();
+    Q_INVOKABLE void btnPlayVideo_clickHandler();
+    Q_INVOKABLE void ShareTrigger();
+    Q_INVOKABLE void onWhatsAppClick();
+    // The body was set: each paragraph takes its own direction.
+    Q_INVOKABLE void rcTextChanged(QQuickTextDocument *document);
+    // A link tapped in the body.
+    Q_INVOKABLE void openBodyLink(const QString &link);
+
+    // The gallery: the rotation tick asks for readings with
+    // galleryRotationDue; the view answers with them.
+    Q_INVOKABLE void rotateTopNews(double x, double contentWidth, bool animationRunning);
+    Q_INVOKABLE void sliderPicturesGalleryDragging(bool dragging, double x, double contentWidth);
+
+public Q_SLOTS:
+    void share_shareHandler(ShareService::Outcome outcome);
+
+Q_SIGNALS:
+    void documentApplied();
+    void geometryChanged();
+    void bodyWidthChanged();
+    void galleryRotationDue();
+    void animateGallery(double to, int durationMs);
+    void alignTopNewsToRight();
+
+protected:
+    void leftStage() override;
+
+private:
+    void resultHTTP(const FeedElement &root);
+
+    FeedCycle *m_cycle;
+    BreakingNews *m_breakingNews;
+    InlineVideoPlayback *m_playback;
+    FeedListModel *m_gallery;
+    FeedRequest *m_request;
+    SlideTransition *m_categoryTransition;
+    Timer *m_myInterval;
+    Timer *m_alignDelay;
+
+    const QString m_newsId;
+    std::optional<ArticleDocument> m_xmlListData;
+    std::optional<int> m_categoryId;
+    ArticleLayout m_layout = ArticleLayout::of(false, false);
+    QString m_title;
+    QString m_category;
+    QString m_date;
+    QString m_time;
+    QString m_infoSep;
+    QString m_views;
+    QString m_source;
+    QString m_body;
+    QUrl m_pictureSource;
+    QString m_shareTitle;
+    QString m_shareLink;
+    double m_bodyWidth = 0;
+};

@@ -1,0 +1,303 @@
+import QtQuick
+import Dovrel
+
+// The article screen: the whole article scrolls in NewsDetailsScroller; the
+// close control of an open video sits in the strip below it.
+Item {
+    id: view
+    required property DetailsView screen
+    required property DovrelNewsMobileApp shell
+    readonly property Flickable mainScroller: newsDetailsScroller
+    readonly property SharedConstants constants: shell.sharedConstants
+    readonly property real ratio: constants.Ratio
+    readonly property real textScale: ratio * shell.ViewCoof
+    readonly property real margin: 24 * ratio
+
+    objectName: "DetailsView"
+    Component.onCompleted: screen.view1_addedToStageHandler()
+    Component.onDestruction: shell.screenViewDestroyed(screen)
+
+    Flickable {
+        id: newsDetailsScroller
+        objectName: "NewsDetailsScroller"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomCloseButton.top
+        contentWidth: width
+        contentHeight: content.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: content
+            width: newsDetailsScroller.width
+
+            BreakingNewsBlock { block: view.screen.BreakingNewsBlock; shell: view.shell }
+
+            Rectangle {
+                id: bordercont
+                objectName: "bordercont"
+                width: view.screen.pictureWidth
+                height: view.screen.pictureHeight
+                color: "#e0e0e0"
+
+                Item {
+                    id: pictureContainer
+                    anchors.fill: parent
+
+                    // The large placeholder behind the picture.
+                    Rectangle {
+                        objectName: "placeholderBackground"
+                        anchors.fill: parent
+                        visible: view.screen.placeholderBackgroundVisible
+                        color: "#e0e0e0"
+                        Image {
+                            anchors.centerIn: parent
+                            width: parent.width * 0.4
+                            height: width * 0.8
+                            source: "qrc:/qt/qml/Dovrel/assets/logo.svg"
+                            sourceSize: Qt.size(width, height)
+                            fillMode: Image.PreserveAspectFit
+                            opacity: 0.25
+                        }
+                    }
+
+                    Image {
+                        id: imgPicture
+                        objectName: "imgPicture"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: view.screen.pictureWidth
+                        height: view.screen.pictureHeight
+                        visible: view.screen.imgPictureVisible
+                        source: view.screen.imgPictureSource
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: "صورة الخبر"
+                    }
+
+                    ListView {
+                        id: sliderPicturesGallery
+                        objectName: "sliderPicturesGallery"
+                        anchors.fill: parent
+                        visible: view.screen.sliderPicturesGalleryVisible
+                        orientation: ListView.Horizontal
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: view.screen.lstPicturesGallery
+                        delegate: DetailsViewInnerClass0 {
+                            slideWidth: view.screen.pictureWidth
+                            slideHeight: view.screen.pictureHeight
+                        }
+                        readonly property real x0: contentX - originX
+                        onDraggingChanged: {
+                            cancelFlick()
+                            view.screen.sliderPicturesGalleryDragging(dragging, x0, contentWidth)
+                        }
+                        Connections {
+                            target: view.screen
+                            function onGalleryRotationDue() {
+                                view.screen.rotateTopNews(sliderPicturesGallery.x0,
+                                                          sliderPicturesGallery.contentWidth,
+                                                          anim.running)
+                            }
+                            function onAnimateGallery(to, durationMs) {
+                                anim.play(sliderPicturesGallery, to, durationMs)
+                            }
+                            function onAlignTopNewsToRight() {
+                                sliderPicturesGallery.positionViewAtBeginning()
+                            }
+                        }
+                    }
+
+                    PlayMark {
+                        id: btnPlayVideo
+                        objectName: "btnPlayVideo"
+                        size: 110 * view.ratio
+                        anchors.centerIn: parent
+                        anchors.verticalCenterOffset: view.screen.btnPlayVideoRaised
+                                                      ? -24 * view.ratio : 0
+                        visible: view.screen.btnPlayVideoVisible
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "تشغيل الفيديو"
+                        TapHandler { onTapped: view.screen.btnPlayVideo_clickHandler() }
+                    }
+                }
+            }
+
+            Column {
+                x: view.margin
+                width: parent.width - 2 * view.margin
+                spacing: 12 * view.ratio
+                topPadding: 20 * view.ratio
+                bottomPadding: 30 * view.ratio
+
+                RtlText {
+                    id: lblTitle
+                    objectName: "lblTitle"
+                    width: parent.width
+                    text: view.screen.lblTitle
+                    wrapMode: Text.WordWrap
+                    elide: Text.ElideNone
+                    font.bold: true
+                    font.pixelSize: 36 * view.textScale
+                    color: "#1a1a1a"
+                }
+
+                Flow {
+                    width: parent.width
+                    spacing: 10 * view.ratio
+
+                    RtlText {
+                        id: lblCategory
+                        objectName: "lblCategory"
+                        text: view.screen.lblCategory
+                        color: "#a30129"
+                        font.bold: true
+                        font.pixelSize: 24 * view.textScale
+                        Accessible.role: Accessible.Link
+                        Accessible.name: "أخبار " + text
+                        TapHandler { onTapped: view.screen.lblCategory_clickHandler() }
+                    }
+                    RtlText {
+                        objectName: "lblDate"
+                        text: view.screen.lblDate
+                        color: "#666666"
+                        font.pixelSize: 22 * view.textScale
+                    }
+                    RtlText {
+                        objectName: "lblInfoSep"
+                        text: view.screen.lblInfoSep
+                        color: "#999999"
+                        font.pixelSize: 22 * view.textScale
+                    }
+                    RtlText {
+                        objectName: "lblTime"
+                        text: view.screen.lblTime
+                        color: "#666666"
+                        font.pixelSize: 22 * view.textScale
+                    }
+                    RtlText {
+                        objectName: "lblViews"
+                        visible: !view.shell.hideViews && text !== ""
+                        text: view.screen.lblViews === "" ? "" : "المشاهدات: " + view.screen.lblViews
+                        color: "#666666"
+                        font.pixelSize: 22 * view.textScale
+                    }
+                }
+
+                RtlText {
+                    objectName: "lblMouharrer"
+                    width: parent.width
+                    text: view.screen.lblMouharrer
+                    color: "#444444"
+                    font.pixelSize: 22 * view.textScale
+                }
+
+                Row {
+                    id: grpButtons
+                    objectName: "grpButtons"
+                    visible: view.screen.grpButtonsVisible
+                    spacing: 16 * view.ratio
+
+                    ShareButton {
+                        objectName: "btnFBShare"
+                        ratio: view.ratio
+                        icon: "qrc:/qt/qml/Dovrel/assets/share.svg"
+                        color: "#3b5998"
+                        label: "مشاركة"
+                        accessibleName: "مشاركة الخبر"
+                        onTapped: view.screen.ShareTrigger()
+                    }
+                    ShareButton {
+                        objectName: "btnWhatsAppShare"
+                        ratio: view.ratio
+                        icon: "qrc:/qt/qml/Dovrel/assets/message.svg"
+                        color: "#1e9e55"
+                        label: "واتساب"
+                        accessibleName: "مشاركة الخبر عبر واتساب"
+                        onTapped: view.screen.onWhatsAppClick()
+                    }
+                }
+
+                // The body: the document's own rich text, each paragraph in
+                // its own direction.
+                TextEdit {
+                    id: rc
+                    objectName: "rc"
+                    width: parent.width
+                    readOnly: true
+                    selectByMouse: false
+                    activeFocusOnPress: false
+                    cursorVisible: false
+                    textFormat: TextEdit.RichText
+                    wrapMode: TextEdit.Wrap
+                    horizontalAlignment: TextEdit.AlignLeft
+                    font.family: "Noto Naskh Arabic"
+                    font.pixelSize: 26 * view.textScale
+                    color: "#222222"
+                    text: view.screen.rcText
+                    onTextChanged: view.screen.rcTextChanged(textDocument)
+                    onLinkActivated: (link) => view.screen.openBodyLink(link)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "نص الخبر"
+                    Binding { target: view.screen; property: "bodyWidth"; value: rc.width }
+                }
+
+                Rectangle {
+                    id: endLine
+                    width: parent.width
+                    height: 2 * view.ratio
+                    color: "#d0d0d0"
+                }
+            }
+        }
+    }
+
+    VMobileScrollbar { flickable: newsDetailsScroller; z: 1 }
+
+    Rectangle {
+        id: bottomCloseButton
+        objectName: "bottomCloseButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: view.screen.playback.bottomCloseButtonVisible
+        height: visible ? view.screen.playback.freeStripPixels / Screen.devicePixelRatio : 0
+        color: "#1a1a1a"
+
+        Image {
+            id: btnBottomCloseVideo
+            objectName: "btnBottomCloseVideo"
+            anchors.centerIn: parent
+            height: Math.min(parent.height * 0.7, 80 * view.ratio)
+            width: height
+            source: "qrc:/qt/qml/Dovrel/assets/close.svg"
+            sourceSize: Qt.size(width, height)
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: "إغلاق الفيديو"
+        TapHandler { onTapped: view.screen.playback.btnBottomCloseVideo_clickHandler() }
+    }
+
+    // The gallery's one slide animation; a rotation tick waits while it plays.
+    NumberAnimation {
+        id: anim
+        property: "contentX"
+        easing.type: Easing.InOutQuad
+        function play(scroller, to, durationMs) {
+            stop()
+            target = scroller
+            from = scroller.contentX
+            anim.to = scroller.originX + to
+            duration = durationMs
+            start()
+        }
+    }
+
+    LoaderPopupView { popup: view.screen.cycle.loader }
+    Loader {
+        active: view.screen.cycle.message !== null
+        sourceComponent: MessagePopupView { popup: view.screen.cycle.message }
+    }
+}

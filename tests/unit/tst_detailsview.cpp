@@ -1,0 +1,519 @@
+#include "Components/InlineVideoPlayback.h"
+#include "Components/Sharing.h"
+#include "Components/loaderPopup.h"
+#include "Components/messagePopup.h"
+#include "DovrelNewsMobileApp.h"
+#include "FakeServices.h"
+#include "feed/FeedCycle.h"
+#include "feed/FeedListModel.h"
+#include "views/ArticleBody.h"
+#include "views/DetailsView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrlQuery>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Article
+{
+    QString id = u"7"_s;
+    int slides = 0;
+    bool video = false;
+    QByteArray body = "<p>نص الخبر</p>";
+};
+
+QByteArray document(const Article &a)
+{
+    QByteArray gallery;
+    for (int i = 0; i < a.slides; ++i)
+        gallery +=
+            "<GalleryItem><picture>g" + QByteArray::number(i) + ".jpg</picture></GalleryItem>";
+    return "<Article><lstNewsDetails><news><Title>عنوان الخبر " + a.id.toUtf8() +
+           "</Title><CategoryName>اقتصاد</CategoryName><CategoryID>103</CategoryID>"
+           "<PublishingDate>2026-12-20</PublishingDate><PublishingTime>09:15</PublishingTime>"
+           "<Viewed>1234</Viewed><SourceName>المحرر</SourceName><LongDescription><![CDATA[" +
+           a.body + "]]></LongDescription><hasMulitiplePictures>" +
+           (a.slides > 0 ? "True" : "False") + "</hasMulitiplePictures><picturesgallery>" +
+           gallery + "</picturesgallery><Picture>single.jpg</Picture><hasYoutubeVideo>" +
+           (a.video ? "True" : "False") +
+           "</hasYoutubeVideo><YoutubeVideoId>ytA1</YoutubeVideoId><VideoType>2</VideoType>"
+           "<ItworksId>99</ItworksId></news></lstNewsDetails></Article>";
+}
+
+} // namespace
+
+// The article screen's logic against a scripted feed server on virtual time.
+class TestDetailsView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void articleKinds_data();
+    void articleKinds();
+    void documentFillsTheLabels();
+    void missingElementsReadEmpty();
+    void failedRequestIsRetriedWithTheErrorPopup();
+    void galleryRotation_data();
+    void galleryRotation();
+    void gallerySnap_data();
+    void gallerySnap();
+    void galleryTouchPostponesRotation();
+    void bodyPicturesTakeTheBodyWidth_data();
+    void bodyPicturesTakeTheBodyWidth();
+    void paragraphDirection_data();
+    void paragraphDirection();
+    void paragraphsOfABodyKeepTheirOwnDirection();
+    void shareSheetGetsTitleAndLink_data();
+    void shareSheetGetsTitleAndLink();
+    void whatsAppLink_data();
+    void whatsAppLink();
+    void categoryLinkOpensTheCategory();
+    void bodyLinksOpenOnlyWebPages_data();
+    void bodyLinksOpenOnlyWebPages();
+    void playUsesTheArticlesYouTubeId();
+    void leavingReturnsTheDeviceToIdle();
+
+private:
+    struct Fixture
+    {
+        explicit Fixture(Article article = {}) : article(std::move(article))
+        {
+            fakes.transport.setResponder([this](const HttpRequest &request) {
+                if (request.url.path() != "/getNewsDetails.aspx"_L1)
+                    return FakeTransport::failure();
+                requests << request.url;
+                if (failures > 0) {
+                    --failures;
+                    return FakeTransport::failure();
+                }
+                return FakeTransport::document(raw.isEmpty() ? document(this->article) : raw);
+            });
+        }
+        // Opens the article; answered at once unless told to wait.
+        DetailsView *open(bool answer = true)
+        {
+            shell.push(u"DetailsView"_s, {{u"NewsId"_s, article.id}});
+            if (answer)
+                fakes.clock.advance(0);
+            return qobject_cast<DetailsView *>(shell.currentScreen());
+        }
+
+        Article article;
+        QByteArray raw;
+        int failures = 0;
+        QList<QUrl> requests;
+        FakeServices fakes;
+        DovrelNewsMobileApp shell{fakes.services(), fakes.settings};
+    };
+};
+
+void TestDetailsView::articleKinds_data()
+{
+    QTest::addColumn<int>("slides");
+    QTest::addColumn<bool>("video");
+    QTest::addColumn<bool>("singlePicture");
+    QTest::addColumn<bool>("gallery");
+    QTest::addColumn<bool>("play");
+    QTest::addColumn<bool>("raised");
+    QTest::addColumn<bool>("placeholder");
+
+    QTest::addRow("neither gallery nor video")
+        << 0 << false << true << false << false << false << true;
+    QTest::addRow("gallery only") << 3 << false << false << true << false << false << false;
+    QTest::addRow("video only") << 0 << true << true << false << true << false << false;
+    QTest::addRow("gallery and video") << 2 << true << false << true << true << true << false;
+}
+
+void TestDetailsView::articleKinds()
+{
+    QFETCH(int, slides);
+    QFETCH(bool, video);
+    QFETCH(bool, singlePicture);
+    QFETCH(bool, gallery);
+    QFETCH(bool, play);
+    QFETCH(bool, raised);
+    QFETCH(bool, placeholder);
+
+    Fixture f({u"7"_s, slides, video});
+    DetailsView *details = f.open(false);
+    // Before the document: the placeholder alone, nothing to play or share.
+    QVERIFY(details->cycle()->loader()->opened());
+    QVERIFY(details->placeholderBackgroundVisible());
+    QVERIFY(!details->btnPlayVideoVisible());
+    QVERIFY(!details->grpButtonsVisible());
+    QVERIFY(!details->sliderPicturesGalleryVisible());
+
+    QSignalSpy align(details, &DetailsView::alignTopNewsToRight);
+    f.fakes.clock.advance(0);
+    QCOMPARE(details->imgPictureVisible(), singlePicture);
+    QCOMPARE(details->sliderPicturesGalleryVisible(), gallery);
+    QCOMPARE(details->btnPlayVideoVisible(), play);
+    QCOMPARE(details->btnPlayVideoRaised(), raised);
+    QCOMPARE(details->placeholderBackgroundVisible(), placeholder);
+    QVERIFY(details->grpButtonsVisible());
+    QVERIFY(!details->cycle()->loader()->opened());
+    QCOMPARE(details->lstPicturesGallery()->count(), slides);
+    if (gallery) {
+        QCOMPARE(details->lstPicturesGallery()->text(0, u"picture"_s), u"g0.jpg"_s);
+        QVERIFY(details->imgPictureSource().isEmpty());
+    } else {
+        QCOMPARE(details->imgPictureSource(), QUrl(u"https://site.test/newsimages/single.jpg"_s));
+    }
+    // The gallery goes to its right-hand end half a second later.
+    f.fakes.clock.advance(DetailsView::AlignDelayMs - 1);
+    QCOMPARE(align.count(), 0);
+    f.fakes.clock.advance(1);
+    QCOMPARE(align.count(), gallery ? 1 : 0);
+}
+
+void TestDetailsView::documentFillsTheLabels()
+{
+    Fixture f;
+    f.article.id = u"7/x?y=1"_s;
+    DetailsView *details = f.open();
+
+    QCOMPARE(QUrlQuery(f.requests.value(0)).queryItemValue(u"NewsId"_s, QUrl::FullyDecoded),
+             u"7/x?y=1"_s);
+    QVERIFY(!f.shell.weatherStripVisible());
+    QVERIFY(f.shell.imageBackVisible());
+    QCOMPARE(details->lblTitle(), u"عنوان الخبر 7/x?y=1"_s);
+    QCOMPARE(details->lblCategory(), u"اقتصاد"_s);
+    QCOMPARE(details->lblDate(), u"2026-12-20"_s);
+    QCOMPARE(details->lblInfoSep(), u"|"_s);
+    QCOMPARE(details->lblTime(), u"09:15"_s);
+    QCOMPARE(details->lblViews(), u"1234"_s);
+    QCOMPARE(details->lblMouharrer(), u"المحرر"_s);
+    QCOMPARE(details->ShareTitle(), details->lblTitle());
+    // The id stays one path segment of the site's link.
+    QCOMPARE(details->ShareLink(), u"https://site.test/news/7%2Fx%3Fy%3D1/"_s);
+}
+
+void TestDetailsView::missingElementsReadEmpty()
+{
+    Fixture f;
+    f.raw = "<Article><lstNewsDetails><news><hasYoutubeVideo>true</hasYoutubeVideo>"
+            "</news></lstNewsDetails></Article>";
+    DetailsView *details = f.open();
+
+    QVERIFY(details->filled());
+    QVERIFY(details->lblTitle().isEmpty());
+    QVERIFY(details->rcText().isEmpty());
+    // Only "True" sets a flag.
+    QVERIFY(!details->btnPlayVideoVisible());
+    QCOMPARE(details->imgPictureSource(), QUrl(u"https://site.test/newsimages/"_s));
+    QVERIFY(details->placeholderBackgroundVisible());
+    // No category named: its link opens nothing.
+    details->lblCategory_clickHandler();
+    QCOMPARE(f.shell.stackDepth(), 2);
+}
+
+void TestDetailsView::failedRequestIsRetriedWithTheErrorPopup()
+{
+    Fixture f;
+    f.failures = 1;
+    DetailsView *details = f.open();
+
+    QVERIFY(!details->filled());
+    QVERIFY(details->cycle()->message() && details->cycle()->message()->shown());
+    f.fakes.clock.advance(1000);
+    QVERIFY(details->filled());
+    QCOMPARE(f.requests.size(), 2);
+    QVERIFY(!details->cycle()->message()->shown());
+    QVERIFY(!details->cycle()->loader()->opened());
+}
+
+void TestDetailsView::galleryRotation_data()
+{
+    QTest::addColumn<int>("slides");
+    QTest::addColumn<double>("position"); // in slide widths from the left-hand end
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<double>("to");
+
+    QTest::addRow("three slides, right-hand end: one slide left") << 3 << 2.0 << true << 1.0;
+    QTest::addRow("three slides, middle: one slide left") << 3 << 1.0 << true << 0.0;
+    QTest::addRow("three slides, left-hand end: back to the right") << 3 << 0.0 << true << 2.0;
+    QTest::addRow("three slides, between two: stays") << 3 << 1.4 << false << 0.0;
+    QTest::addRow("two slides, right-hand end") << 2 << 1.0 << true << 0.0;
+    QTest::addRow("two slides, left-hand end") << 2 << 0.0 << true << 1.0;
+    QTest::addRow("one slide: from 0 to 0") << 1 << 0.0 << true << 0.0;
+}
+
+void TestDetailsView::galleryRotation()
+{
+    QFETCH(int, slides);
+    QFETCH(double, position);
+    QFETCH(bool, moves);
+    QFETCH(double, to);
+
+    // A width that is not a whole number, as a scaled layout gives.
+    Fixture f({u"7"_s, slides});
+    f.fakes.device.size = QSizeF(411.4, 800);
+    f.shell.sharedConstants()->ResizeMe();
+    DetailsView *details = f.open();
+    const double w = details->pictureWidth();
+    QSignalSpy animate(details, &DetailsView::animateGallery);
+
+    details->rotateTopNews(position * w, slides * w, true);
+    QCOMPARE(animate.count(), 0); // a slide animation is running
+
+    details->rotateTopNews(position * w, slides * w, false);
+    QCOMPARE(animate.count(), moves ? 1 : 0);
+    if (moves) {
+        QCOMPARE(animate.at(0).at(0).toDouble(), to * w);
+        QCOMPARE(animate.at(0).at(1).toInt(), DetailsView::RotationMs);
+    }
+}
+
+void TestDetailsView::gallerySnap_data()
+{
+    QTest::addColumn<double>("position"); // in slide widths, three slides
+    QTest::addColumn<double>("to");
+
+    QTest::addRow("halfway: the lower position") << 1.5 << 1.0;
+    QTest::addRow("nearer the upper") << 1.6 << 2.0;
+    QTest::addRow("nearer the lower") << 0.3 << 0.0;
+    QTest::addRow("on a slide") << 1.0 << 1.0;
+    QTest::addRow("right-hand end") << 2.0 << 2.0;
+    QTest::addRow("past the right-hand end: 0") << 2.2 << 0.0;
+}
+
+void TestDetailsView::gallerySnap()
+{
+    QFETCH(double, position);
+    QFETCH(double, to);
+
+    Fixture f({u"7"_s, 3});
+    DetailsView *details = f.open();
+    const double w = details->pictureWidth();
+    QSignalSpy animate(details, &DetailsView::animateGallery);
+    details->sliderPicturesGalleryDragging(true, 2 * w, 3 * w);
+    details->sliderPicturesGalleryDragging(false, position * w, 3 * w);
+
+    QCOMPARE(animate.count(), 1);
+    QCOMPARE(animate.at(0).at(0).toDouble(), to * w);
+    QCOMPARE(animate.at(0).at(1).toInt(), DetailsView::SnapMs);
+}
+
+void TestDetailsView::galleryTouchPostponesRotation()
+{
+    Fixture f({u"7"_s, 3});
+    DetailsView *details = f.open();
+    QSignalSpy due(details, &DetailsView::galleryRotationDue);
+    f.fakes.clock.advance(4000);
+    details->sliderPicturesGalleryDragging(true, 0, 0);
+    f.fakes.clock.advance(30000);
+    QCOMPARE(due.count(), 0);
+
+    // The next move comes ten seconds after the finger left.
+    details->sliderPicturesGalleryDragging(false, 0, 0);
+    f.fakes.clock.advance(DetailsView::RotationIntervalMs - 1);
+    QCOMPARE(due.count(), 0);
+    f.fakes.clock.advance(1);
+    QCOMPARE(due.count(), 1);
+
+    // Off the display a tick moves nothing.
+    f.shell.push(u"CategoryView"_s, {});
+    QSignalSpy animate(details, &DetailsView::animateGallery);
+    details->rotateTopNews(0, 3 * details->pictureWidth(), false);
+    QCOMPARE(animate.count(), 0);
+}
+
+void TestDetailsView::bodyPicturesTakeTheBodyWidth_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("lower case") << u"<p>أ</p><img src=\"a.jpg\">"_s << 702.9
+                                << u"<p>أ</p><img width=702 src=\"a.jpg\">"_s;
+    QTest::addRow("capitals") << u"<IMG SRC=\"a.jpg\">"_s << 300.0
+                              << u"<img width=300 SRC=\"a.jpg\">"_s;
+    QTest::addRow("mixed case, twice")
+        << u"<Img src=a><iMg src=b>"_s << 10.5 << u"<img width=10 src=a><img width=10 src=b>"_s;
+    QTest::addRow("not followed by a blank")
+        << u"<img/><img\tsrc=a><image src=b>"_s << 300.0 << u"<img/><img\tsrc=a><image src=b>"_s;
+    QTest::addRow("no pictures") << u"<p>نص</p>"_s << 300.0 << u"<p>نص</p>"_s;
+}
+
+void TestDetailsView::bodyPicturesTakeTheBodyWidth()
+{
+    QFETCH(QString, body);
+    QFETCH(double, width);
+    QFETCH(QString, expected);
+
+    QCOMPARE(ArticleBody::widenPictures(body, width), expected);
+
+    // The screen uses the width its view reports when the document comes.
+    Fixture f({u"7"_s, 0, false, body.toUtf8()});
+    f.shell.push(u"DetailsView"_s, {{u"NewsId"_s, u"7"_s}});
+    auto *details = qobject_cast<DetailsView *>(f.shell.currentScreen());
+    details->setProperty("bodyWidth", width);
+    f.fakes.clock.advance(0);
+    QCOMPARE(details->rcText(), expected);
+}
+
+void TestDetailsView::paragraphDirection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+
+    QTest::addRow("Arabic") << u"قال الوزير إن الاتفاق"_s << Qt::RightToLeft;
+    QTest::addRow("Arabic opening with a Latin name")
+        << u"Google أعلنت اليوم عن هاتف جديد"_s << Qt::RightToLeft;
+    QTest::addRow("Latin only") << u"The minister said: \"we agree\"."_s << Qt::LeftToRight;
+    QTest::addRow("figures and marks only") << u"2026 - 12:30"_s << Qt::RightToLeft;
+    QTest::addRow("empty") << QString() << Qt::RightToLeft;
+}
+
+void TestDetailsView::paragraphDirection()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::LayoutDirection, direction);
+
+    QCOMPARE(ArticleBody::paragraphDirection(text), direction);
+}
+
+void TestDetailsView::paragraphsOfABodyKeepTheirOwnDirection()
+{
+    QTextDocument document;
+    document.setHtml(u"<p>BBC قالت إن</p><p>An English quote.</p><br>سطر<p align=center>وسط</p>"_s);
+    ArticleBody::applyParagraphDirections(document);
+
+    QList<Qt::LayoutDirection> directions;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        directions << b.blockFormat().layoutDirection();
+    QCOMPARE(directions.first(), Qt::RightToLeft);
+    QCOMPARE(directions.at(1), Qt::LeftToRight);
+    QCOMPARE(directions.last(), Qt::RightToLeft);
+    // A paragraph's own alignment stays; the others start at their leading edge.
+    QCOMPARE(document.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QCOMPARE(document.firstBlock().blockFormat().alignment(), Qt::AlignLeading);
+}
+
+void TestDetailsView::shareSheetGetsTitleAndLink_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::addRow("share sheet available") << true;
+    QTest::addRow("no share sheet") << false;
+}
+
+void TestDetailsView::shareSheetGetsTitleAndLink()
+{
+    QFETCH(bool, available);
+
+    Fixture f;
+    f.fakes.share.available = available;
+    DetailsView *details = f.open();
+    details->ShareTrigger();
+    details->ShareTrigger();
+    // The outcome changes nothing, whichever it is.
+    Q_EMIT f.fakes.share.finished(ShareService::Outcome::Cancelled);
+
+    QCOMPARE(f.fakes.share.shared.size(), available ? 2 : 0);
+    if (available) {
+        QCOMPARE(f.fakes.share.shared.at(0).text, u"عنوان الخبر 7"_s);
+        QVERIFY(f.fakes.share.shared.at(0).picture.isEmpty());
+        QCOMPARE(f.fakes.share.shared.at(0).link, QUrl(u"https://site.test/news/7/"_s));
+    }
+    QVERIFY(details->filled());
+}
+
+void TestDetailsView::whatsAppLink_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("link");
+
+    QTest::addRow("Arabic with blanks")
+        << u"انخفاض أسعار النفط 3% اليوم"_s << u"https://site.test/news/7/"_s;
+    QTest::addRow("characters a query would take")
+        << u"سؤال? نعم & لا #1 + ="_s << u"https://site.test/news/7%26x/"_s;
+}
+
+void TestDetailsView::whatsAppLink()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, link);
+
+    const QUrl url = Sharing::whatsAppLink(title, link);
+    QVERIFY(url.isValid());
+    const QByteArray encoded = url.toEncoded();
+    QVERIFY(encoded.startsWith("whatsapp://send?text="));
+    // One query value: no blank, '&', '#' or '+' left to split or end it.
+    const QByteArray value = encoded.mid(qstrlen("whatsapp://send?text="));
+    for (const char c : {' ', '&', '#', '+', '='})
+        QVERIFY2(!value.contains(c), value.constData());
+    QCOMPARE(QUrl::fromPercentEncoding(value), title + u' ' + link);
+}
+
+void TestDetailsView::categoryLinkOpensTheCategory()
+{
+    Fixture f;
+    DetailsView *details = f.open();
+    details->lblCategory_clickHandler();
+
+    QCOMPARE(f.shell.stackDepth(), 3);
+    const DovrelNewsMobileApp::Record &top = f.shell.stack().constLast();
+    QCOMPARE(top.screen, u"CategoryView"_s);
+    QCOMPARE(top.params, (QVariantMap{{u"CategoryId"_s, 103}}));
+}
+
+void TestDetailsView::bodyLinksOpenOnlyWebPages_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("opened");
+
+    QTest::addRow("https") << u"https://site.test/news/12/"_s << true;
+    QTest::addRow("http") << u"http://example.test/page"_s << true;
+    QTest::addRow("script") << u"javascript:alert(1)"_s << false;
+    QTest::addRow("local file") << u"file:///etc/passwd"_s << false;
+    QTest::addRow("another app") << u"whatsapp://send?text=x"_s << false;
+    QTest::addRow("relative") << u"news/12"_s << false;
+}
+
+void TestDetailsView::bodyLinksOpenOnlyWebPages()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, opened);
+
+    Fixture f;
+    f.open()->openBodyLink(link);
+    QCOMPARE(f.fakes.links.opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
+}
+
+void TestDetailsView::playUsesTheArticlesYouTubeId()
+{
+    Fixture f({u"7"_s, 0, true});
+    f.fakes.device.osVersion = u"IOS 17"_s;
+    DetailsView *details = f.open(false);
+    details->btnPlayVideo_clickHandler(); // no document yet
+    QCOMPARE(f.fakes.webViews.attachedCount(), 0);
+
+    f.fakes.clock.advance(0);
+    details->btnPlayVideo_clickHandler();
+    const FakeWebViewFactory::State &view = *f.fakes.webViews.last();
+    // VideoType "2" is ignored here: the article plays its YouTube video.
+    QCOMPARE(view.loaded, QList<QUrl>{QUrl(u"https://youtube.test/embed/ytA1"_s)});
+    QCOMPARE(view.viewPort.height(), f.fakes.device.displayPixels.height() - 200);
+    QVERIFY(details->playback()->bottomCloseButtonVisible());
+}
+
+void TestDetailsView::leavingReturnsTheDeviceToIdle()
+{
+    Fixture f({u"7"_s, 0, true});
+    DetailsView *details = f.open();
+    details->btnPlayVideo_clickHandler();
+    details->playback()->closeWebView();
+    QVERIFY(f.fakes.device.keepAwake);
+
+    f.shell.GoBack();
+    QVERIFY(!f.fakes.device.keepAwake);
+}
+
+QTEST_MAIN(TestDetailsView)
+#include "tst_detailsview.moc"
