@@ -10,6 +10,7 @@
 #include "feed/HomeDocument.h"
 #include "feed/PullToRefresh.h"
 #include "platform/Clock.h"
+#include "platform/Device.h"
 #include "platform/LinkOpener.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,6 +83,11 @@ HomeSmallView::HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &para
     connect(&constants, &SharedConstants::sizeChanged, this, &HomeSmallView::geometryChanged);
     m_myInterval->start(TopNewsIntervalMs);
     m_myVideosInterval->start(VideosIntervalMs);
+
+    // The home screen is laid out for the device's default orientation only.
+    Device &device = shell.services().device;
+    device.setAutoOrients(false);
+    device.setDefaultOrientation();
 
     shell.setWeatherStripVisible(true);
     LoadData();

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void swipeMovesTheSideMenu();
     void tapsOpenScreens();
     void leavingRestoresTheHeader();
+    void showsInTheDefaultOrientation();
 
 private:
     // A feed server that answers home documents with the given counts and
@@ -360,6 +361,14 @@ void TestHomeSmallView::leavingRestoresTheHeader()
     f.shell.headerEffectFinished();
     f.home()->openLatestNews(0);
     QCOMPARE(up.size(), 1);
+}
+
+void TestHomeSmallView::showsInTheDefaultOrientation()
+{
+    Fixture f;
+    QVERIFY(f.home());
+    QVERIFY(!f.fakes.device.autoOrients);
+    QCOMPARE(f.fakes.device.defaultOrientationCount, 1);
 }
 
 QTEST_GUILESS_MAIN(TestHomeSmallView)
