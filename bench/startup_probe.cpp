@@ -20,6 +20,7 @@
 // under Xvfb it is OpenGL with the threaded render loop.
 
 #include "AppRuntime.h"
+#include "platform/WebEngineSetup.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -168,6 +169,8 @@ int main(int argc, char *argv[])
         settings = std::get<AppSettings>(parsed);
     }
 
+    if (mode == "--app")
+        prepareWebEngine();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     setUpApplication();

@@ -13,7 +13,7 @@ packages=(
   qml6-module-qtqml
   libgl-dev libxkbcommon-dev
   libqt6svg6 fonts-noto-core
-  xvfb xauth
+  xvfb xauth dbus-daemon
   libbenchmark-dev
   clang libclang-rt-14-dev
   curl

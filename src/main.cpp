@@ -1,36 +1,14 @@
 #include "AppRuntime.h"
+#include "platform/WebEngineSetup.h"
 
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// What QtWebEngine needs before the application object exists.
-void prepareWebEngine()
-{
-    // Chromium's sandbox refuses to run as root; elsewhere it stays on.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // No update checks or other traffic of Chromium's own, after the user's flags.
-    const QByteArray quiet = "--disable-background-networking";
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.split(' ').contains(quiet)) {
-        if (!flags.isEmpty())
-            flags += ' ';
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + quiet);
-    }
-    QtWebEngineQuick::initialize();
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

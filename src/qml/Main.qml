@@ -50,16 +50,18 @@ Window {
         z: 2
     }
 
-    ShareNotice {
-        share: window.shareService
-        z: 3
-    }
-
     // Web views lie over the whole display, above the side menu too.
     WebOverlayLayer {
         objectName: "webOverlayLayer"
         overlay: window.webOverlay
         anchors.fill: parent
+        z: 3
+    }
+
+    // Stands in for the system's share sheet, which a phone shows above
+    // the app's web views as well.
+    ShareNotice {
+        share: window.shareService
         z: 4
     }
 

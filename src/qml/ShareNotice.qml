@@ -14,7 +14,9 @@ Rectangle {
     width: Math.min(lblNotice.implicitWidth + 32, parent.width - 32)
     height: lblNotice.height + 16
     radius: height / 2
-    color: "#e6222222"
+    color: "#323232"
+    border.color: "#8a8a8a"
+    border.width: 1
     opacity: share.noticeVisible ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 200 } }

@@ -1,4 +1,5 @@
 #include "AppUnderTest.h"
+#include "platform/WebEngineSetup.h"
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 
@@ -11,9 +12,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
-
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
@@ -180,9 +178,7 @@ void TestArticleScreen::categoryLinkOpensTheCategory()
 
 int main(int argc, char *argv[])
 {
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QtWebEngineQuick::initialize();
+    prepareWebEngine();
     QGuiApplication app(argc, argv);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     TestArticleScreen test;
