@@ -1,5 +1,6 @@
 #include "ArticleBody.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,24 +38,24 @@ Qt::LayoutDirection ArticleBody::paragraphDirection(QStringView text)
 
 void ArticleBody::applyParagraphDirections(QTextDocument &document)
 {
-    // Nothing is touched when every paragraph is already set, so a view that
-    // reports each change of its text does not go round for ever.
     QTextCursor cursor(&document);
-    bool editing = false;
+    cursor.beginEditBlock();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
-        const Qt::LayoutDirection direction = paragraphDirection(block.text());
-        const bool aligned = format.hasProperty(QTextFormat::BlockAlignment);
-        if (format.layoutDirection() == direction && aligned)
-            continue;
-        format.setLayoutDirection(direction);
-        if (!aligned)
-            format.setAlignment(Qt::AlignLeading);
-        if (!std::exchange(editing, true))
-            cursor.beginEditBlock();
+        format.setLayoutDirection(paragraphDirection(block.text()));
         cursor.setPosition(block.position());
         cursor.setBlockFormat(format);
     }
-    if (editing)
-        cursor.endEditBlock();
+    cursor.endEditBlock();
+}
+
+QString ArticleBody::withParagraphDirections(const QString &html)
+{
+    if (html.trimmed().isEmpty())
+        return {};
+    QTextDocument document;
+    document.setHtml(html);
+    applyParagraphDirections(document);
+    static const QRegularExpression bodyStyle(u"<body style=\"[^\"]*\">"_s);
+    return document.toHtml().replace(bodyStyle, u"<body>"_s);
 }

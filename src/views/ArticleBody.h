@@ -16,8 +16,10 @@ QString widenPictures(const QString &html, double bodyWidth);
 // letters and all are Latin-like, right to left like the body otherwise. So
 // an Arabic paragraph that opens with a Latin name is not flipped.
 Qt::LayoutDirection paragraphDirection(QStringView text);
-// Sets that direction on each paragraph of a laid-out body; a paragraph
-// without an alignment of its own starts at its leading edge.
+// Sets that direction on each paragraph of a document.
 void applyParagraphDirections(QTextDocument &document);
+// The body as rich text whose every paragraph states its direction. The
+// document's own font is left out, so the view's font and size apply.
+QString withParagraphDirections(const QString &html);
 
 } // namespace ArticleBody

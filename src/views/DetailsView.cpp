@@ -12,10 +12,6 @@
 #include "platform/Clock.h"
 #include "platform/LinkOpener.h"
 
-#include <QQuickTextDocument>
-#include <QTextDocument>
-#include <QTimer>
-
 using namespace Qt::Literals::StringLiterals;
 
 DetailsView::DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params)
@@ -99,7 +95,8 @@ void DetailsView::resultHTTP(const FeedElement &root)
     m_source = news.sourceName;
 
     const double bodyWidth = m_bodyWidth > 0 ? m_bodyWidth : pictureWidth();
-    m_body = ArticleBody::widenPictures(news.longDescription, bodyWidth);
+    m_body = ArticleBody::withParagraphDirections(
+        ArticleBody::widenPictures(news.longDescription, bodyWidth));
     Q_EMIT documentApplied();
 }
 
@@ -145,16 +142,6 @@ void DetailsView::onWhatsAppClick()
         return;
     shell().services().links.open(
         Sharing::whatsAppLink(m_title, shell().sharedConstants()->getNewsUrl(m_newsId, {})));
-}
-
-void DetailsView::rcTextChanged(QQuickTextDocument *document)
-{
-    QTextDocument *text = document ? document->textDocument() : nullptr;
-    if (!text)
-        return;
-    // Once the view has finished taking its new text: editing the document
-    // while it reports the change would pull it from under the view.
-    QTimer::singleShot(0, text, [text] { ArticleBody::applyParagraphDirections(*text); });
 }
 
 void DetailsView::openBodyLink(const QString &link)

@@ -5,7 +5,6 @@
 #include "feed/ArticleDocument.h"
 #include "platform/ShareService.h"
 
-#include <QQuickTextDocument>
 #include <QUrl>
 
 #include <optional>
@@ -101,8 +100,6 @@ public:
     Q_INVOKABLE void btnPlayVideo_clickHandler();
     Q_INVOKABLE void ShareTrigger();
     Q_INVOKABLE void onWhatsAppClick();
-    // The body was set: each paragraph takes its own direction.
-    Q_INVOKABLE void rcTextChanged(QQuickTextDocument *document);
     // A link tapped in the body.
     Q_INVOKABLE void openBodyLink(const QString &link);
 

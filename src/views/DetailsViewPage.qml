@@ -220,24 +220,22 @@ Item {
                     }
                 }
 
-                // The body: the document's own rich text, each paragraph in
-                // its own direction.
-                TextEdit {
+                // The body: the document's own rich text. Each paragraph
+                // states its direction; unmirrored, AlignLeft puts each at
+                // its own leading edge.
+                Text {
                     id: rc
                     objectName: "rc"
                     width: parent.width
-                    readOnly: true
-                    selectByMouse: false
-                    activeFocusOnPress: false
-                    cursorVisible: false
-                    textFormat: TextEdit.RichText
-                    wrapMode: TextEdit.Wrap
-                    horizontalAlignment: TextEdit.AlignLeft
+                    LayoutMirroring.enabled: false
+                    textFormat: Text.RichText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
                     font.family: "Noto Naskh Arabic"
                     font.pixelSize: 26 * view.textScale
                     color: "#222222"
+                    linkColor: "#a30129"
                     text: view.screen.rcText
-                    onTextChanged: view.screen.rcTextChanged(textDocument)
                     onLinkActivated: (link) => view.screen.openBodyLink(link)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: "نص الخبر"

@@ -7,11 +7,8 @@
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
-#include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
@@ -112,10 +109,9 @@ void TestArticleScreen::opensFromTheLatestNews()
     // Body pictures are as wide as the text, each paragraph in its own
     // direction.
     QQuickItem *body = item(u"rc"_s);
-    QVERIFY(details()->rcText().contains(u"<img width="_s + QString::number(int(body->width()))));
-    QTextDocument *document =
-        body->property("textDocument").value<QQuickTextDocument *>()->textDocument();
-    QCOMPARE(document->firstBlock().blockFormat().layoutDirection(), Qt::RightToLeft);
+    QVERIFY(
+        details()->rcText().contains(u"width=\""_s + QString::number(int(body->width())) + u'"'));
+    QVERIFY(details()->rcText().contains(u"dir='rtl'"_s));
 
     // Every picture of the article has loaded.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -127,7 +123,19 @@ void TestArticleScreen::opensFromTheLatestNews()
             return true;
         }(),
         10000);
+    // The breaking-news block runs by itself on this screen too.
+    QTRY_VERIFY(item(u"topBreakingNewsScroller"_s)->isVisible());
     screenshot(u"article-gallery-video"_s);
+
+    // Down to the body, whose inline picture spans the text.
+    QQuickItem *scroller = item(u"NewsDetailsScroller"_s);
+    scroller->setProperty(
+        "contentY",
+        body->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0))
+            .y());
+    QTest::qWait(1500); // the body's picture comes over the network
+    screenshot(u"article-body"_s);
+    scroller->setProperty("contentY", 0);
 }
 
 void TestArticleScreen::playsAndClosesTheVideo()

@@ -19,6 +19,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+QList<qreal> pictureWidths(const QTextDocument &document)
+{
+    QList<qreal> widths;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                widths << format.toImageFormat().width();
+        }
+    }
+    return widths;
+}
+
 struct Article
 {
     QString id = u"7"_s;
@@ -70,6 +83,7 @@ private Q_SLOTS:
     void paragraphsOfABodyKeepTheirOwnDirection();
     void shareSheetGetsTitleAndLink_data();
     void shareSheetGetsTitleAndLink();
+    void whatsAppButtonSendsTitleAndLink();
     void whatsAppLink_data();
     void whatsAppLink();
     void categoryLinkOpensTheCategory();
@@ -354,7 +368,11 @@ void TestDetailsView::bodyPicturesTakeTheBodyWidth()
     auto *details = qobject_cast<DetailsView *>(f.shell.currentScreen());
     details->setProperty("bodyWidth", width);
     f.fakes.clock.advance(0);
-    QCOMPARE(details->rcText(), expected);
+    QTextDocument shown;
+    shown.setHtml(details->rcText());
+    QTextDocument widened;
+    widened.setHtml(expected);
+    QCOMPARE(pictureWidths(shown), pictureWidths(widened));
 }
 
 void TestDetailsView::paragraphDirection_data()
@@ -380,20 +398,27 @@ void TestDetailsView::paragraphDirection()
 
 void TestDetailsView::paragraphsOfABodyKeepTheirOwnDirection()
 {
+    const QString body = u"<p>BBC قالت إن</p><p>An <b>English</b> quote.</p><br>سطر"
+                         u"<p align=center>وسط <a href=\"https://site.test/x\">رابط</a></p>"_s;
     QTextDocument document;
-    document.setHtml(u"<p>BBC قالت إن</p><p>An English quote.</p><br>سطر<p align=center>وسط</p>"_s);
-    ArticleBody::applyParagraphDirections(document);
+    document.setHtml(ArticleBody::withParagraphDirections(body));
 
     QList<Qt::LayoutDirection> directions;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
-        directions << b.blockFormat().layoutDirection();
+        directions << b.textDirection();
     QCOMPARE(directions.first(), Qt::RightToLeft);
     QCOMPARE(directions.at(1), Qt::LeftToRight);
     QCOMPARE(directions.last(), Qt::RightToLeft);
-    // A paragraph's own alignment stays; the others start at their leading edge.
+    // What the body says stays: its text, emphasis, alignment and links.
+    QTextDocument original;
+    original.setHtml(body);
+    QCOMPARE(document.toPlainText(), original.toPlainText());
     QCOMPARE(document.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
-    QCOMPARE(document.firstBlock().blockFormat().alignment(), Qt::AlignLeading);
+    QVERIFY(document.toHtml().contains(u"href=\"https://site.test/x\""_s));
+    QVERIFY(document.toHtml().contains(u"font-weight:700"_s));
+    // The view's font applies, not the one the document was read with.
+    QVERIFY(!ArticleBody::withParagraphDirections(body).contains(u"font-family"_s));
 }
 
 void TestDetailsView::shareSheetGetsTitleAndLink_data()
@@ -422,6 +447,19 @@ void TestDetailsView::shareSheetGetsTitleAndLink()
         QCOMPARE(f.fakes.share.shared.at(0).link, QUrl(u"https://site.test/news/7/"_s));
     }
     QVERIFY(details->filled());
+}
+
+void TestDetailsView::whatsAppButtonSendsTitleAndLink()
+{
+    Fixture f;
+    DetailsView *details = f.open(false);
+    details->onWhatsAppClick(); // nothing to send before the document
+    QVERIFY(f.fakes.links.opened.isEmpty());
+
+    f.fakes.clock.advance(0);
+    details->onWhatsAppClick();
+    QCOMPARE(f.fakes.links.opened, QList<QUrl>{Sharing::whatsAppLink(
+                                       u"عنوان الخبر 7"_s, u"https://site.test/news/7/"_s)});
 }
 
 void TestDetailsView::whatsAppLink_data()
