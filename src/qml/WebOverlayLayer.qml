@@ -1,4 +1,6 @@
 import QtQuick
+// Qualified: the module's own Screen type would shadow the display's.
+import QtQuick.Window as QtWindow
 import Dovrel
 
 // The attached web views over everything else, each at its view port, which
@@ -13,10 +15,10 @@ Item {
         delegate: Loader {
             required property QuickWebView modelData
 
-            x: modelData.viewPort.x / Screen.devicePixelRatio
-            y: modelData.viewPort.y / Screen.devicePixelRatio
-            width: modelData.viewPort.width / Screen.devicePixelRatio
-            height: modelData.viewPort.height / Screen.devicePixelRatio
+            x: modelData.viewPort.x / QtWindow.Screen.devicePixelRatio
+            y: modelData.viewPort.y / QtWindow.Screen.devicePixelRatio
+            width: modelData.viewPort.width / QtWindow.Screen.devicePixelRatio
+            height: modelData.viewPort.height / QtWindow.Screen.devicePixelRatio
             Component.onCompleted: setSource("PlaybackWebView.qml", { view: modelData })
         }
     }

@@ -1,4 +1,6 @@
 import QtQuick
+// Qualified: the module's own Screen type would shadow the display's.
+import QtQuick.Window as QtWindow
 import Dovrel
 
 // The article screen: the whole article scrolls in NewsDetailsScroller; the
@@ -261,7 +263,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: view.screen.playback.bottomCloseButtonVisible
-        height: visible ? view.screen.playback.freeStripPixels / Screen.devicePixelRatio : 0
+        height: visible ? view.screen.playback.freeStripPixels / QtWindow.Screen.devicePixelRatio : 0
         color: "#1a1a1a"
 
         Image {

@@ -155,6 +155,7 @@ void TestArticleScreen::playsAndClosesTheVideo()
     QQuickWindow *window = m_app.runtime().window();
     QCOMPARE(web->height(), window->height() - 200.0);
     QCOMPARE(close->mapRectToScene(close->boundingRect()).bottom(), double(window->height()));
+    QCOMPARE(close->height(), 200.0);
     QTest::qWait(500); // one stand-in frame drawn
     screenshot(u"article-playing"_s);
 

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void articleKinds();
     void documentFillsTheLabels();
     void missingElementsReadEmpty();
+    void failedRequestIsRetriedWithTheErrorPopup_data();
     void failedRequestIsRetriedWithTheErrorPopup();
     void galleryRotation_data();
     void galleryRotation();
@@ -226,19 +227,33 @@ void TestDetailsView::missingElementsReadEmpty()
     QCOMPARE(f.shell.stackDepth(), 2);
 }
 
+void TestDetailsView::failedRequestIsRetriedWithTheErrorPopup_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addRow("one failure") << 1;
+    QTest::addRow("an outage of many sends") << 12;
+}
+
 void TestDetailsView::failedRequestIsRetriedWithTheErrorPopup()
 {
+    QFETCH(int, failures);
+
     Fixture f;
-    f.failures = 1;
+    f.failures = failures;
     DetailsView *details = f.open();
 
     QVERIFY(!details->filled());
     QVERIFY(details->cycle()->message() && details->cycle()->message()->shown());
-    f.fakes.clock.advance(1000);
+    // The network comes back: the article follows within a retry period.
+    for (int waited = 0; !details->filled() && waited < 60000; waited += 500)
+        f.fakes.clock.advance(500);
     QVERIFY(details->filled());
-    QCOMPARE(f.requests.size(), 2);
+    QCOMPARE(f.requests.size(), failures + 1);
     QVERIFY(!details->cycle()->message()->shown());
     QVERIFY(!details->cycle()->loader()->opened());
+    // Retries stop with the answer.
+    f.fakes.clock.advance(10000);
+    QCOMPARE(f.requests.size(), failures + 1);
 }
 
 void TestDetailsView::galleryRotation_data()
