@@ -234,9 +234,13 @@ void TestPlatform::overlayShowsAttachedLiveViews()
     QFETCH(QList<int>, shown);
     QFETCH(int, changes);
 
+    // Declared before the views: views that remain at the end report their
+    // going to the watcher below, which still reads these.
+    std::set<QObject *> alive;
+    int changed = 0;
+    int stale = 0;
     QuickWebOverlay overlay;
     std::vector<std::unique_ptr<WebView>> views;
-    std::set<QObject *> alive;
     for (int i = 0; i < 3; ++i) {
         views.push_back(overlay.createWebView());
         alive.insert(quickView(views.back()));
@@ -244,8 +248,6 @@ void TestPlatform::overlayShowsAttachedLiveViews()
     QVERIFY(overlay.views().isEmpty());
 
     // The QML reads the list as it changes: a dying view must be gone from it.
-    int changed = 0;
-    int stale = 0;
     connect(&overlay, &QuickWebOverlay::viewsChanged, this, [&] {
         ++changed;
         for (QObject *view : overlay.views())
