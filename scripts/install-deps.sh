@@ -13,7 +13,7 @@ packages=(
   qml6-module-qtqml
   libgl-dev libxkbcommon-dev
   libqt6svg6 fonts-noto-core
-  xvfb xauth dbus-daemon
+  xvfb xauth dbus-daemon libgl1-mesa-dri
   libbenchmark-dev
   clang libclang-rt-14-dev
   curl
