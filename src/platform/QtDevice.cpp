@@ -19,16 +19,10 @@ QDBusMessage screenSaverCall(const QString &method)
                                           u"org.freedesktop.ScreenSaver"_s, method);
 }
 
-// A square window counts as portrait, so a resize reports one flip at most.
-bool isLandscape(QSize size)
-{
-    return size.width() > size.height();
-}
-
 } // namespace
 
 QtDevice::QtDevice(QSizeF initialSize, QObject *parent)
-    : Device(parent), m_initialSize(initialSize), m_landscape(isLandscape(initialSize.toSize()))
+    : Device(parent), m_initialSize(initialSize), m_windowSize(initialSize.toSize())
 {}
 
 QtDevice::~QtDevice()
@@ -49,7 +43,7 @@ void QtDevice::setWindow(QWindow *window)
     followScreen(window ? window->screen() : nullptr);
     if (!window)
         return;
-    m_landscape = isLandscape(window->size());
+    m_windowSize = window->size();
     // Both signals of one resize come after the whole new size is set.
     connect(window, &QWindow::widthChanged, this, &QtDevice::windowResized);
     connect(window, &QWindow::heightChanged, this, &QtDevice::windowResized);
@@ -107,14 +101,14 @@ void QtDevice::quit()
     QCoreApplication::exit(0);
 }
 
+// A desktop window has no orientation of its own, but the user reshapes it
+// at will: every new size is the display changing under an open video, so
+// it is reported as an orientation change, once per resize.
 void QtDevice::windowResized()
 {
-    if (!m_window)
+    if (!m_window || m_window->size() == m_windowSize)
         return;
-    const bool landscape = isLandscape(m_window->size());
-    if (landscape == m_landscape)
-        return;
-    m_landscape = landscape;
+    m_windowSize = m_window->size();
     Q_EMIT orientationChanged();
 }
 

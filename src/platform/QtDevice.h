@@ -42,7 +42,7 @@ private:
     QSizeF m_initialSize;
     QPointer<QWindow> m_window;
     QMetaObject::Connection m_screenConnection;
-    bool m_landscape = false;
+    QSize m_windowSize;
 
     bool m_keepAwake = false;
     bool m_inhibitPending = false;

@@ -159,8 +159,17 @@ void TestArticleScreen::playsAndClosesTheVideo()
     QTest::qWait(500); // one stand-in frame drawn
     screenshot(u"article-playing"_s);
 
+    // The window reshaped under the video: it follows, over all but the
+    // narrow strip, and the close control stays in reach.
+    const QSize size = window->size();
+    window->resize(size + QSize(40, 60));
+    QTRY_COMPARE(web->height(), window->height() - 36.0);
+    QCOMPARE(web->width(), double(window->width()));
+    QTRY_COMPARE(close->height(), 36.0);
+
     tap(item(u"btnBottomCloseVideo"_s));
     QTRY_VERIFY(!item(u"webViewVideo"_s));
+    window->resize(size);
     QVERIFY(!item(u"bottomCloseButton"_s)->isVisible());
 }
 

@@ -77,8 +77,8 @@ private Q_SLOTS:
     void viewOutlivesOverlay();
     void shareCopiesTextAndLink_data();
     void shareCopiesTextAndLink();
-    void orientationFollowsAspect_data();
-    void orientationFollowsAspect();
+    void orientationFollowsTheWindowsShape_data();
+    void orientationFollowsTheWindowsShape();
     void keepAwakeInhibitsScreenSaver_data();
     void keepAwakeInhibitsScreenSaver();
 
@@ -344,7 +344,7 @@ void TestPlatform::shareCopiesTextAndLink()
              ShareService::Outcome::Completed);
 }
 
-void TestPlatform::orientationFollowsAspect_data()
+void TestPlatform::orientationFollowsTheWindowsShape_data()
 {
     QTest::addColumn<QSize>("from");
     QTest::addColumn<QSize>("to");
@@ -352,16 +352,12 @@ void TestPlatform::orientationFollowsAspect_data()
 
     QTest::addRow("portrait to landscape") << QSize(375, 667) << QSize(667, 375) << 1;
     QTest::addRow("landscape to portrait") << QSize(667, 375) << QSize(375, 667) << 1;
-    QTest::addRow("taller portrait") << QSize(375, 667) << QSize(400, 800) << 0;
-    QTest::addRow("wider landscape") << QSize(667, 375) << QSize(1000, 500) << 0;
-    QTest::addRow("wider than the old height, still portrait")
-        << QSize(300, 400) << QSize(450, 500) << 0;
-    QTest::addRow("portrait to square") << QSize(375, 667) << QSize(500, 500) << 0;
-    QTest::addRow("landscape to square") << QSize(667, 375) << QSize(500, 500) << 1;
+    QTest::addRow("taller portrait") << QSize(375, 667) << QSize(400, 800) << 1;
     QTest::addRow("only the height") << QSize(500, 400) << QSize(500, 600) << 1;
+    QTest::addRow("the same size") << QSize(375, 667) << QSize(375, 667) << 0;
 }
 
-void TestPlatform::orientationFollowsAspect()
+void TestPlatform::orientationFollowsTheWindowsShape()
 {
     QFETCH(QSize, from);
     QFETCH(QSize, to);
