@@ -9,32 +9,15 @@ set -euo pipefail
 
 runs=${1:-20}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source_dir=${SOURCE_DIR:-$(dirname "$here")}
-build_dir=${BUILD_DIR:-$source_dir/build-bench}
+# shellcheck source=bench-env.sh
+. "$here/bench-env.sh"
+rerun_under_xvfb_if_asked "$0" "$@"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-if [ "${XVFB:-0}" = 1 ] && [ -z "${DOVREL_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-        env DOVREL_UNDER_XVFB=1 QT_QPA_PLATFORM=xcb "$0" "$@"
-fi
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} LC_NUMERIC=C
-
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOVREL_BENCH=ON \
-    >/dev/null
-cmake --build "$build_dir" --target article_probe dovrel-feed-server
+build_targets article_probe dovrel-feed-server
 server=$build_dir/tools/feed-server/dovrel-feed-server
-
-work=$(mktemp -d)
-# shellcheck source=../scripts/feed-server-env.sh
-. "$source_dir/scripts/feed-server-env.sh"
-cleanup() {
-    stop_feed_server
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config \
-    XDG_CACHE_HOME=$work/cache
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_scratch
+private_folders "$work"
 
 start_feed_server "$server" || exit 1
 echo "machine: $(nproc) cores, $(uname -m); loopback server"

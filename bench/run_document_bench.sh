@@ -7,12 +7,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source_dir=${SOURCE_DIR:-$(dirname "$here")}
-build_dir=${BUILD_DIR:-$source_dir/build-bench}
-
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOVREL_BENCH=ON \
-    >/dev/null
-cmake --build "$build_dir" --target bench_documents
+# shellcheck source=bench-env.sh
+. "$here/bench-env.sh"
+build_targets bench_documents
 
 if [ $# -eq 0 ]; then
     set -- --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

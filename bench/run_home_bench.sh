@@ -23,24 +23,13 @@ memory | frames | pictures | all) ;;
     ;;
 esac
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source_dir=${SOURCE_DIR:-$(dirname "$here")}
-build_dir=${BUILD_DIR:-$source_dir/build-bench}
-export LC_NUMERIC=C
+# shellcheck source=bench-env.sh
+. "$here/bench-env.sh"
 
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOVREL_BENCH=ON \
-    >/dev/null
-cmake --build "$build_dir" --target home_probe dovrel-feed-server
+build_targets home_probe dovrel-feed-server
 probe_bin=$build_dir/bench/home_probe
 server=$build_dir/tools/feed-server/dovrel-feed-server
-
-work=$(mktemp -d)
-# shellcheck source=../scripts/feed-server-env.sh
-. "$source_dir/scripts/feed-server-env.sh"
-cleanup() {
-    stop_feed_server
-    rm -rf "$work"
-}
-trap cleanup EXIT
+start_scratch
 
 # start_server ARGS...: a fresh server; sets base to its location.
 start_server() {
@@ -50,11 +39,7 @@ start_server() {
 
 # fresh_folders NAME: the app's private files go to a new scratch place.
 fresh_folders() {
-    local root=$work/$1
-    export XDG_RUNTIME_DIR=$root/runtime XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config \
-        XDG_CACHE_HOME=$root/cache
-    mkdir -p "$root"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    private_folders "$work/$1"
 }
 
 # probe MODE [launcher...]: one run; its figures go to stdout.
