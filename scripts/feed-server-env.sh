@@ -3,8 +3,8 @@
 #                                        on a free loopback port; sets
 #                                        DOVREL_BASE and DOVREL_LOCATIONS, the
 #                                        app's settings for it
-#   stop_feed_server                     stops it; callers put it in their
-#                                        exit trap
+#   stop_feed_server                     stops it and removes its logs;
+#                                        callers put it in their exit trap
 DOVREL_SERVER_PID=
 DOVREL_SERVER_LOGS=
 
@@ -14,6 +14,10 @@ stop_feed_server() {
         wait "$DOVREL_SERVER_PID" 2>/dev/null || true
         DOVREL_SERVER_PID=
     fi
+    if [ -n "$DOVREL_SERVER_LOGS" ]; then
+        rm -rf "$DOVREL_SERVER_LOGS"
+        DOVREL_SERVER_LOGS=
+    fi
     return 0
 }
 
@@ -21,7 +25,7 @@ start_feed_server() {
     local server=$1
     shift
     stop_feed_server
-    [ -n "$DOVREL_SERVER_LOGS" ] || DOVREL_SERVER_LOGS=$(mktemp -d)
+    DOVREL_SERVER_LOGS=$(mktemp -d)
     "$server" --port 0 "$@" >"$DOVREL_SERVER_LOGS/out" 2>"$DOVREL_SERVER_LOGS/err" &
     DOVREL_SERVER_PID=$!
     DOVREL_BASE=
