@@ -2,22 +2,12 @@
 
 #include "DovrelNewsMobileApp.h"
 #include "feed/FeedRequest.h"
-#include "feed/UrlSegment.h"
 #include "platform/Device.h"
+#include "platform/WebAddress.h"
 #include "platform/WebView.h"
 #include "views/Screen.h"
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() && (url.scheme() == "https"_L1 || url.scheme() == "http"_L1) &&
-           !url.host().isEmpty();
-}
-
-} // namespace
 
 InlineVideoPlayback::InlineVideoPlayback(Config config, DovrelNewsMobileApp &shell,
                                          const Screen &screen, QObject *parent)
@@ -109,7 +99,7 @@ void InlineVideoPlayback::setViewPort(int bottomMargin)
 
 void InlineVideoPlayback::loadYouTube(const QString &youtubeId)
 {
-    const std::optional<QString> segment = UrlSegment::encode(youtubeId);
+    const std::optional<QString> segment = WebAddress::pathSegment(youtubeId);
     if (!segment)
         return;
     m_webViewVideo->load(
@@ -118,7 +108,7 @@ void InlineVideoPlayback::loadYouTube(const QString &youtubeId)
 
 void InlineVideoPlayback::requestStream(const QString &itworksId)
 {
-    const std::optional<QString> segment = UrlSegment::encode(itworksId);
+    const std::optional<QString> segment = WebAddress::pathSegment(itworksId);
     if (!segment)
         return;
     FeedRequest::sendOnce(
@@ -133,7 +123,7 @@ void InlineVideoPlayback::streamArrived(const FeedElement &root)
     m_streamIPhone = root.text(u"iOSHighlink");
     const QUrl stream(m_streamIPhone);
     // The web view plays streams, nothing else the answer might name.
-    if (isWebAddress(stream))
+    if (WebAddress::isWeb(stream))
         m_webViewVideo->load(stream);
 }
 

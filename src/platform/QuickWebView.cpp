@@ -1,16 +1,11 @@
 #include "QuickWebView.h"
 
 #include "QuickWebOverlay.h"
+#include "WebAddress.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool isWebScheme(const QUrl &url)
-{
-    return url.isValid() && !url.host().isEmpty() &&
-           (url.scheme() == u"https" || url.scheme() == u"http");
-}
 
 int effectivePort(const QUrl &url)
 {
@@ -58,7 +53,7 @@ void QuickWebView::setViewPort(const QRect &pixels)
 
 void QuickWebView::load(const QUrl &url)
 {
-    m_url = isWebScheme(url) ? url : QUrl();
+    m_url = WebAddress::isWeb(url) ? url : QUrl();
     setMuted(false);
     Q_EMIT urlChanged();
 }
@@ -70,7 +65,7 @@ void QuickWebView::mute()
 
 bool QuickWebView::acceptsNavigation(const QUrl &url, bool mainFrame) const
 {
-    if (!isWebScheme(url))
+    if (!WebAddress::isWeb(url))
         return false;
     if (!mainFrame)
         return true;

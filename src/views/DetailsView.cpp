@@ -11,6 +11,7 @@
 #include "feed/FeedListModel.h"
 #include "platform/Clock.h"
 #include "platform/LinkOpener.h"
+#include "platform/WebAddress.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -149,7 +150,7 @@ void DetailsView::openBodyLink(const QString &link)
     const QUrl url(link);
     // Only web pages leave the app from the body; other schemes could start
     // anything on the device.
-    if (url.isValid() && (url.scheme() == "https"_L1 || url.scheme() == "http"_L1))
+    if (WebAddress::isWeb(url))
         shell().services().links.open(url);
 }
 
