@@ -66,38 +66,42 @@ void DetailsView::CallService()
     m_cycle->load(m_request);
 }
 
+const ArticleDocument &DetailsView::news() const
+{
+    static const ArticleDocument none;
+    return m_xmlListData ? *m_xmlListData : none;
+}
+
+QString DetailsView::lblInfoSep() const
+{
+    return filled() ? u"|"_s : QString();
+}
+
+QUrl DetailsView::imgPictureSource() const
+{
+    if (!filled() || news().hasMultiplePictures)
+        return {};
+    return QUrl(shell().sharedConstants()->NewsImagesLocation() + news().picture);
+}
+
+QString DetailsView::ShareLink() const
+{
+    return filled() ? shell().sharedConstants()->getNewsUrl(m_newsId, QString()) : QString();
+}
+
 void DetailsView::resultHTTP(const FeedElement &root)
 {
     // A retry whose answer comes after another one's changes nothing.
     if (m_xmlListData)
         return;
-    const SharedConstants &constants = *shell().sharedConstants();
-    const ArticleDocument &news = m_xmlListData.emplace(ArticleDocument::read(root));
-
-    m_title = news.title;
-    m_layout = ArticleLayout::of(news.hasMultiplePictures, news.hasYoutubeVideo);
-    if (news.hasMultiplePictures) {
-        m_gallery->replace(news.gallery);
+    const ArticleDocument &article = m_xmlListData.emplace(ArticleDocument::read(root));
+    if (article.hasMultiplePictures) {
+        m_gallery->replace(article.gallery);
         m_alignDelay->start(AlignDelayMs);
-    } else {
-        m_pictureSource = QUrl(constants.NewsImagesLocation() + news.picture);
     }
-    m_shareTitle = m_title;
-    m_shareLink = constants.getNewsUrl(m_newsId, QString());
-
-    m_category = news.categoryName;
-    bool isNumber = false;
-    const int categoryId = news.categoryId.toInt(&isNumber);
-    m_categoryId = isNumber ? std::optional(categoryId) : std::nullopt;
-    m_date = news.publishingDate;
-    m_time = news.publishingTime;
-    m_infoSep = u"|"_s;
-    m_views = news.viewed;
-    m_source = news.sourceName;
-
     const double bodyWidth = m_bodyWidth > 0 ? m_bodyWidth : pictureWidth();
     m_body = ArticleBody::withParagraphDirections(
-        ArticleBody::widenPictures(news.longDescription, bodyWidth));
+        ArticleBody::widenPictures(article.longDescription, bodyWidth));
     Q_EMIT documentApplied();
 }
 
@@ -108,17 +112,19 @@ void DetailsView::view1_addedToStageHandler()
 
 void DetailsView::lblCategory_clickHandler()
 {
+    bool isNumber = false;
+    const int categoryId = news().categoryId.toInt(&isNumber);
     // No category to open before the article has named one.
-    if (!m_categoryId)
+    if (!isNumber)
         return;
-    shell().push(u"CategoryView"_s, {{u"CategoryId"_s, *m_categoryId}}, *m_categoryTransition);
+    shell().push(u"CategoryView"_s, {{u"CategoryId"_s, categoryId}}, *m_categoryTransition);
 }
 
 void DetailsView::btnPlayVideo_clickHandler()
 {
     std::optional<InlineVideoPlayback::Video> video;
-    if (m_xmlListData)
-        video = InlineVideoPlayback::Video{{}, m_xmlListData->youtubeVideoId, {}};
+    if (filled())
+        video = InlineVideoPlayback::Video{{}, news().youtubeVideoId, {}};
     m_playback->btnPlayVideo_clickHandler(video);
 }
 
@@ -129,7 +135,7 @@ void DetailsView::ShareTrigger()
         return;
     connect(&share, &ShareService::finished, this, &DetailsView::share_shareHandler,
             Qt::UniqueConnection);
-    share.share(m_shareTitle, QUrl(), QUrl(m_shareLink));
+    share.share(ShareTitle(), QUrl(), QUrl(ShareLink()));
 }
 
 void DetailsView::share_shareHandler(ShareService::Outcome)
@@ -141,8 +147,7 @@ void DetailsView::onWhatsAppClick()
 {
     if (!filled())
         return;
-    shell().services().links.open(
-        Sharing::whatsAppLink(m_title, shell().sharedConstants()->getNewsUrl(m_newsId, {})));
+    shell().services().links.open(Sharing::whatsAppLink(lblTitle(), ShareLink()));
 }
 
 void DetailsView::openBodyLink(const QString &link)
@@ -156,7 +161,7 @@ void DetailsView::openBodyLink(const QString &link)
 
 void DetailsView::rotateTopNews(double x, double contentWidth, bool animationRunning)
 {
-    if (!onStage() || !m_layout.gallery || animationRunning)
+    if (!onStage() || !layout().gallery || animationRunning)
         return;
     if (const auto to = CarouselMath::rotateGallery(x, contentWidth, pictureWidth()))
         Q_EMIT animateGallery(*to, RotationMs);

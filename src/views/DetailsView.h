@@ -71,26 +71,29 @@ public:
     FeedListModel *lstPicturesGallery() const { return m_gallery; }
 
     bool filled() const { return m_xmlListData.has_value(); }
-    const QString &lblTitle() const { return m_title; }
-    const QString &lblCategory() const { return m_category; }
-    const QString &lblDate() const { return m_date; }
-    const QString &lblTime() const { return m_time; }
-    const QString &lblInfoSep() const { return m_infoSep; }
-    const QString &lblViews() const { return m_views; }
-    const QString &lblMouharrer() const { return m_source; }
+    // The article document once it has arrived; an empty one before.
+    const ArticleDocument &news() const;
+    QString lblTitle() const { return news().title; }
+    QString lblCategory() const { return news().categoryName; }
+    QString lblDate() const { return news().publishingDate; }
+    QString lblTime() const { return news().publishingTime; }
+    QString lblInfoSep() const;
+    QString lblViews() const { return news().viewed; }
+    QString lblMouharrer() const { return news().sourceName; }
     const QString &rcText() const { return m_body; }
-    const QUrl &imgPictureSource() const { return m_pictureSource; }
-    bool imgPictureVisible() const { return m_layout.singlePicture; }
-    bool sliderPicturesGalleryVisible() const { return m_layout.gallery; }
-    bool btnPlayVideoVisible() const { return m_layout.playButton; }
-    bool btnPlayVideoRaised() const { return m_layout.playButtonRaised; }
-    bool placeholderBackgroundVisible() const { return m_layout.placeholderBackground; }
+    QUrl imgPictureSource() const;
+    bool imgPictureVisible() const { return layout().singlePicture; }
+    bool sliderPicturesGalleryVisible() const { return layout().gallery; }
+    bool btnPlayVideoVisible() const { return layout().playButton; }
+    bool btnPlayVideoRaised() const { return layout().playButtonRaised; }
+    bool placeholderBackgroundVisible() const { return layout().placeholderBackground; }
     bool grpButtonsVisible() const { return filled(); }
     double pictureWidth() const;
     double pictureHeight() const;
 
-    const QString &ShareTitle() const { return m_shareTitle; }
-    const QString &ShareLink() const { return m_shareLink; }
+    // What the share buttons send: the title shown and the article's link.
+    QString ShareTitle() const { return lblTitle(); }
+    QString ShareLink() const;
 
     void CallService();
 
@@ -124,6 +127,10 @@ protected:
 
 private:
     void resultHTTP(const FeedElement &root);
+    ArticleLayout layout() const
+    {
+        return ArticleLayout::of(news().hasMultiplePictures, news().hasYoutubeVideo);
+    }
 
     FeedCycle *m_cycle;
     BreakingNews *m_breakingNews;
@@ -136,18 +143,6 @@ private:
 
     const QString m_newsId;
     std::optional<ArticleDocument> m_xmlListData;
-    std::optional<int> m_categoryId;
-    ArticleLayout m_layout = ArticleLayout::of(false, false);
-    QString m_title;
-    QString m_category;
-    QString m_date;
-    QString m_time;
-    QString m_infoSep;
-    QString m_views;
-    QString m_source;
-    QString m_body;
-    QUrl m_pictureSource;
-    QString m_shareTitle;
-    QString m_shareLink;
+    QString m_body; // the document's, widened and with its directions
     double m_bodyWidth = 0;
 };
