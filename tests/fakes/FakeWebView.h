@@ -3,7 +3,9 @@
 #include "platform/WebView.h"
 
 #include <QList>
-#include <QPointer>
+
+#include <algorithm>
+#include <memory>
 
 // Web views that record what is done to them. The factory keeps the state of
 // every view it made, so a test still sees a view after it was disposed.
