@@ -131,9 +131,7 @@ int main(int argc, char *argv[])
 
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    QGuiApplication::setApplicationName(u"DovrelNews"_s);
-    QGuiApplication::setOrganizationName(u"Dovrel"_s);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    setUpApplicationAsMain();
 
     AppRuntime runtime(*settings);
     if (!runtime.start())

@@ -745,10 +745,7 @@ int main(int argc, char *argv[])
 
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    // As main() sets it up: the names choose the private folders.
-    QGuiApplication::setApplicationName(u"DovrelNews"_s);
-    QGuiApplication::setOrganizationName(u"Dovrel"_s);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    setUpApplicationAsMain();
 
     AppRuntime runtime(*settings);
     Probe probe(runtime, base);

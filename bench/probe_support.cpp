@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cmath>
@@ -15,6 +16,13 @@ namespace {
 const char *programName = "probe";
 
 } // namespace
+
+void ProbeSupport::setUpApplicationAsMain()
+{
+    QGuiApplication::setApplicationName(u"DovrelNews"_s);
+    QGuiApplication::setOrganizationName(u"Dovrel"_s);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+}
 
 void ProbeSupport::setProgramName(const char *name)
 {

@@ -12,6 +12,10 @@
 
 namespace ProbeSupport {
 
+// The application object named and directed as main() does it; the names
+// choose the app's private folders.
+void setUpApplicationAsMain();
+
 // The probe's name in its messages.
 void setProgramName(const char *name);
 [[noreturn]] void fail(const QString &message);

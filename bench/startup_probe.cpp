@@ -21,6 +21,7 @@
 
 #include "AppRuntime.h"
 #include "platform/WebEngineSetup.h"
+#include "probe_support.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -131,14 +132,6 @@ private:
     std::atomic<bool> m_done{false};
 };
 
-// The application set up as main() sets it up.
-void setUpApplication()
-{
-    QGuiApplication::setApplicationName(u"DovrelNews"_s);
-    QGuiApplication::setOrganizationName(u"Dovrel"_s);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -173,7 +166,7 @@ int main(int argc, char *argv[])
         prepareWebEngine();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    setUpApplication();
+    ProbeSupport::setUpApplicationAsMain();
     phases.mark("application made");
     QTimer::singleShot(GiveUpMs, &app, [] {
         std::fputs("startup_probe: no frame of interest in time\n", stderr);
