@@ -1,9 +1,13 @@
 #include "ArticleBody.h"
 
+#include "platform/WebAddress.h"
+
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
 
 #include <cmath>
 
@@ -49,12 +53,64 @@ void ArticleBody::applyParagraphDirections(QTextDocument &document)
     cursor.endEditBlock();
 }
 
-QString ArticleBody::withParagraphDirections(const QString &html)
+namespace {
+
+// Reads markup without fetching anything it names: a picture or style sheet
+// of the body could name a file, a device or a slow host.
+class InertDocument final : public QTextDocument
+{
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
+
+bool isWeb(const QString &location)
+{
+    return WebAddress::isWeb(QUrl(location));
+}
+
+// Pictures and cell backgrounds that name no web location are left out.
+void keepOnlyWebPictures(QTextDocument &document)
+{
+    QList<int> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextCursor at(block);
+        if (QTextTable *table = at.currentTable()) {
+            QTextTableCell cell = table->cellAt(at);
+            QTextCharFormat format = cell.format();
+            if (format.hasProperty(QTextFormat::BackgroundImageUrl) &&
+                !isWeb(format.stringProperty(QTextFormat::BackgroundImageUrl))) {
+                format.clearProperty(QTextFormat::BackgroundImageUrl);
+                cell.setFormat(format);
+            }
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat() && !isWeb(format.toImageFormat().name())) {
+                for (int i = 0; i < fragment.length(); ++i)
+                    pictures << fragment.position() + i;
+            }
+        }
+    }
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (auto position = pictures.crbegin(); position != pictures.crend(); ++position) {
+        cursor.setPosition(*position);
+        cursor.setPosition(*position + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+}
+
+} // namespace
+
+QString ArticleBody::shownText(const QString &html, double bodyWidth)
 {
     if (html.trimmed().isEmpty())
         return {};
-    QTextDocument document;
-    document.setHtml(html);
+    InertDocument document;
+    document.setHtml(HtmlBounds::bounded(widenPictures(html, bodyWidth), Limits));
+    keepOnlyWebPictures(document);
     applyParagraphDirections(document);
     static const QRegularExpression bodyStyle(u"<body style=\"[^\"]*\">"_s);
     return document.toHtml().replace(bodyStyle, u"<body>"_s);

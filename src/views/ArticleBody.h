@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HtmlBounds.h"
+
 #include <QString>
 
 class QTextDocument;
@@ -18,8 +20,15 @@ QString widenPictures(const QString &html, double bodyWidth);
 Qt::LayoutDirection paragraphDirection(QStringView text);
 // Sets that direction on each paragraph of a document.
 void applyParagraphDirections(QTextDocument &document);
-// The body as rich text whose every paragraph states its direction. The
-// document's own font is left out, so the view's font and size apply.
-QString withParagraphDirections(const QString &html);
+
+// What a body may hold, so that the view lays out any body within a frame or
+// two (measured in bench/); real articles stay well inside.
+inline constexpr HtmlBounds::Limits Limits{32768, 1000, 32, 100};
+
+// The body as the view shows it: its pictures widened, cut to the limits,
+// every paragraph stating its direction. Pictures are kept only where they
+// name a web location, so that nothing of the device is read to show them.
+// The document's own font is left out, so the view's font and size apply.
+QString shownText(const QString &html, double bodyWidth);
 
 } // namespace ArticleBody

@@ -100,8 +100,7 @@ void DetailsView::resultHTTP(const FeedElement &root)
         m_alignDelay->start(AlignDelayMs);
     }
     const double bodyWidth = m_bodyWidth > 0 ? m_bodyWidth : pictureWidth();
-    m_body = ArticleBody::withParagraphDirections(
-        ArticleBody::widenPictures(article.longDescription, bodyWidth));
+    m_body = ArticleBody::shownText(article.longDescription, bodyWidth);
     Q_EMIT documentApplied();
 }
 

@@ -19,13 +19,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The widths of the pictures that name a source.
 QList<qreal> pictureWidths(const QTextDocument &document)
 {
     QList<qreal> widths;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
+            if (format.isImageFormat() && !format.toImageFormat().name().isEmpty())
                 widths << format.toImageFormat().width();
         }
     }
@@ -358,14 +359,16 @@ void TestDetailsView::bodyPicturesTakeTheBodyWidth_data()
     QTest::addColumn<double>("width");
     QTest::addColumn<QString>("expected");
 
-    QTest::addRow("lower case") << u"<p>أ</p><img src=\"a.jpg\">"_s << 702.9
-                                << u"<p>أ</p><img width=702 src=\"a.jpg\">"_s;
-    QTest::addRow("capitals") << u"<IMG SRC=\"a.jpg\">"_s << 300.0
-                              << u"<img width=300 SRC=\"a.jpg\">"_s;
+    QTest::addRow("lower case") << u"<p>أ</p><img src=\"https://site.test/a.jpg\">"_s << 702.9
+                                << u"<p>أ</p><img width=702 src=\"https://site.test/a.jpg\">"_s;
+    QTest::addRow("capitals") << u"<IMG SRC=\"https://site.test/a.jpg\">"_s << 300.0
+                              << u"<img width=300 SRC=\"https://site.test/a.jpg\">"_s;
     QTest::addRow("mixed case, twice")
-        << u"<Img src=a><iMg src=b>"_s << 10.5 << u"<img width=10 src=a><img width=10 src=b>"_s;
+        << u"<Img src=https://site.test/a><iMg src=https://site.test/b>"_s << 10.5
+        << u"<img width=10 src=https://site.test/a><img width=10 src=https://site.test/b>"_s;
     QTest::addRow("not followed by a blank")
-        << u"<img/><img\tsrc=a><image src=b>"_s << 300.0 << u"<img/><img\tsrc=a><image src=b>"_s;
+        << u"<img/><img\tsrc=https://site.test/a><image src=https://site.test/b>"_s << 300.0
+        << u"<img/><img\tsrc=https://site.test/a><image src=https://site.test/b>"_s;
     QTest::addRow("no pictures") << u"<p>نص</p>"_s << 300.0 << u"<p>نص</p>"_s;
 }
 
@@ -416,7 +419,7 @@ void TestDetailsView::paragraphsOfABodyKeepTheirOwnDirection()
     const QString body = u"<p>BBC قالت إن</p><p>An <b>English</b> quote.</p><br>سطر"
                          u"<p align=center>وسط <a href=\"https://site.test/x\">رابط</a></p>"_s;
     QTextDocument document;
-    document.setHtml(ArticleBody::withParagraphDirections(body));
+    document.setHtml(ArticleBody::shownText(body, 300));
 
     QList<Qt::LayoutDirection> directions;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
@@ -433,7 +436,7 @@ void TestDetailsView::paragraphsOfABodyKeepTheirOwnDirection()
     QVERIFY(document.toHtml().contains(u"href=\"https://site.test/x\""_s));
     QVERIFY(document.toHtml().contains(u"font-weight:700"_s));
     // The view's font applies, not the one the document was read with.
-    QVERIFY(!ArticleBody::withParagraphDirections(body).contains(u"font-family"_s));
+    QVERIFY(!ArticleBody::shownText(body, 300).contains(u"font-family"_s));
 }
 
 void TestDetailsView::shareSheetGetsTitleAndLink_data()
