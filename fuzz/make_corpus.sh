@@ -121,6 +121,33 @@ printf '%s\n<HomePage><lstLatestNews><latestnews><Title><![CDATA[<b>خبر</b>]]
     "$decl" >"$corpus/edge-cdata-references.xml"
 printf '%s\n<HomePage><a/></HomePage>\n<HomePage/>\n' "$decl" >"$corpus/edge-two-roots.xml"
 
+# Article bodies for the body pass, as CDATA so that mutations reach the markup.
+article() {
+    printf '%s\n<NewsDetails><lstNewsDetails><news><Title>خبر</Title><LongDescription><![CDATA[' "$decl"
+    cat
+    printf ']]></LongDescription><hasMulitiplePictures>False</hasMulitiplePictures></news></lstNewsDetails></NewsDetails>\n'
+}
+# repeat N TEXT: TEXT N times, without a newline.
+repeat() {
+    local i
+    for ((i = 0; i < $1; i++)); do printf '%s' "$2"; done
+}
+{ repeat 5000 '<div>'; printf 'نص'; repeat 5000 '</div>'; } | article >"$corpus/article-body-deep-divs.xml"
+{ repeat 2500 '<div>س'; } | article >"$corpus/article-body-deep-text.xml"
+{ repeat 800 '<ul><li><table><tr><td><b><span>'; printf 'خبر'; } | article \
+    >"$corpus/article-body-deep-mixed.xml"
+{ repeat 300 '<p>فقرة<li>بند<td>خانة<dd>تعريف<tr>'; } | article >"$corpus/article-body-unclosed.xml"
+{
+    repeat 150 '<img src="https://site.test/p.jpg">'
+    printf '<img src="file:///dev/zero"><img src="qrc:/x.png"><img src="rel.png"><img src="data:image/png;base64,AA==">'
+    printf '<table><tr><td background="file:///dev/zero">أ</td><td style="background-image:url(qrc:/y.png)">ب</td></tr></table>'
+    printf '<style>@import url(file:///dev/zero); p { background-image: url(file:///etc/passwd) }</style>'
+    printf '<p style="background-image:url(file:///dev/zero)">ج</p>'
+} | article >"$corpus/article-body-pictures.xml"
+printf '%s' '<!DOCTYPE html><!-- <div> --><script>if (a<b) x()</script><p align=center>1 < 2 <3 </ 4>'\
+'<A HREF='"'"'x&amp;y'"'"' title="a>b" data-x=1 checked>رابط</A>&amp;&#x627;&nbsp;<br/><hr><IMG SRC=https://site.test/a.jpg>' |
+    article >"$corpus/article-body-markup.xml"
+
 count=$(find "$corpus" -type f | wc -l)
 size=$(du -sb "$corpus" | cut -f1)
 echo "fuzz/corpus: $count documents, $size bytes"
