@@ -36,7 +36,9 @@ DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings
     m_largeCoof = m_isTablet ? 1.8 : 1.2;
     m_normalCoof = m_isTablet ? 1.5 : 1.1;
     m_viewCoof = m_normalCoof;
-    const std::optional<UserPrefs> prefs = FileSerializer(m_services.storage).readObjectFromFile();
+    FileSerializer prefsFile(m_services.storage);
+    prefsFile.removeUnfinishedWrites();
+    const std::optional<UserPrefs> prefs = prefsFile.readObjectFromFile();
     if (prefs && prefs->Font == "Set On"_L1)
         m_viewCoof = m_largeCoof;
     m_constants.ResizeMe();

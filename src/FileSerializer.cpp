@@ -61,3 +61,8 @@ std::optional<UserPrefs> FileSerializer::readObjectFromFile() const
     }
     return record;
 }
+
+void FileSerializer::removeUnfinishedWrites()
+{
+    m_storage.removeUnfinishedWrites(QString::fromLatin1(FileName));
+}

@@ -18,6 +18,8 @@ public:
     bool writeObjectToFile(const UserPrefs &record);
     // Nothing when there is no file or it does not hold a record.
     std::optional<UserPrefs> readObjectFromFile() const;
+    // Removes what writes that were cut short left beside the file.
+    void removeUnfinishedWrites();
 
 private:
     PrivateStorage &m_storage;

@@ -12,6 +12,7 @@ public:
 
     std::optional<QByteArray> read(const QString &name) const override;
     bool write(const QString &name, const QByteArray &content) override;
+    void removeUnfinishedWrites(const QString &name) override;
 
 private:
     QString pathOf(const QString &name) const;

@@ -3,6 +3,7 @@
 #include "platform/PrivateStorage.h"
 
 #include <QHash>
+#include <QStringList>
 
 class MemoryStorage final : public PrivateStorage
 {
@@ -22,6 +23,9 @@ public:
         return true;
     }
 
+    void removeUnfinishedWrites(const QString &name) override { unfinishedWritesRemoved << name; }
+
     QHash<QString, QByteArray> files;
+    QStringList unfinishedWritesRemoved;
     bool failWrites = false;
 };

@@ -1,11 +1,16 @@
+#include "DovrelNewsMobileApp.h"
+#include "FakeServices.h"
 #include "FileSerializer.h"
 #include "MemoryStorage.h"
 #include "platform/AppDataStorage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,7 +30,33 @@ private Q_SLOTS:
     void newRecordDefaults();
     void realFilesReplacedWhole();
     void writeFailureIsReported();
+    void onlyARegularFileIsRead_data();
+    void onlyARegularFileIsRead();
+    void sizeBound_data();
+    void sizeBound();
+    void unfinishedWritesAreRemoved();
+    void shellRemovesUnfinishedWritesAtStartUp();
 };
+
+namespace {
+
+const QByteArray StoredRecord =
+    R"({"kind":"UserPrefs","Font":"Set On","Push":"Set MI","UUID":"ID-7","showViews":"No"})";
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 void TestPrefs::roundTrip_data()
 {
@@ -111,6 +142,114 @@ void TestPrefs::writeFailureIsReported()
     AppDataStorage storage(file + u"/app"_s);
     QVERIFY(!FileSerializer(storage).writeObjectToFile(UserPrefs{}));
     QVERIFY(!FileSerializer(storage).readObjectFromFile());
+}
+
+void TestPrefs::onlyARegularFileIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::addRow("link to an endless device") << u"link to /dev/zero"_s;
+    QTest::addRow("link to a record elsewhere") << u"link to a record"_s;
+    QTest::addRow("pipe with no writer") << u"pipe"_s;
+    QTest::addRow("folder") << u"folder"_s;
+}
+
+void TestPrefs::onlyARegularFileIsRead()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"app"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u"/dovrel.upf"_s;
+    const QString elsewhere = dir.filePath(u"record"_s);
+    writeFile(elsewhere, StoredRecord);
+    if (kind == "link to /dev/zero"_L1)
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    else if (kind == "link to a record"_L1)
+        QVERIFY(QFile::link(elsewhere, path));
+    else if (kind == "pipe"_L1)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(path + u"/inside"_s));
+
+    AppDataStorage storage(folder);
+    FileSerializer serializer(storage);
+    // Read at once as no record, rather than read for ever or waited on.
+    QVERIFY(!serializer.readObjectFromFile());
+
+    // A new record takes the name; what the link led to stays as it was.
+    const UserPrefs record{u"Set On"_s, u"Set NO"_s, u"ID-8"_s, u"Yes"_s};
+    const bool written = serializer.writeObjectToFile(record);
+    QCOMPARE(fileContent(elsewhere), StoredRecord);
+    QVERIFY(QFileInfo(u"/dev/zero"_s).exists());
+    if (kind == "folder"_L1) {
+        QVERIFY(!written); // never removed: it may hold anything
+        QVERIFY(QFileInfo(path + u"/inside"_s).isDir());
+        return;
+    }
+    QVERIFY(written);
+    QVERIFY(!QFileInfo(path).isSymLink());
+    const std::optional<UserPrefs> read = serializer.readObjectFromFile();
+    QVERIFY(read);
+    QVERIFY(*read == record);
+}
+
+void TestPrefs::sizeBound_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("read");
+
+    QTest::addRow("65,536 bytes") << 65536 << true;
+    QTest::addRow("65,537 bytes") << 65537 << false;
+    QTest::addRow("a megabyte") << 1024 * 1024 << false;
+}
+
+void TestPrefs::sizeBound()
+{
+    QFETCH(int, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    // A record padded with blanks, which JSON allows.
+    writeFile(dir.filePath(u"dovrel.upf"_s),
+              StoredRecord + QByteArray(size - StoredRecord.size(), ' '));
+
+    AppDataStorage storage(dir.path());
+    FileSerializer serializer(storage);
+    const std::optional<UserPrefs> record = serializer.readObjectFromFile();
+    QCOMPARE(bool(record), read);
+    if (read)
+        QCOMPARE(record->UUID, u"ID-7"_s);
+    // What is over the bound is not written either, and the file stays.
+    QVERIFY(!storage.write(u"dovrel.upf"_s, QByteArray(65537, ' ')));
+    QCOMPARE(QFileInfo(dir.filePath(u"dovrel.upf"_s)).size(), size);
+}
+
+void TestPrefs::unfinishedWritesAreRemoved()
+{
+    QTemporaryDir dir;
+    const QStringList files{u"dovrel.upf"_s,         u"dovrel.upf.Ab12Cd"_s, u"dovrel.upf.x-9_Z0"_s,
+                            u"dovrel.upf.Ab12Cd7"_s, u"dovrel.upf.bak"_s,    u"notes.Ab12Cd"_s,
+                            u"DOVREL.UPF.Ab12Cd"_s};
+    for (const QString &file : files)
+        writeFile(dir.filePath(file), StoredRecord);
+
+    AppDataStorage storage(dir.path());
+    FileSerializer serializer(storage);
+    serializer.removeUnfinishedWrites();
+
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{u"DOVREL.UPF.Ab12Cd"_s, u"dovrel.upf"_s, u"dovrel.upf.Ab12Cd7"_s,
+                          u"dovrel.upf.bak"_s, u"notes.Ab12Cd"_s}));
+    const std::optional<UserPrefs> record = serializer.readObjectFromFile();
+    QVERIFY(record);
+    QCOMPARE(record->UUID, u"ID-7"_s);
+}
+
+void TestPrefs::shellRemovesUnfinishedWritesAtStartUp()
+{
+    FakeServices fakes;
+    DovrelNewsMobileApp shell(fakes.services(), fakes.settings);
+    QCOMPARE(fakes.storage.unfinishedWritesRemoved, QStringList{u"dovrel.upf"_s});
 }
 
 QTEST_GUILESS_MAIN(TestPrefs)
