@@ -66,7 +66,8 @@ void DovrelNewsMobileApp::resultHTTP(const FeedElement &root)
 {
     // The answer leaves the retry timer alone: its count only grows.
     const WeatherTexts weather = HomeDocument::readWeather(root);
-    m_imageWeatherSource = QUrl(m_constants.WeatherImagesLocation() + weather.picture);
+    m_imageWeatherSource = QUrl(
+        SharedConstants::pictureLocation(m_constants.WeatherImagesLocation(), weather.picture));
     m_imageWeatherVisible = true;
     m_cityText = weather.city;
     m_tempText = weather.currentTemp + u"C°"_s;

@@ -46,6 +46,13 @@ QString SharedConstants::GalleryImagesLocation() const
     return m_siteLocation + u"GalleryImages/"_s;
 }
 
+QString SharedConstants::pictureLocation(const QString &folder, const QString &fileName)
+{
+    if (fileName.trimmed().isEmpty())
+        return {};
+    return folder + fileName;
+}
+
 QString SharedConstants::getNewsUrl(const QString &newsId, const QString &title) const
 {
     return m_siteLocation + u"news/"_s + pathSegment(newsId) + u'/' + pathSegment(title);

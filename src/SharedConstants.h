@@ -71,6 +71,10 @@ public:
     QString VideosImagesLocation() const;
     QString WeatherImagesLocation() const;
     QString GalleryImagesLocation() const;
+    // A picture of a document: its image folder followed by the file name.
+    // An empty or blank name is no picture: an empty location, so nothing is
+    // requested (not the folder itself) and the placeholder stays.
+    static QString pictureLocation(const QString &folder, const QString &fileName);
 
     // The site's pages of an article and of a video. The id and the title are
     // each escaped as one path segment, so neither can leave its place.

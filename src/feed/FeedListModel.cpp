@@ -1,5 +1,7 @@
 #include "FeedListModel.h"
 
+#include "SharedConstants.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -26,9 +28,15 @@ QVariant FeedListModel::data(const QModelIndex &index, int role) const
         return {};
     const Role &r = m_roles.at(roleIndex);
     const QString &text = m_rows.at(index.row()).at(roleIndex);
-    if (r.kind == Role::Kind::Flag)
+    switch (r.kind) {
+    case Role::Kind::Flag:
         return text == "True"_L1;
-    return QString(r.prefix + text);
+    case Role::Kind::Picture:
+        return SharedConstants::pictureLocation(r.folder, text);
+    case Role::Kind::Text:
+        break;
+    }
+    return text;
 }
 
 QHash<int, QByteArray> FeedListModel::roleNames() const

@@ -22,7 +22,7 @@ DetailsView::DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params)
       m_breakingNews(new BreakingNews(shell, this)),
       m_playback(
           new InlineVideoPlayback(InlineVideoPlayback::Config::newsDetails(), shell, *this, this)),
-      m_gallery(new FeedListModel({{"pictureUrl", u"picture"_s, FeedListModel::Role::Kind::Text,
+      m_gallery(new FeedListModel({{"pictureUrl", u"picture"_s, FeedListModel::Role::Kind::Picture,
                                     shell.sharedConstants()->GalleryImagesLocation()}},
                                   this)),
       m_categoryTransition(new SlideTransition(this)),
@@ -81,7 +81,8 @@ QUrl DetailsView::imgPictureSource() const
 {
     if (!filled() || news().hasMultiplePictures)
         return {};
-    return QUrl(shell().sharedConstants()->NewsImagesLocation() + news().picture);
+    return QUrl(SharedConstants::pictureLocation(shell().sharedConstants()->NewsImagesLocation(),
+                                                 news().picture));
 }
 
 QString DetailsView::ShareLink() const

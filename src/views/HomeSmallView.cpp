@@ -44,19 +44,19 @@ HomeSmallView::HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &para
     m_topNews = new FeedListModel(
         {{"Id", u"Id"_s},
          {"headline", Headline},
-         {"pictureUrl", u"Picture"_s, Role::Kind::Text, constants.NewsImagesLocation()}},
+         {"pictureUrl", u"Picture"_s, Role::Kind::Picture, constants.NewsImagesLocation()}},
         this);
     m_videos = new FeedListModel(
         {{"Id", u"Id"_s},
          {"title", Headline},
-         {"pictureUrl", u"Thumbnail"_s, Role::Kind::Text, constants.VideosImagesLocation()}},
+         {"pictureUrl", u"Thumbnail"_s, Role::Kind::Picture, constants.VideosImagesLocation()}},
         this);
     m_latestNews = new FeedListModel(
         {{"Id", u"Id"_s},
          {"headline", Headline},
          {"date", QString::fromLatin1(FeedElementNames::PublishDate)},
          {"hasVideo", QString::fromLatin1(FeedElementNames::HasVideo), Role::Kind::Flag},
-         {"thumbnailUrl", u"Thumbnail"_s, Role::Kind::Text, constants.NewsImagesLocation()}},
+         {"thumbnailUrl", u"Thumbnail"_s, Role::Kind::Picture, constants.NewsImagesLocation()}},
         this);
 
     m_homeRequest = m_cycle->addRequest({u"getHomePageV2.aspx"_s}, {},

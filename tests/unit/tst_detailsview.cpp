@@ -220,7 +220,7 @@ void TestDetailsView::missingElementsReadEmpty()
     QVERIFY(details->rcText().isEmpty());
     // Only "True" sets a flag.
     QVERIFY(!details->btnPlayVideoVisible());
-    QCOMPARE(details->imgPictureSource(), QUrl(u"https://site.test/newsimages/"_s));
+    QVERIFY(details->imgPictureSource().isEmpty()); // no name, no request
     QVERIFY(details->placeholderBackgroundVisible());
     // No category named: its link opens nothing.
     details->lblCategory_clickHandler();

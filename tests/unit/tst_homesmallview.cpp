@@ -137,6 +137,12 @@ void TestHomeSmallView::homeDocumentFillsTheScreen()
     QVERIFY(home->loadMore().armed());
     QCOMPARE(home->lstTopNews()->data(home->lstTopNews()->index(0), Qt::UserRole + 3).toString(),
              u"https://site.test/newsimages/p100.jpg"_s);
+    // The latest news name no thumbnail: no picture is asked for.
+    if (latest > 0) {
+        FeedListModel *rows = home->lstLatestNews();
+        QCOMPARE(rows->data(rows->index(0), rows->roleNames().key("thumbnailUrl")).toString(),
+                 QString());
+    }
 }
 
 void TestHomeSmallView::loadMorePages()

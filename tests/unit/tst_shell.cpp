@@ -37,6 +37,8 @@ private Q_SLOTS:
     void moveToTop();
     void pageLinks_data();
     void pageLinks();
+    void pictureLocations_data();
+    void pictureLocations();
 
 private:
     struct Fixture
@@ -130,10 +132,8 @@ void TestShell::weatherStrip_data()
                              << u"https://site.test/weatherstateimages/sunny.png"_s;
     QTest::addRow("31 degrees") << QByteArray("<r><weather><CurrentTemp>31</CurrentTemp>"
                                               "</weather></r>")
-                                << QString() << u"31C°"_s
-                                << u"https://site.test/weatherstateimages/"_s;
-    QTest::addRow("no weather element")
-        << QByteArray("<r/>") << QString() << u"C°"_s << u"https://site.test/weatherstateimages/"_s;
+                                << QString() << u"31C°"_s << QString();
+    QTest::addRow("no weather element") << QByteArray("<r/>") << QString() << u"C°"_s << QString();
 }
 
 void TestShell::weatherStrip()
@@ -432,6 +432,31 @@ void TestShell::pageLinks()
     Fixture f;
     QCOMPARE(f.shell->sharedConstants()->getNewsUrl(id, title), news);
     QCOMPARE(f.shell->sharedConstants()->getVideoUrl(id, title), video);
+}
+
+void TestShell::pictureLocations_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("location");
+
+    QTest::addRow("a file name") << u"p7.jpg"_s << u"https://site.test/newsimages/p7.jpg"_s;
+    QTest::addRow("a name in a sub-folder")
+        << u"2026/12/p7.jpg"_s << u"https://site.test/newsimages/2026/12/p7.jpg"_s;
+    // No name is no picture: the folder itself is never asked for.
+    QTest::addRow("missing") << QString() << QString();
+    QTest::addRow("empty") << u""_s << QString();
+    QTest::addRow("blanks") << u" \t "_s << QString();
+}
+
+void TestShell::pictureLocations()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, location);
+
+    Fixture f;
+    QCOMPARE(SharedConstants::pictureLocation(f.shell->sharedConstants()->NewsImagesLocation(),
+                                              fileName),
+             location);
 }
 
 QTEST_GUILESS_MAIN(TestShell)
