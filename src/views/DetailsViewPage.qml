@@ -295,9 +295,5 @@ Item {
         }
     }
 
-    LoaderPopupView { popup: view.screen.cycle.loader }
-    Loader {
-        active: view.screen.cycle.message !== null
-        sourceComponent: MessagePopupView { popup: view.screen.cycle.message }
-    }
+    ScreenPopups { cycle: view.screen.cycle; page: view }
 }

@@ -90,6 +90,11 @@ void TestAppStart::weatherTapOpensWeatherScreen()
     QTRY_VERIFY(item(u"WeatherView"_s));
     QCOMPARE(m_app.runtime().shell().stackDepth(), 2);
     QVERIFY(!m_app.runtime().shell().quitItemAvailable()); // the weather screen has none
+    // So its menu key opens nothing (the key is handled before keyClick returns).
+    QTest::keyClick(m_app.runtime().window(), Qt::Key_Menu);
+    const QObject *menu = item(u"optionsMenuLoader"_s)->property("item").value<QObject *>();
+    QVERIFY(menu); // made on the home screen before
+    QVERIFY(!menu->property("visible").toBool());
     QTRY_VERIFY(!item(u"HomeSmallView"_s));                // covered, so gone
     screenshot(u"weather-placeholder"_s);
 }

@@ -221,6 +221,11 @@ void TestFeedCycle::popupGeometry()
     QCOMPARE(message->height(), 667.0);
     QCOMPARE(message->groupX(), 187.5 - 105);
     QCOMPARE(message->groupY(), 333.5 - 20);
+    // The 30-unit animation across from the centre at the box's top: its
+    // lower edge (322 + 30) stays clear of the message box (50 + 313.5).
+    QCOMPARE(f.cycle.loader()->animationX(), 27.5);
+    QCOMPARE(f.cycle.loader()->animationY(), 0.0);
+    QCOMPARE(f.cycle.loader()->animationSize(), 30);
 }
 
 QTEST_GUILESS_MAIN(TestFeedCycle)
