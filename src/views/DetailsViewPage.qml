@@ -159,7 +159,14 @@ Item {
                         font.pixelSize: 24 * view.textScale
                         Accessible.role: Accessible.Link
                         Accessible.name: "أخبار " + text
-                        TapHandler { onTapped: view.screen.lblCategory_clickHandler() }
+                        // Reaches past the line, over the texts around it.
+                        TouchTarget {
+                            objectName: "lblCategoryTouchTarget"
+                            anchors.centerIn: parent
+                            width: Math.max(minimumSize, parent.width)
+                            height: Math.max(minimumSize, parent.height)
+                            onClicked: view.screen.lblCategory_clickHandler()
+                        }
                     }
                     RtlText {
                         objectName: "lblDate"
