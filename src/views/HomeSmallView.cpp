@@ -134,6 +134,7 @@ void HomeSmallView::resultHTTP(const FeedElement &root)
     m_pull->setHfIsLoading(u"0"_s);
     m_loadMore.reset();
     m_topVideosLength = int(home.topVideos.size());
+    m_hasContent = true;
     Q_EMIT contentChanged();
 }
 

@@ -28,6 +28,7 @@ class HomeSmallView : public Screen
     Q_PROPERTY(FeedListModel *lstTopNews READ lstTopNews CONSTANT)
     Q_PROPERTY(FeedListModel *lstVideos READ lstVideos CONSTANT)
     Q_PROPERTY(FeedListModel *lstLatestNews READ lstLatestNews CONSTANT)
+    Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged)
     Q_PROPERTY(bool latestNewsVisible READ latestNewsVisible NOTIFY contentChanged)
     Q_PROPERTY(bool videosVisible READ videosVisible NOTIFY contentChanged)
     Q_PROPERTY(int TopVideosLength READ TopVideosLength NOTIFY contentChanged)
@@ -51,6 +52,9 @@ public:
     FeedListModel *lstTopNews() const { return m_topNews; }
     FeedListModel *lstVideos() const { return m_videos; }
     FeedListModel *lstLatestNews() const { return m_latestNews; }
+    // A home document has been applied; until then the page holds the
+    // carousels' room with placeholders.
+    bool hasContent() const { return m_hasContent; }
     bool latestNewsVisible() const;
     bool videosVisible() const { return m_topVideosLength > 0; }
     int TopVideosLength() const { return m_topVideosLength; }
@@ -136,6 +140,7 @@ private:
     Timer *m_myVideosInterval;
     Timer *m_alignDelay;
     int m_topVideosLength = 0;
+    bool m_hasContent = false;
     QList<bool> m_dotsActive;
     double m_lastPosition = 0;
 };

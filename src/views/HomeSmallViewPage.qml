@@ -4,6 +4,8 @@ import Dovrel
 // The home screen. The whole page is one list (homeScroller): breaking news,
 // the two carousels and the headings are its header, the latest news its
 // rows and the site link its footer, so rows are made only while visible.
+// Until the first home document, placeholders hold the carousels' room and
+// the site link waits.
 Item {
     id: view
     required property HomeSmallView screen
@@ -38,6 +40,8 @@ Item {
                 id: vgBreakingNews
                 objectName: "VGBreakingNews"
                 width: parent.width
+                // Its header row's touch target reaches over the carousel.
+                z: 1
                 BreakingNewsBlock { block: view.screen.BreakingNewsBlock; shell: view.shell }
             }
 
@@ -46,6 +50,7 @@ Item {
                 objectName: "topNewsScroller"
                 width: parent.width
                 height: width * 159 / 267
+                visible: view.screen.hasContent
                 orientation: ListView.Horizontal
                 boundsBehavior: Flickable.StopAtBounds
                 model: view.screen.lstTopNews
@@ -74,11 +79,18 @@ Item {
                 }
             }
 
+            ContentPlaceholder {
+                objectName: "topNewsPlaceholder"
+                width: parent.width
+                height: topNewsScroller.height
+                visible: !view.screen.hasContent
+            }
+
             HeadingGroup {
                 id: hgVideos
                 objectName: "HGVideos"
                 width: parent.width
-                visible: view.screen.videosVisible
+                visible: view.screen.videosVisible || !view.screen.hasContent
                 text: "فيديو"
                 shell: view.shell
                 onTapped: view.screen.GoToVideoPage()
@@ -89,7 +101,9 @@ Item {
                 objectName: "BGVideosSlider"
                 width: parent.width
                 visible: view.screen.videosVisible
-                height: visible ? videosScroller.height + dots.height + 24 * view.ratio : 0
+                readonly property real fullHeight: videosScroller.height + dots.height
+                                                   + 24 * view.ratio
+                height: visible ? fullHeight : 0
                 color: "#1f1f1f"
 
                 ListView {
@@ -127,6 +141,7 @@ Item {
                     id: dots
                     anchors.top: videosScroller.bottom
                     anchors.horizontalCenter: parent.horizontalCenter
+                    height: 16 * view.ratio
                     spacing: 12 * view.ratio
                     // Dot i stands for the i-th page counted from the left.
                     LayoutMirroring.enabled: false
@@ -136,8 +151,8 @@ Item {
                             id: vIndex
                             required property int index
                             objectName: "vIndex" + index
-                            width: 16 * view.ratio
-                            height: 16 * view.ratio
+                            width: dots.height
+                            height: dots.height
                             Rectangle {
                                 objectName: "Index" + vIndex.index
                                 anchors.fill: parent
@@ -146,6 +161,22 @@ Item {
                             }
                         }
                     }
+                }
+            }
+
+            // The videos block's room, with a page at its start.
+            Rectangle {
+                objectName: "videosPlaceholder"
+                width: parent.width
+                height: bgVideosSlider.fullHeight
+                visible: !view.screen.hasContent
+                color: bgVideosSlider.color
+                ContentPlaceholder {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10 * view.ratio
+                    y: videosScroller.y
+                    width: view.screen.videoPageWidth - 20 * view.ratio
+                    height: width * 469 / 751
                 }
             }
 
@@ -166,8 +197,10 @@ Item {
         }
 
         footer: Rectangle {
+            objectName: "siteLink"
             width: homeScroller.width
-            height: 90 * view.ratio
+            visible: view.screen.hasContent
+            height: visible ? 90 * view.ratio : 0
             color: "#8c1d18"
             RtlText {
                 anchors.centerIn: parent
