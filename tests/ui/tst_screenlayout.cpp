@@ -53,7 +53,13 @@ private:
     // The part of an item that a finger can reach: inside the window and
     // inside every ancestor that clips.
     QRectF reachable(const QQuickItem *it);
-    void showArticle();
+    // Shows that screen with its content, unless it is shown already: an
+    // article from the home screen's first row, the home screen by the back
+    // control (or the logo), so that one failure does not take the next
+    // functions' screen away.
+    void showScreen(const QString &name);
+    // The action bar whole and still, its controls where a tap finds them.
+    void waitForWholeHeader();
 
     AppUnderTest m_app;
     QString m_size;
@@ -149,11 +155,19 @@ void TestScreenLayout::contentTakesThePlaceholdersRoom()
     QVERIFY(item(u"screenSlotA"_s)->clip());
     QVERIFY(item(u"screenSlotB"_s)->clip());
     QTRY_VERIFY(item(u"BreakingNewsBlock"_s)->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(item(u"TopNewsImage"_s)->property("status").toInt() == 1, 10000);
     screenshot(u"home"_s);
+}
+
+void TestScreenLayout::waitForWholeHeader()
+{
+    QQuickItem *header = item(u"actionBar"_s);
+    QTRY_VERIFY(!shell().ImBusy() && header->height() == header->property("fullHeight").toDouble());
 }
 
 void TestScreenLayout::tapsBesideSmallControlsReachThem()
 {
+    waitForWholeHeader();
     // The menu icon is 24 units wide: taps 20 units below and beside its
     // centre open and close the side menu.
     const QPointF menu = centreOf(item(u"imageSettings"_s));
@@ -199,9 +213,8 @@ void TestScreenLayout::touchTargets()
     QFETCH(QString, screen);
     QFETCH(QString, target);
 
-    if (screen == "DetailsView"_L1 && !item(u"DetailsView"_s))
-        showArticle();
-    QTRY_VERIFY(item(screen) && item(screen)->isVisible());
+    showScreen(screen);
+    waitForWholeHeader();
     QQuickItem *it = item(target);
     QVERIFY(it);
     QTRY_VERIFY(it->isVisible());
@@ -211,27 +224,37 @@ void TestScreenLayout::touchTargets()
              qPrintable(u"%1 x %2"_s.arg(rect.width()).arg(rect.height())));
 }
 
-void TestScreenLayout::showArticle()
+void TestScreenLayout::showScreen(const QString &name)
 {
-    auto *home = qobject_cast<HomeSmallView *>(shell().currentScreen());
-    QVERIFY(home);
-    home->openLatestNews(0);
-    QTRY_VERIFY(item(u"DetailsView"_s));
-    QTRY_VERIFY(item(u"grpButtons"_s) && item(u"grpButtons"_s)->isVisible());
-    QTRY_VERIFY(!item(u"HomeSmallView"_s)); // the slide has ended
-    screenshot(u"article"_s);
+    if (shell().currentScreen()->screenName() == name)
+        return;
+    if (name == "DetailsView"_L1) {
+        auto *home = qobject_cast<HomeSmallView *>(shell().currentScreen());
+        QVERIFY(home);
+        home->openLatestNews(0);
+        QTRY_VERIFY(item(u"grpButtons"_s) && item(u"grpButtons"_s)->isVisible());
+    } else if (shell().stackDepth() > 1) {
+        shell().GoBack();
+    } else {
+        shell().logo_clickHandler();
+    }
+    // The slide has ended: the other page is gone.
+    QTRY_COMPARE(m_app.items(shell().currentScreen()->screenName()).size(), 1);
+    QTRY_VERIFY(item(u"screenSlotA"_s)->childItems().isEmpty() ||
+                item(u"screenSlotB"_s)->childItems().isEmpty());
+    if (name == "HomeSmallView"_L1)
+        QTRY_COMPARE(item(u"homeScroller"_s)->property("count").toInt(), 30);
+    screenshot(name);
 }
 
 void TestScreenLayout::latestNewsRowsAlternate()
 {
-    shell().GoBack();
-    QTRY_VERIFY(item(u"HomeSmallView"_s) && !item(u"DetailsView"_s));
+    showScreen(u"HomeSmallView"_s);
     QQuickItem *list = item(u"homeScroller"_s);
-    QTRY_COMPARE(list->property("count").toInt(), 30);
-    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 4),
-                              Q_ARG(int, 2 /* ListView.Contain */));
     const QStringList colours{u"#eaeaea"_s, u"#f8f8f8"_s, u"#eaeaea"_s, u"#f8f8f8"_s, u"#eaeaea"_s};
     for (int row = 0; row < colours.size(); ++row) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row),
+                                  Q_ARG(int, 4 /* ListView.Contain */));
         QQuickItem *found = nullptr;
         QTRY_VERIFY([&] {
             for (QQuickItem *candidate : m_app.items(u"BCLatestNews"_s)) {
