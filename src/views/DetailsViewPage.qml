@@ -206,6 +206,8 @@ Item {
                 Row {
                     id: grpButtons
                     objectName: "grpButtons"
+                    // Mirrored: at the start of the line, on the right.
+                    anchors.left: parent.left
                     visible: view.screen.grpButtonsVisible
                     spacing: 16 * view.ratio
 

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void tapsBesideSmallControlsReachThem();
     void touchTargets_data();
     void touchTargets();
+    void shareButtonsStartOnTheRight();
     void latestNewsRowsAlternate();
 
 private:
@@ -222,6 +223,18 @@ void TestScreenLayout::touchTargets()
     const QRectF rect = reachable(it);
     QVERIFY2(rect.width() >= 44 && rect.height() >= 44,
              qPrintable(u"%1 x %2"_s.arg(rect.width()).arg(rect.height())));
+}
+
+void TestScreenLayout::shareButtonsStartOnTheRight()
+{
+    showScreen(u"DetailsView"_s);
+    // Right to left: the buttons start where the lines of text start.
+    const QQuickItem *buttons = item(u"grpButtons"_s);
+    const QQuickItem *line = item(u"lblMouharrer"_s); // as wide as the text
+    QCOMPARE(buttons->mapToScene({buttons->width(), 0}).x(),
+             line->mapToScene({line->width(), 0}).x());
+    QVERIFY(item(u"btnFBShare"_s)->mapToScene({0, 0}).x() >
+            item(u"btnWhatsAppShare"_s)->mapToScene({0, 0}).x());
 }
 
 void TestScreenLayout::showScreen(const QString &name)
