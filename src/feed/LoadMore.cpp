@@ -38,9 +38,10 @@ void LoadMore::propertyChangeHandler(const QString &property, double distanceToE
         m_request(index());
 }
 
-LoadMore::Apply LoadMore::pageResult(int itemCount)
+LoadMore::Apply LoadMore::pageResult(const QString &sentIndex, int itemCount)
 {
-    const bool first = m_index == 0;
+    const qint64 sent = sentIndex.toLongLong();
+    const bool first = sent == 0;
     switch (m_rules) {
     case Rules::ReArmOnItems:
         // The first page fills an emptied list; an empty later page means the
@@ -54,13 +55,13 @@ LoadMore::Apply LoadMore::pageResult(int itemCount)
             m_armed = true;
         break;
     }
-    m_index += m_pageSize;
+    m_index = sent + m_pageSize;
     return first ? Apply::Replace : Apply::Append;
 }
 
-void LoadMore::reset()
+void LoadMore::reset(qint64 next)
 {
-    m_index = 0;
+    m_index = next;
     if (m_armOnReset)
         m_armed = true;
 }

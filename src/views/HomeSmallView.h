@@ -115,6 +115,9 @@ protected:
     void leftStage() override;
 
 private:
+    void homeDocumentWanted();
+    // hfIsLoading: busy while the home document or a page is out.
+    void updateBusyFlag();
     void resultHTTP(const FeedElement &root);
     void pageResult(const FeedElement &root);
     void pageFailed();
@@ -135,6 +138,8 @@ private:
     Timer *m_myInterval;
     Timer *m_myVideosInterval;
     Timer *m_alignDelay;
+    bool m_homeAwaited = false; // from its first send until a document is applied
+    QString m_pageOut;          // the index the page out was asked with; empty while none is
     int m_topVideosLength = 0;
     QList<bool> m_dotsActive;
     double m_lastPosition = 0;
