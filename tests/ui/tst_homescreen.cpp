@@ -1,4 +1,5 @@
 #include "AppUnderTest.h"
+#include "feed/FeedListModel.h"
 #include "views/HomeSmallView.h"
 
 #include <QDir>
@@ -43,6 +44,27 @@ private:
                   request.value(u"body"_s).toObject().value(u"li"_s).toString() == li);
         }
         return n;
+    }
+    HomeSmallView *home()
+    {
+        return qobject_cast<HomeSmallView *>(m_app.runtime().shell().currentScreen());
+    }
+    // The latest-news row at a height of the list's content; -1 above or below them.
+    static int rowAt(QQuickItem *list, double contentY)
+    {
+        int row = -1;
+        QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row),
+                                  Q_ARG(qreal, list->width() / 2), Q_ARG(qreal, contentY));
+        return row;
+    }
+    static bool rowInView(QQuickItem *list, int row)
+    {
+        QQuickItem *rowItem = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, rowItem),
+                                  Q_ARG(int, row));
+        const double top = list->property("contentY").toDouble();
+        return rowItem && rowItem->y() + rowItem->height() > top &&
+               rowItem->y() < top + list->height();
     }
     void scrollTo(double contentY)
     {
@@ -119,15 +141,27 @@ void TestHomeScreen::endOfPageLoadsTheNextPage()
     m_app.server().reset();
     QQuickItem *list = item(u"homeScroller"_s);
     QTRY_VERIFY(!list->property("moving").toBool());
-    const auto toEnd = [this, list] {
-        QMetaObject::invokeMethod(list, "positionViewAtEnd");
-        scrollTo(list->property("contentHeight").toDouble() - list->height());
-    };
-    toEnd();
-    QTRY_COMPARE(logged(u"feeds/getNews.aspx"_s, u"0"_s), 1); // replaces the first page
-    toEnd();
-    QTRY_COMPARE(logged(u"feeds/getNews.aspx"_s, u"30"_s), 1);
-    QTRY_COMPARE(list->property("count").toInt(), 60);
+    const FeedListModel *latest = home()->lstLatestNews();
+    QTRY_COMPARE(latest->count(), 30);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    scrollTo(list->property("contentHeight").toDouble() - list->height());
+    // Read at once: the page's answer comes on a later turn of the event loop.
+    QCOMPARE(latest->count(), 30);
+    // The end of the list: the rows in view are its last ones.
+    const int topRow = rowAt(list, list->property("contentY").toDouble());
+    QVERIFY(topRow >= 15);
+
+    // The page is added below: the rows the reader was looking at stay in view.
+    QTRY_COMPARE(latest->count(), 60);
+    QTRY_VERIFY(!m_app.runtime().shell().ImBusy());
+    QVERIFY(rowInView(list, topRow));
+    QCOMPARE(logged(u"feeds/getNews.aspx"_s), 1);
+    QCOMPARE(logged(u"feeds/getNews.aspx"_s, u"30"_s), 1);
+    QSet<QString> ids;
+    for (int row = 0; row < latest->count(); ++row)
+        ids.insert(latest->text(row, u"Id"_s));
+    QCOMPARE(ids.size(), 60);
+    screenshot(u"home-next-page"_s);
 }
 
 void TestHomeScreen::scrollingDownCollapsesTheHeader()
