@@ -28,6 +28,10 @@ void LoadMore::propertyChangeHandler(const QString &property, double distanceToE
 {
     if (property != u"verticalScrollPosition"_s || !m_armed)
         return;
+    if (distanceToEnd > 0)
+        m_endMoved = false;
+    if (m_endMoved)
+        return;
     // A NaN distance (content not measured yet) fails this test too.
     if (!(distanceToEnd <= 0))
         return;
@@ -56,12 +60,14 @@ LoadMore::Apply LoadMore::pageResult(const QString &sentIndex, int itemCount)
         break;
     }
     m_index = sent + m_pageSize;
+    m_endMoved = itemCount > 0;
     return first ? Apply::Replace : Apply::Append;
 }
 
 void LoadMore::reset(qint64 next)
 {
     m_index = next;
+    m_endMoved = false;
     if (m_armOnReset)
         m_armed = true;
 }

@@ -35,7 +35,9 @@ public:
     static LoadMore forCategoryVideoListing(PageRequest request);
 
     // A property of the scrolled content changed; distanceToEnd is the end
-    // position minus the current one.
+    // position minus the current one. After a page with items, the end counts
+    // again only once a reading has shown it out of view: until the view has
+    // measured the new rows, its readings still place the end where it was.
     void propertyChangeHandler(const QString &property, double distanceToEnd);
 
     // The page asked for with sentIndex arrived with itemCount items: says
@@ -75,4 +77,5 @@ private:
     PageRequest m_request;
     BusyFlag m_busy;
     qint64 m_index = 0;
+    bool m_endMoved = false; // a page added items; no reading has shown the new end yet
 };

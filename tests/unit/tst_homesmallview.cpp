@@ -195,8 +195,12 @@ void TestHomeSmallView::loadMorePages()
     QCOMPARE(inserted.size(), 1);
     QVERIFY(!home->cycle()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
+    // Until the view has measured the new rows it still reads the old end.
+    home->homeScrolled(503, -0.2);
+    QCOMPARE(f.pages.size(), 1);
 
     for (int i = 0; i < 3; ++i) {
+        home->homeScrolled(900 + i, 100); // the view has measured the new rows
         home->homeScrolled(1000 + i, 0);
         f.fakes.clock.advance(0);
     }
