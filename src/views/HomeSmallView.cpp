@@ -152,6 +152,45 @@ void HomeSmallView::resultHTTP(const FeedElement &root)
     m_loadMore.reset(m_latestNews->count());
     m_topVideosLength = int(home.topVideos.size());
     Q_EMIT contentChanged();
+    if (m_placeToRestore)
+        goBackToPlace(*std::exchange(m_placeToRestore, std::nullopt));
+}
+
+std::optional<ListPlace> HomeSmallView::place()
+{
+    m_place.reset();
+    Q_EMIT placeDue();
+    return m_place;
+}
+
+void HomeSmallView::placeRead(int row, double offsetInRow, double position)
+{
+    if (row >= 0 && row < m_latestNews->count())
+        m_place = ListPlace{row, m_latestNews->text(row, u"Id"_s), offsetInRow};
+    else
+        m_place = ListPlace{-1, {}, position};
+}
+
+void HomeSmallView::restorePlace(const ListPlace &place)
+{
+    m_placeToRestore = place;
+}
+
+void HomeSmallView::goBackToPlace(const ListPlace &place)
+{
+    if (place.row < 0) {
+        Q_EMIT scrollPageTo(place.offset);
+        return;
+    }
+    const int count = m_latestNews->count();
+    if (count == 0)
+        return;
+    // The same news where it is now; failing that, the row nearest to where
+    // the reader was.
+    if (const int same = m_latestNews->rowOf(u"Id"_s, place.rowId); same >= 0)
+        Q_EMIT scrollToRow(same, place.offset);
+    else
+        Q_EMIT scrollToRow(std::min(place.row, count - 1), 0);
 }
 
 void HomeSmallView::LoadMoreNews(const QString &index)
@@ -189,10 +228,12 @@ void HomeSmallView::homeScrolled(double position, double distanceToEnd)
 
 void HomeSmallView::homeScrollerDragging(bool dragging, double position)
 {
-    if (dragging)
+    if (dragging) {
+        m_placeToRestore.reset(); // the reader has taken the page
         m_pull->onChangeStart();
-    else
+    } else {
         m_pull->onMouseStop(position);
+    }
 }
 
 void HomeSmallView::pageHeaderResized()

@@ -65,6 +65,14 @@ public:
     void CallService();
     void LoadMoreNews(const QString &index);
     void returnedToForeground() override;
+    // The list's place: asked of the view with placeDue, which answers with
+    // placeRead (the row at the view's top, -1 above the rows; how far the
+    // view's top is below that row's top; the page's position from its top).
+    std::optional<ListPlace> place() override;
+    Q_INVOKABLE void placeRead(int row, double offsetInRow, double position);
+    // Applied when the next home document has filled the list, unless the
+    // reader takes the page first.
+    void restorePlace(const ListPlace &place) override;
 
     // The page's own scrolling: position from the top and distance left to
     // the end of the content.
@@ -110,6 +118,11 @@ Q_SIGNALS:
     // Both carousels to their right-hand end, where they start.
     void alignTopNewsToRight();
     void scrollPageToTop();
+    void placeDue();
+    // The view's top to a row's top and offset further down, or to a position
+    // from the page's top.
+    void scrollToRow(int row, double offset);
+    void scrollPageTo(double position);
 
 protected:
     void leftStage() override;
@@ -121,6 +134,7 @@ private:
     void resultHTTP(const FeedElement &root);
     void pageResult(const FeedElement &root);
     void pageFailed();
+    void goBackToPlace(const ListPlace &place);
     void setDots(QList<bool> dots);
     void openArticle(const QString &newsId);
 
@@ -143,4 +157,6 @@ private:
     int m_topVideosLength = 0;
     QList<bool> m_dotsActive;
     double m_lastPosition = 0;
+    std::optional<ListPlace> m_place; // the view's latest reading
+    std::optional<ListPlace> m_placeToRestore;
 };

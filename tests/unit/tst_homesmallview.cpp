@@ -35,6 +35,8 @@ private Q_SLOTS:
     void swipeMovesTheSideMenu_data();
     void swipeMovesTheSideMenu();
     void tapsOpenScreens();
+    void placeComesBackWithTheScreen_data();
+    void placeComesBackWithTheScreen();
     void leavingRestoresTheHeader();
     void showsInTheDefaultOrientation();
 
@@ -66,7 +68,7 @@ private:
             return FakeTransport::document(
                 "<HomePage><lstTopNews>" + items("topnews", 100, topNews) +
                 "</lstTopNews><lstTopVideos>" + items("TopVideo", 200, topVideos) +
-                "</lstTopVideos><lstLatestNews>" + items("latestnews", 0, latest) +
+                "</lstTopVideos><lstLatestNews>" + items("latestnews", latestFrom, latest) +
                 "</lstLatestNews><weather><city>جدة</city><CurrentTemp>30</CurrentTemp>"
                 "</weather></HomePage>");
         }
@@ -119,6 +121,7 @@ private:
         int topNews = 4;
         int topVideos = 3;
         int latest = 30;
+        int latestFrom = 0; // the Id of the home document's first latest news
         int total = 75;
         QStringList failing;
         QStringList pages;
@@ -478,6 +481,69 @@ void TestHomeSmallView::tapsOpenScreens()
     f.fakes.clock.advance(0); // the home screen is made again and reloads
     f.home()->GoToDovrelWebsite();
     QCOMPARE(f.fakes.links.opened, QList<QUrl>{QUrl(u"https://site.test/default.aspx?fdt=1"_s)});
+}
+
+void TestHomeSmallView::placeComesBackWithTheScreen_data()
+{
+    QTest::addColumn<int>("pages");      // pages loaded before the article opens
+    QTest::addColumn<int>("latestFrom"); // first Id of the document that comes back
+    QTest::addColumn<int>("row");        // the view's reading: -1 above the rows
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<bool>("touchedFirst"); // the page was dragged before the document came
+    QTest::addColumn<QString>("restored");  // "row R offset" or "page position"; empty: none
+
+    QTest::addRow("the same news") << 0 << 0 << 12 << 17.5 << false << u"row 12 17.5"_s;
+    QTest::addRow("three news came in above it: found by its Id")
+        << 0 << -3 << 12 << 17.5 << false << u"row 15 17.5"_s;
+    QTest::addRow("it has gone: the same row") << 0 << 20 << 12 << 17.5 << false << u"row 12 0"_s;
+    QTest::addRow("on a later page: the nearest row")
+        << 1 << 0 << 50 << 8.0 << false << u"row 29 0"_s;
+    QTest::addRow("above the rows: the same page position")
+        << 0 << 0 << -1 << 140.0 << false << u"page 140"_s;
+    QTest::addRow("the reader took the page first") << 0 << 0 << 12 << 17.5 << true << QString();
+}
+
+void TestHomeSmallView::placeComesBackWithTheScreen()
+{
+    QFETCH(int, pages);
+    QFETCH(int, latestFrom);
+    QFETCH(int, row);
+    QFETCH(double, offset);
+    QFETCH(bool, touchedFirst);
+    QFETCH(QString, restored);
+
+    Fixture f;
+    for (int page = 0; page < pages; ++page) {
+        f.home()->homeScrolled(1000 + page, 0);
+        f.fakes.clock.advance(0);
+    }
+    // The view's part: it answers the request for a reading at once.
+    connect(f.home(), &HomeSmallView::placeDue, f.home(), [&f, row, offset] {
+        f.home()->placeRead(row, row < 0 ? 0 : offset, row < 0 ? offset : 1234);
+    });
+    f.home()->openLatestNews(3);
+    QCOMPARE(f.shell.stack().first().place->row, row);
+    QCOMPARE(f.shell.stack().first().place->rowId, row < 0 ? QString() : QString::number(row));
+
+    f.latestFrom = latestFrom;
+    f.shell.GoBack();
+    HomeSmallView *home = f.home();
+    QStringList seen;
+    connect(home, &HomeSmallView::scrollToRow, home,
+            [&seen](int r, double o) { seen << u"row %1 %2"_s.arg(r).arg(o); });
+    connect(home, &HomeSmallView::scrollPageTo, home,
+            [&seen](double p) { seen << u"page %1"_s.arg(p); });
+    if (touchedFirst) {
+        home->homeScrollerDragging(true, 0);
+        home->homeScrollerDragging(false, 0);
+    }
+    QCOMPARE(seen, QStringList{}); // not before the content is in
+    f.fakes.clock.advance(0);
+    QCOMPARE(seen, restored.isEmpty() ? QStringList{} : QStringList{restored});
+    // Once: a refresh leaves the reader where they are.
+    home->CallService();
+    f.fakes.clock.advance(0);
+    QCOMPARE(seen.size(), restored.isEmpty() ? 0 : 1);
 }
 
 void TestHomeSmallView::leavingRestoresTheHeader()
