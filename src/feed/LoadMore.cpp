@@ -26,11 +26,9 @@ LoadMore LoadMore::forCategoryVideoListing(PageRequest request)
 
 void LoadMore::propertyChangeHandler(const QString &property, double distanceToEnd)
 {
-    if (property != u"verticalScrollPosition"_s || !m_armed)
-        return;
     if (distanceToEnd > 0)
         m_endMoved = false;
-    if (m_endMoved)
+    if (property != u"verticalScrollPosition"_s || !m_armed || m_endMoved)
         return;
     // A NaN distance (content not measured yet) fails this test too.
     if (!(distanceToEnd <= 0))

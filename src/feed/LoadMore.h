@@ -35,9 +35,11 @@ public:
     static LoadMore forCategoryVideoListing(PageRequest request);
 
     // A property of the scrolled content changed; distanceToEnd is the end
-    // position minus the current one. After a page with items, the end counts
-    // again only once a reading has shown it out of view: until the view has
-    // measured the new rows, its readings still place the end where it was.
+    // position minus the current one. Only a change of "verticalScrollPosition"
+    // asks for a page. After a page with items, the end counts again only once
+    // a reading (of any property, the content's new size say) has shown it out
+    // of view: until the view has measured the new rows, its readings still
+    // place the end where it was.
     void propertyChangeHandler(const QString &property, double distanceToEnd);
 
     // The page asked for with sentIndex arrived with itemCount items: says

@@ -226,6 +226,11 @@ void HomeSmallView::homeScrolled(double position, double distanceToEnd)
     m_loadMore.propertyChangeHandler(u"verticalScrollPosition"_s, distanceToEnd);
 }
 
+void HomeSmallView::homeContentResized(double distanceToEnd)
+{
+    m_loadMore.propertyChangeHandler(u"contentHeight"_s, distanceToEnd);
+}
+
 void HomeSmallView::homeScrollerDragging(bool dragging, double position)
 {
     if (dragging) {

@@ -77,6 +77,8 @@ public:
     // The page's own scrolling: position from the top and distance left to
     // the end of the content.
     Q_INVOKABLE void homeScrolled(double position, double distanceToEnd);
+    // The page's content was measured anew (rows added, blocks resized).
+    Q_INVOKABLE void homeContentResized(double distanceToEnd);
     // Touch start (true) and release (false) on the page.
     Q_INVOKABLE void homeScrollerDragging(bool dragging, double position);
     // The blocks above the latest news changed height: a page resting at its

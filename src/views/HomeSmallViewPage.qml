@@ -31,6 +31,8 @@ Item {
         // Read inline: in this handler the position binding may still be stale.
         onContentYChanged: view.screen.homeScrolled(contentY - originY,
                                                     originY + contentHeight - height - contentY)
+        onContentHeightChanged: view.screen.homeContentResized(originY + contentHeight - height
+                                                               - contentY)
 
         header: Column {
             width: homeScroller.width

@@ -203,7 +203,7 @@ void TestHomeSmallView::loadMorePages()
     QCOMPARE(f.pages.size(), 1);
 
     for (int i = 0; i < 3; ++i) {
-        home->homeScrolled(900 + i, 100); // the view has measured the new rows
+        home->homeContentResized(100); // the view has measured the new rows
         home->homeScrolled(1000 + i, 0);
         f.fakes.clock.advance(0);
     }

@@ -19,8 +19,8 @@ void TestLoadMore::script_data()
 {
     QTest::addColumn<QString>("list");
     // "scroll D": verticalScrollPosition changed, D left to the end; "other D":
-    // another property changed; "page N": a result of N items, for the page
-    // last asked for (or, with none out, the screen's own request of the
+    // another property changed; "size D": the content's size changed; "page N": a result of N
+    // items, for the page last asked for (or, with none out, the screen's own request of the
     // current index); "fail"; "reset" and "reset I": the list starts afresh
     // holding the items before I; "busy"/"idle": the screen's busy flag.
     QTest::addColumn<QStringList>("steps");
@@ -70,6 +70,12 @@ void TestLoadMore::script_data()
     QTest::addRow("home: the old end, read before the new rows are measured, asks nothing")
         << home << L{u"reset 30"_s, u"scroll 0"_s, u"page 30"_s, u"scroll 0"_s, u"scroll -0.2"_s}
         << L{u"30"_s} << L{A} << u"60"_s << true;
+    QTest::addRow("home: once the view has measured the new rows, a jump to the end asks")
+        << home << L{u"reset 30"_s, u"scroll 0"_s, u"page 30"_s,
+                     u"scroll 0"_s, u"size 900"_s, u"scroll 0"_s}
+        << L{u"30"_s, u"60"_s} << L{A} << u"60"_s << false;
+    QTest::addRow("home: the size alone never asks")
+        << home << L{u"reset 30"_s, u"size -5"_s} << L{} << L{} << u"30"_s << true;
     QTest::addRow("home: a failed page stays disarmed")
         << home << L{u"reset 30"_s, u"scroll 0"_s, u"fail"_s, u"scroll 0"_s} << L{u"30"_s} << L{}
         << u"30"_s << false;
@@ -136,6 +142,8 @@ void TestLoadMore::script()
             more.propertyChangeHandler(u"verticalScrollPosition"_s, parts[1].toDouble());
         else if (op == u"other"_s)
             more.propertyChangeHandler(u"horizontalScrollPosition"_s, parts[1].toDouble());
+        else if (op == u"size"_s)
+            more.propertyChangeHandler(u"contentHeight"_s, parts[1].toDouble());
         else if (op == u"page"_s)
             applies << (more.pageResult(out.isEmpty() ? more.index() : std::exchange(out, {}),
                                         parts[1].toInt()) == LoadMore::Apply::Replace
