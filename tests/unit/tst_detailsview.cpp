@@ -180,7 +180,7 @@ void TestDetailsView::articleKinds()
         QCOMPARE(details->imgPictureSource(), QUrl(u"https://site.test/newsimages/single.jpg"_s));
     }
     // The gallery goes to its right-hand end half a second later.
-    f.fakes.clock.advance(DetailsView::AlignDelayMs - 1);
+    f.fakes.clock.advance(499);
     QCOMPARE(align.count(), 0);
     f.fakes.clock.advance(1);
     QCOMPARE(align.count(), gallery ? 1 : 0);
@@ -294,7 +294,7 @@ void TestDetailsView::galleryRotation()
     QCOMPARE(animate.count(), moves ? 1 : 0);
     if (moves) {
         QCOMPARE(animate.at(0).at(0).toDouble(), to * w);
-        QCOMPARE(animate.at(0).at(1).toInt(), DetailsView::RotationMs);
+        QCOMPARE(animate.at(0).at(1).toInt(), 1000);
     }
 }
 
@@ -325,7 +325,7 @@ void TestDetailsView::gallerySnap()
 
     QCOMPARE(animate.count(), 1);
     QCOMPARE(animate.at(0).at(0).toDouble(), to * w);
-    QCOMPARE(animate.at(0).at(1).toInt(), DetailsView::SnapMs);
+    QCOMPARE(animate.at(0).at(1).toInt(), 300);
 }
 
 void TestDetailsView::galleryTouchPostponesRotation()
@@ -333,17 +333,22 @@ void TestDetailsView::galleryTouchPostponesRotation()
     Fixture f({u"7"_s, 3});
     DetailsView *details = f.open();
     QSignalSpy due(details, &DetailsView::galleryRotationDue);
-    f.fakes.clock.advance(4000);
-    details->sliderPicturesGalleryDragging(true, 0, 0);
-    f.fakes.clock.advance(30000);
-    QCOMPARE(due.count(), 0);
-
-    // The next move comes ten seconds after the finger left.
-    details->sliderPicturesGalleryDragging(false, 0, 0);
-    f.fakes.clock.advance(DetailsView::RotationIntervalMs - 1);
+    // The first move is due ten seconds after the screen was made.
+    f.fakes.clock.advance(9999);
     QCOMPARE(due.count(), 0);
     f.fakes.clock.advance(1);
     QCOMPARE(due.count(), 1);
+    f.fakes.clock.advance(4000);
+    details->sliderPicturesGalleryDragging(true, 0, 0);
+    f.fakes.clock.advance(30000);
+    QCOMPARE(due.count(), 1);
+
+    // The next move comes ten seconds after the finger left.
+    details->sliderPicturesGalleryDragging(false, 0, 0);
+    f.fakes.clock.advance(9999);
+    QCOMPARE(due.count(), 1);
+    f.fakes.clock.advance(1);
+    QCOMPARE(due.count(), 2);
 
     // Off the display a tick moves nothing.
     f.shell.push(u"CategoryView"_s, {});
