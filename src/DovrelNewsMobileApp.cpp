@@ -26,7 +26,8 @@ constexpr std::size_t MaxLeavingScreens = 2;
 DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings &settings,
                                          QObject *parent)
     : QObject(parent), m_services(services), m_youtubeLocation(settings.youtubeLocation),
-      m_constants(settings.feedsLocation, settings.siteLocation, services.device),
+      m_constants(settings.feedsLocation, settings.siteLocation, settings.makerLocation,
+                  services.device),
       m_sideMenuState(MenuClosed)
 {
     m_stack.append({u"HomeSmallView"_s, {}});
