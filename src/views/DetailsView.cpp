@@ -7,6 +7,7 @@
 #include "Components/Sharing.h"
 #include "Components/loaderPopup.h"
 #include "DovrelNewsMobileApp.h"
+#include "feed/DecimalId.h"
 #include "feed/FeedCycle.h"
 #include "feed/FeedListModel.h"
 #include "platform/Clock.h"
@@ -112,10 +113,10 @@ void DetailsView::view1_addedToStageHandler()
 
 void DetailsView::lblCategory_clickHandler()
 {
-    bool isNumber = false;
-    const int categoryId = news().categoryId.toInt(&isNumber);
-    // No category to open before the article has named one.
-    if (!isNumber)
+    // Nothing to open before the article has named its category, nor for an
+    // id that is not one.
+    const QString &categoryId = news().categoryId;
+    if (!DecimalId::isPlain(categoryId))
         return;
     shell().push(u"CategoryView"_s, {{u"CategoryId"_s, categoryId}}, *m_categoryTransition);
 }

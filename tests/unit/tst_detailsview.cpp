@@ -38,6 +38,7 @@ struct Article
     int slides = 0;
     bool video = false;
     QByteArray body = "<p>نص الخبر</p>";
+    QByteArray categoryId = "103";
 };
 
 QByteArray document(const Article &a)
@@ -47,8 +48,9 @@ QByteArray document(const Article &a)
         gallery +=
             "<GalleryItem><picture>g" + QByteArray::number(i) + ".jpg</picture></GalleryItem>";
     return "<Article><lstNewsDetails><news><Title>عنوان الخبر " + a.id.toUtf8() +
-           "</Title><CategoryName>اقتصاد</CategoryName><CategoryID>103</CategoryID>"
-           "<PublishingDate>2026-12-20</PublishingDate><PublishingTime>09:15</PublishingTime>"
+           "</Title><CategoryName>اقتصاد</CategoryName><CategoryID>" + a.categoryId +
+           "</CategoryID><PublishingDate>2026-12-20</PublishingDate><PublishingTime>09:15</"
+           "PublishingTime>"
            "<Viewed>1234</Viewed><SourceName>المحرر</SourceName><LongDescription><![CDATA[" +
            a.body + "]]></LongDescription><hasMulitiplePictures>" +
            (a.slides > 0 ? "True" : "False") + "</hasMulitiplePictures><picturesgallery>" +
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void whatsAppButtonSendsTitleAndLink();
     void whatsAppLink_data();
     void whatsAppLink();
+    void categoryLinkOpensTheCategory_data();
     void categoryLinkOpensTheCategory();
     void bodyLinksOpenOnlyWebPages_data();
     void bodyLinksOpenOnlyWebPages();
@@ -509,16 +512,49 @@ void TestDetailsView::whatsAppLink()
     QCOMPARE(QUrl::fromPercentEncoding(value), title + u' ' + link);
 }
 
+void TestDetailsView::categoryLinkOpensTheCategory_data()
+{
+    QTest::addColumn<QByteArray>("categoryId"); // as the document gives it
+    QTest::addColumn<bool>("opens");
+
+    QTest::addRow("plain") << QByteArray("103") << true;
+    QTest::addRow("past the int range") << QByteArray("2147483648") << true;
+    QTest::addRow("18 digits") << QByteArray("123456789012345678") << true;
+    QTest::addRow("leading zero kept") << QByteArray("007") << true;
+    QTest::addRow("19 digits") << QByteArray("1234567890123456789") << false;
+    QTest::addRow("empty") << QByteArray() << false;
+    QTest::addRow("negative") << QByteArray("-5") << false;
+    QTest::addRow("plus sign") << QByteArray("+5") << false;
+    QTest::addRow("blanks around") << QByteArray(" 103 ") << false;
+    QTest::addRow("fraction") << QByteArray("10.5") << false;
+    QTest::addRow("hexadecimal") << QByteArray("0x1F") << false;
+    QTest::addRow("trailing letters") << QByteArray("103abc") << false;
+    QTest::addRow("a path") << QByteArray("103/../7") << false;
+    QTest::addRow("Arabic-Indic digits") << QByteArray("١٠٣") << false;
+    QTest::addRow("full-width digits") << QByteArray("１０３") << false;
+}
+
 void TestDetailsView::categoryLinkOpensTheCategory()
 {
+    QFETCH(QByteArray, categoryId);
+    QFETCH(bool, opens);
+
     Fixture f;
+    f.article.categoryId = categoryId;
     DetailsView *details = f.open();
     details->lblCategory_clickHandler();
 
+    if (!opens) {
+        QCOMPARE(f.shell.stackDepth(), 2);
+        QCOMPARE(f.shell.currentScreen(), details);
+        return;
+    }
     QCOMPARE(f.shell.stackDepth(), 3);
     const DovrelNewsMobileApp::Record &top = f.shell.stack().constLast();
     QCOMPARE(top.screen, u"CategoryView"_s);
-    QCOMPARE(top.params, (QVariantMap{{u"CategoryId"_s, 103}}));
+    // The document's text, as every id of the records.
+    QCOMPARE(top.params, (QVariantMap{{u"CategoryId"_s, QString::fromUtf8(categoryId)}}));
+    QCOMPARE(top.params.value(u"CategoryId"_s).metaType(), QMetaType::fromType<QString>());
 }
 
 void TestDetailsView::bodyLinksOpenOnlyWebPages_data()
