@@ -37,6 +37,9 @@ DetailsView::DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params)
     m_request = m_cycle->addRequest({u"getNewsDetails.aspx"_s}, {},
                                     [this](const FeedElement &root) { resultHTTP(root); });
     connect(&constants, &SharedConstants::sizeChanged, this, &DetailsView::geometryChanged);
+    connect(&shell, &DovrelNewsMobileApp::hideViewsChanged, this,
+            &DetailsView::viewCountVisibleChanged);
+    connect(this, &DetailsView::documentApplied, this, &DetailsView::viewCountVisibleChanged);
 
     // The gallery turns from the screen's creation on, document or not.
     connect(m_myInterval, &Timer::timeout, this, &DetailsView::galleryRotationDue);
@@ -76,6 +79,11 @@ const ArticleDocument &DetailsView::news() const
 QString DetailsView::lblInfoSep() const
 {
     return filled() ? u"|"_s : QString();
+}
+
+bool DetailsView::viewCountVisible() const
+{
+    return !news().viewed.isEmpty() && !shell().hideViews();
 }
 
 QUrl DetailsView::imgPictureSource() const

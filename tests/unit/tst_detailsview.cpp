@@ -39,6 +39,7 @@ struct Article
     bool video = false;
     QByteArray body = "<p>نص الخبر</p>";
     QByteArray categoryId = "103";
+    QByteArray viewed = "1234";
 };
 
 QByteArray document(const Article &a)
@@ -51,7 +52,8 @@ QByteArray document(const Article &a)
            "</Title><CategoryName>اقتصاد</CategoryName><CategoryID>" + a.categoryId +
            "</CategoryID><PublishingDate>2026-12-20</PublishingDate><PublishingTime>09:15</"
            "PublishingTime>"
-           "<Viewed>1234</Viewed><SourceName>المحرر</SourceName><LongDescription><![CDATA[" +
+           "<Viewed>" +
+           a.viewed + "</Viewed><SourceName>المحرر</SourceName><LongDescription><![CDATA[" +
            a.body + "]]></LongDescription><hasMulitiplePictures>" +
            (a.slides > 0 ? "True" : "False") + "</hasMulitiplePictures><picturesgallery>" +
            gallery + "</picturesgallery><Picture>single.jpg</Picture><hasYoutubeVideo>" +
@@ -72,6 +74,10 @@ private Q_SLOTS:
     void articleKinds();
     void documentFillsTheLabels();
     void missingElementsReadEmpty();
+    void viewCountGoesWithItsSeparator_data();
+    void viewCountGoesWithItsSeparator();
+    void pictureAreaKeepsItsProportions_data();
+    void pictureAreaKeepsItsProportions();
     void failedRequestIsRetriedWithTheErrorPopup_data();
     void failedRequestIsRetriedWithTheErrorPopup();
     void galleryRotation_data();
@@ -228,6 +234,68 @@ void TestDetailsView::missingElementsReadEmpty()
     // No category named: its link opens nothing.
     details->lblCategory_clickHandler();
     QCOMPARE(f.shell.stackDepth(), 2);
+}
+
+void TestDetailsView::viewCountGoesWithItsSeparator_data()
+{
+    QTest::addColumn<QByteArray>("viewed");
+    QTest::addColumn<bool>("hideViews");
+    QTest::addColumn<bool>("visible");
+
+    QTest::addRow("a count") << QByteArray("1234") << false << true;
+    QTest::addRow("a count the reader hides") << QByteArray("1234") << true << false;
+    QTest::addRow("no count") << QByteArray() << false << false;
+}
+
+void TestDetailsView::viewCountGoesWithItsSeparator()
+{
+    QFETCH(QByteArray, viewed);
+    QFETCH(bool, hideViews);
+    QFETCH(bool, visible);
+
+    Fixture f;
+    f.article.viewed = viewed;
+    f.shell.setHideViews(hideViews);
+    DetailsView *details = f.open(false);
+    QVERIFY(!details->viewCountVisible()); // nothing to count before the document
+    QSignalSpy changed(details, &DetailsView::viewCountVisibleChanged);
+    f.fakes.clock.advance(0);
+    QCOMPARE(details->viewCountVisible(), visible);
+    QVERIFY(changed.count() > 0);
+
+    // The reader's choice changes on a shown screen.
+    changed.clear();
+    f.shell.setHideViews(!hideViews);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(details->viewCountVisible(), !viewed.isEmpty() && hideViews);
+}
+
+void TestDetailsView::pictureAreaKeepsItsProportions_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+
+    QTest::addRow("751 wide") << 751.0 << 469.0;
+    QTest::addRow("twice that") << 1502.0 << 938.0;
+    QTest::addRow("750 wide") << 750.0 << 468.3755;
+    QTest::addRow("a phone") << 375.0 << 234.1877;
+    QTest::addRow("a scaled width") << 411.4 << 256.9196;
+}
+
+void TestDetailsView::pictureAreaKeepsItsProportions()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+
+    Fixture f;
+    DetailsView *details = f.open();
+    QSignalSpy changed(details, &DetailsView::geometryChanged);
+    f.fakes.device.size = QSizeF(width, 900);
+    f.shell.sharedConstants()->ResizeMe();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(details->pictureWidth(), width);
+    QVERIFY2(std::abs(details->pictureHeight() - height) < 0.0001,
+             qPrintable(QString::number(details->pictureHeight(), 'f', 6)));
 }
 
 void TestDetailsView::failedRequestIsRetriedWithTheErrorPopup_data()
