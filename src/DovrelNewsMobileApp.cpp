@@ -130,6 +130,7 @@ void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params,
     if (!ScreenCatalog::find(screen))
         return;
     m_stack.append({screen, params});
+    m_lastActionBarMode = transition.actionBarMode();
     showTop(transition.duration());
 }
 
@@ -143,6 +144,7 @@ void DovrelNewsMobileApp::pop(const SlideTransition &transition)
     if (m_stack.size() <= 1)
         return;
     m_stack.removeLast();
+    m_lastActionBarMode = transition.actionBarMode();
     showTop(transition.duration());
 }
 

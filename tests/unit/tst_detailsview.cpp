@@ -623,6 +623,7 @@ void TestDetailsView::categoryLinkOpensTheCategory()
     // The document's text, as every id of the records.
     QCOMPARE(top.params, (QVariantMap{{u"CategoryId"_s, QString::fromUtf8(categoryId)}}));
     QCOMPARE(top.params.value(u"CategoryId"_s).metaType(), QMetaType::fromType<QString>());
+    QCOMPARE(f.shell.lastTransitionActionBarMode(), u"none"_s); // the action bar holds still
 }
 
 void TestDetailsView::bodyLinksOpenOnlyWebPages_data()
