@@ -188,36 +188,53 @@ void TestShell::homeRequestRetry()
 
 void TestShell::screenControls_data()
 {
+    QTest::addColumn<QString>("over");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("back");
     QTest::addColumn<bool>("weather");
 
-    // Pushed over the home screen, which shows the strip and hides the back
-    // control; "unchanged" keeps those.
-    QTest::addRow("WeatherView") << u"WeatherView"_s << false << true;
-    QTest::addRow("SettingsViewPanel") << u"SettingsViewPanel"_s << false << true;
+    // The home screen hides the back control and shows the strip, the
+    // article the other way round: over each, "unchanged" keeps what it
+    // found, so it shows apart from "shown" and "hidden".
+    const QString home = u"HomeSmallView"_s;
+    const QString article = u"DetailsView"_s;
+    QTest::addRow("WeatherView over home") << home << u"WeatherView"_s << false << true;
+    QTest::addRow("WeatherView over an article") << article << u"WeatherView"_s << false << false;
+    QTest::addRow("SettingsViewPanel over home") << home << u"SettingsViewPanel"_s << false << true;
+    QTest::addRow("SettingsViewPanel over an article")
+        << article << u"SettingsViewPanel"_s << true << false;
     for (const QString &screen : {u"CategoryView"_s, u"DetailsView"_s, u"VideosCategoriesView"_s,
                                   u"VideosDetailsView"_s, u"CategoryVideosListingView"_s})
-        QTest::addRow("%s", qPrintable(screen)) << screen << true << false;
+        QTest::addRow("%s over home", qPrintable(screen)) << home << screen << true << false;
+    QTest::addRow("HomeSmallView over an article") << article << home << false << true;
 }
 
 void TestShell::screenControls()
 {
+    QFETCH(QString, over);
     QFETCH(QString, screen);
     QFETCH(bool, back);
     QFETCH(bool, weather);
 
     Fixture f;
     f.start();
-    QCOMPARE(f.shell->currentScreen()->screenName(), u"HomeSmallView"_s);
     QVERIFY(!f.shell->imageBackVisible());
     QVERIFY(f.shell->weatherStripVisible());
+    if (over != "HomeSmallView"_L1)
+        f.shell->push(over);
+    QCOMPARE(f.shell->currentScreen()->screenName(), over);
+    const bool overBack = f.shell->imageBackVisible();
+    const bool overWeather = f.shell->weatherStripVisible();
+    QCOMPARE(overBack, over != "HomeSmallView"_L1);
+    QCOMPARE(overWeather, over == "HomeSmallView"_L1);
+
     f.shell->push(screen);
     QCOMPARE(f.shell->imageBackVisible(), back);
     QCOMPARE(f.shell->weatherStripVisible(), weather);
+    // The screen below, made again, sets its own once more.
     f.shell->GoBack();
-    QVERIFY(!f.shell->imageBackVisible());
-    QVERIFY(f.shell->weatherStripVisible());
+    QCOMPARE(f.shell->imageBackVisible(), overBack);
+    QCOMPARE(f.shell->weatherStripVisible(), overWeather);
 }
 
 void TestShell::coveredScreenIsRemadeFromItsRecord()
