@@ -100,7 +100,8 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
         return Help{parser.helpText().replace(u"<executable_name>"_s, program)};
     }
     if (!parser.positionalArguments().isEmpty())
-        return Error{u"Unexpected argument \"%1\"."_s.arg(parser.positionalArguments().first())};
+        return Error{u"Unexpected argument \"%1\".\nSee --help."_s.arg(
+            parser.positionalArguments().first())};
 
     SettingsFile file;
     QString filePath;

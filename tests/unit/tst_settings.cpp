@@ -63,6 +63,9 @@ void TestSettings::commandLine_data()
         << (QStringList{good} << u"--window-size"_s << u"wide"_s) << u"--window-size"_s;
     QTest::addRow("unknown option") << (QStringList{good} << u"--feeds"_s << u"x"_s)
                                     << u"Unknown option 'feeds'.\nSee --help."_s;
+    QTest::addRow("an argument that is no option")
+        << (QStringList{good} << u"news.example"_s)
+        << u"Unexpected argument \"news.example\".\nSee --help."_s;
     QTest::addRow("option without its value")
         << (QStringList{good} << u"--vod-location"_s)
         << u"Missing value after '--vod-location'.\nSee --help."_s;
