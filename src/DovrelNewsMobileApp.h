@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FeedElement;
 class FeedRequest;
@@ -152,7 +153,8 @@ public:
     // The header collapse rule: called with each new vertical position of
     // the home page's content and the one before it. A step of more than 25
     // down collapses the header, one of more than 25 up restores it; steps
-    // that come while an effect plays are dropped.
+    // that come while an effect plays start no other one, but when it ends
+    // the latest position is applied once.
     Q_INVOKABLE void ImScrolling(double newValue, double oldValue);
     bool ImBusy() const { return m_imBusy; }
     // Restores the header whatever it shows (the home screen leaving).
@@ -210,4 +212,7 @@ private:
     int m_lastTransitionMs = 0;
     QString m_lastActionBarMode;
     bool m_imBusy = false;
+    bool m_headerCollapsed = false;
+    double m_effectStartPosition = 0;
+    std::optional<double> m_positionWhileBusy;
 };

@@ -158,6 +158,7 @@ void TestHomeSmallView::loadMorePages()
     QVERIFY(!home->cycle()->loader()->opened());
 
     for (int i = 0; i < 4; ++i) {
+        home->homeScrolled(900 + i, 100); // the grown list, then its new end
         home->homeScrolled(1000 + i, 0);
         f.fakes.clock.advance(0);
     }
