@@ -26,16 +26,25 @@ LoadMore LoadMore::forCategoryVideoListing(PageRequest request)
 
 void LoadMore::propertyChangeHandler(const QString &property, double distanceToEnd)
 {
-    if (distanceToEnd > 0)
-        m_endMoved = false;
-    if (property != u"verticalScrollPosition"_s || !m_armed || m_endMoved)
+    if (!m_armed)
         return;
+    // Any reading that shows the end out of view means the end was left: the
+    // content's new size after a page says so without a move.
+    if (distanceToEnd > 0) {
+        m_leftTheEnd = true;
+        return;
+    }
     // A NaN distance (content not measured yet) fails this test too.
-    if (!(distanceToEnd <= 0))
+    if (property != u"verticalScrollPosition"_s || !(distanceToEnd <= 0))
+        return;
+    // Reaching the end counts once: after a page the list re-measures its
+    // grown content, and a report from before that must not fetch another.
+    if (!m_leftTheEnd)
         return;
     if (m_busy && m_busy() != u"0"_s)
         return;
     m_armed = false;
+    m_leftTheEnd = false;
     if (m_request)
         m_request(index());
 }
@@ -58,14 +67,13 @@ LoadMore::Apply LoadMore::pageResult(const QString &sentIndex, int itemCount)
         break;
     }
     m_index = sent + m_pageSize;
-    m_endMoved = itemCount > 0;
     return first ? Apply::Replace : Apply::Append;
 }
 
 void LoadMore::reset(qint64 next)
 {
     m_index = next;
-    m_endMoved = false;
+    m_leftTheEnd = true; // the content is new: its end has not been reached
     if (m_armOnReset)
         m_armed = true;
 }

@@ -6,6 +6,7 @@
 
 // Load-more of one paged list: watches the scrolled content's position
 // changes while armed and asks for the next page when the end is reached.
+// After a request the end must be left before it fires again.
 //
 // LoadMore keeps only the trigger and the index. The owning screen's page
 // request opens the loading popup, sets its busy flag and sends; on the result
@@ -36,10 +37,8 @@ public:
 
     // A property of the scrolled content changed; distanceToEnd is the end
     // position minus the current one. Only a change of "verticalScrollPosition"
-    // asks for a page. After a page with items, the end counts again only once
-    // a reading (of any property, the content's new size say) has shown it out
-    // of view: until the view has measured the new rows, its readings still
-    // place the end where it was.
+    // asks for a page; a reading of any property that shows the end out of
+    // view (the content's new size after a page, say) counts as leaving it.
     void propertyChangeHandler(const QString &property, double distanceToEnd);
 
     // The page asked for with sentIndex arrived with itemCount items: says
@@ -79,5 +78,5 @@ private:
     PageRequest m_request;
     BusyFlag m_busy;
     qint64 m_index = 0;
-    bool m_endMoved = false; // a page added items; no reading has shown the new end yet
+    bool m_leftTheEnd = true;
 };

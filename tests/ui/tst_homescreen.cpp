@@ -24,7 +24,7 @@ class TestHomeScreen : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void init();
     void homeFills();
     void pullPastTheTriggerRefreshes();
     void endOfPageLoadsTheNextPage();
@@ -45,6 +45,16 @@ private:
                   request.value(u"body"_s).toObject().value(u"li"_s).toString() == li);
         }
         return n;
+    }
+    QString homeIsLoading()
+    {
+        return m_app.runtime()
+            .shell()
+            .currentScreen()
+            ->property("pull")
+            .value<QObject *>()
+            ->property("hfIsLoading")
+            .toString();
     }
     HomeSmallView *home()
     {
@@ -90,6 +100,22 @@ void TestHomeScreen::initTestCase()
 {
     QString error;
     QVERIFY2(m_app.start(&error), qPrintable(error));
+}
+
+// The functions share one app: each starts with the page at rest at its top,
+// the header whole and no request out, so one failure does not carry over.
+void TestHomeScreen::init()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    if (!item(u"homeScroller"_s))
+        return; // the first function waits for the page itself
+    const DovrelNewsMobileApp &shell = m_app.runtime().shell();
+    QQuickItem *header = item(u"actionBar"_s);
+    QQuickItem *list = item(u"homeScroller"_s);
+    scrollTo(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool() && !shell.ImBusy() &&
+                                 header->height() > 40 && homeIsLoading() == "0"_L1,
+                             20000);
 }
 
 void TestHomeScreen::homeFills()
@@ -151,7 +177,6 @@ void TestHomeScreen::endOfPageLoadsTheNextPage()
 {
     m_app.server().reset();
     QQuickItem *list = item(u"homeScroller"_s);
-    QTRY_VERIFY(!list->property("moving").toBool());
     const FeedListModel *latest = home()->lstLatestNews();
     QTRY_COMPARE(latest->count(), 30);
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
@@ -164,7 +189,7 @@ void TestHomeScreen::endOfPageLoadsTheNextPage()
 
     // The page is added below: the rows the reader was looking at stay in view.
     QTRY_COMPARE(latest->count(), 60);
-    QTRY_VERIFY(!m_app.runtime().shell().ImBusy());
+    QTRY_VERIFY(!m_app.runtime().shell().ImBusy() && homeIsLoading() == "0"_L1);
     QVERIFY(rowInView(list, topRow));
     QCOMPARE(logged(u"feeds/getNews.aspx"_s), 1);
     QCOMPARE(logged(u"feeds/getNews.aspx"_s, u"30"_s), 1);
@@ -177,17 +202,18 @@ void TestHomeScreen::endOfPageLoadsTheNextPage()
 
 void TestHomeScreen::scrollingDownCollapsesTheHeader()
 {
-    // Steps that come while a header effect plays are dropped, so each step
-    // waits for the effect before it to end.
+    // Each step waits for the header effect before it to end; the last one
+    // comes while the effect plays and still restores the header when it ends.
     const DovrelNewsMobileApp &shell = m_app.runtime().shell();
-    scrollTo(0);
     QQuickItem *header = item(u"actionBar"_s);
-    QVERIFY(header);
-    QTRY_VERIFY(header->height() > 0 && !shell.ImBusy());
     scrollTo(400);
     QTRY_VERIFY(header->height() == 0.0 && !shell.ImBusy());
     screenshot(u"home-collapsed-header"_s);
     scrollTo(100);
+    QTRY_VERIFY(header->height() > 40 && !shell.ImBusy());
+    scrollTo(400);
+    QTRY_VERIFY(shell.ImBusy());
+    scrollTo(0);
     QTRY_VERIFY(header->height() > 40 && !shell.ImBusy());
 }
 
