@@ -26,7 +26,8 @@ constexpr std::size_t MaxLeavingScreens = 2;
 DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings &settings,
                                          QObject *parent)
     : QObject(parent), m_services(services), m_youtubeLocation(settings.youtubeLocation),
-      m_constants(settings.feedsLocation, settings.siteLocation, services.device),
+      m_constants(settings.feedsLocation, settings.siteLocation, settings.makerLocation,
+                  services.device),
       m_sideMenuState(MenuClosed)
 {
     m_stack.append({u"HomeSmallView"_s, {}});
@@ -129,7 +130,10 @@ void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params,
 {
     if (!ScreenCatalog::find(screen))
         return;
+    if (m_current)
+        m_stack.last().place = m_current->place();
     m_stack.append({screen, params});
+    m_lastActionBarMode = transition.actionBarMode();
     showTop(transition.duration());
 }
 
@@ -143,6 +147,7 @@ void DovrelNewsMobileApp::pop(const SlideTransition &transition)
     if (m_stack.size() <= 1)
         return;
     m_stack.removeLast();
+    m_lastActionBarMode = transition.actionBarMode();
     showTop(transition.duration());
 }
 
@@ -160,6 +165,8 @@ void DovrelNewsMobileApp::showTop(int transitionMs)
         m_leaving.pop_front();
     m_current.reset(m_screenMaker ? m_screenMaker(*this, top.screen, top.params)
                                   : entry->create(*this, top.params));
+    if (top.place)
+        m_current->restorePlace(*top.place);
     if (entry->back != ScreenCatalog::Show::Unchanged)
         setImageBackVisible(entry->back == ScreenCatalog::Show::Shown);
     if (entry->weather != ScreenCatalog::Show::Unchanged)

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void screenControls_data();
     void screenControls();
     void coveredScreenIsRemadeFromItsRecord();
+    void coveredScreenComesBackToItsPlace();
     void backControlLengthensTransitions();
     void logoPushesAnotherHome();
     void sideMenu_data();
@@ -188,36 +189,53 @@ void TestShell::homeRequestRetry()
 
 void TestShell::screenControls_data()
 {
+    QTest::addColumn<QString>("over");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("back");
     QTest::addColumn<bool>("weather");
 
-    // Pushed over the home screen, which shows the strip and hides the back
-    // control; "unchanged" keeps those.
-    QTest::addRow("WeatherView") << u"WeatherView"_s << false << true;
-    QTest::addRow("SettingsViewPanel") << u"SettingsViewPanel"_s << false << true;
+    // The home screen hides the back control and shows the strip, the
+    // article the other way round: over each, "unchanged" keeps what it
+    // found, so it shows apart from "shown" and "hidden".
+    const QString home = u"HomeSmallView"_s;
+    const QString article = u"DetailsView"_s;
+    QTest::addRow("WeatherView over home") << home << u"WeatherView"_s << false << true;
+    QTest::addRow("WeatherView over an article") << article << u"WeatherView"_s << false << false;
+    QTest::addRow("SettingsViewPanel over home") << home << u"SettingsViewPanel"_s << false << true;
+    QTest::addRow("SettingsViewPanel over an article")
+        << article << u"SettingsViewPanel"_s << true << false;
     for (const QString &screen : {u"CategoryView"_s, u"DetailsView"_s, u"VideosCategoriesView"_s,
                                   u"VideosDetailsView"_s, u"CategoryVideosListingView"_s})
-        QTest::addRow("%s", qPrintable(screen)) << screen << true << false;
+        QTest::addRow("%s over home", qPrintable(screen)) << home << screen << true << false;
+    QTest::addRow("HomeSmallView over an article") << article << home << false << true;
 }
 
 void TestShell::screenControls()
 {
+    QFETCH(QString, over);
     QFETCH(QString, screen);
     QFETCH(bool, back);
     QFETCH(bool, weather);
 
     Fixture f;
     f.start();
-    QCOMPARE(f.shell->currentScreen()->screenName(), u"HomeSmallView"_s);
     QVERIFY(!f.shell->imageBackVisible());
     QVERIFY(f.shell->weatherStripVisible());
+    if (over != "HomeSmallView"_L1)
+        f.shell->push(over);
+    QCOMPARE(f.shell->currentScreen()->screenName(), over);
+    const bool overBack = f.shell->imageBackVisible();
+    const bool overWeather = f.shell->weatherStripVisible();
+    QCOMPARE(overBack, over != "HomeSmallView"_L1);
+    QCOMPARE(overWeather, over == "HomeSmallView"_L1);
+
     f.shell->push(screen);
     QCOMPARE(f.shell->imageBackVisible(), back);
     QCOMPARE(f.shell->weatherStripVisible(), weather);
+    // The screen below, made again, sets its own once more.
     f.shell->GoBack();
-    QVERIFY(!f.shell->imageBackVisible());
-    QVERIFY(f.shell->weatherStripVisible());
+    QCOMPARE(f.shell->imageBackVisible(), overBack);
+    QCOMPARE(f.shell->weatherStripVisible(), overWeather);
 }
 
 void TestShell::coveredScreenIsRemadeFromItsRecord()
@@ -237,6 +255,54 @@ void TestShell::coveredScreenIsRemadeFromItsRecord()
     QCOMPARE(f.shell->currentScreen()->params().value(u"CategoryName"_s).toString(), u"رياضة"_s);
     QVERIFY(f.shell->currentScreen() != category);
     QCOMPARE(f.shell->stackDepth(), 2);
+}
+
+namespace {
+
+// A screen whose list the reader has scrolled to a row named after the
+// screen's record; it notes where it is sent back to.
+class PlacedScreen : public Screen
+{
+public:
+    PlacedScreen(DovrelNewsMobileApp &shell, const QString &name, const QVariantMap &params,
+                 QStringList &restored)
+        : Screen(shell, name, params, false), m_restored(restored)
+    {}
+    std::optional<ListPlace> place() override
+    {
+        return ListPlace{params().value(u"row"_s).toInt(), screenName(), 2.5};
+    }
+    void restorePlace(const ListPlace &place) override
+    {
+        m_restored << u"%1 %2 %3"_s.arg(place.rowId).arg(place.row).arg(place.offset);
+    }
+
+private:
+    QStringList &m_restored;
+};
+
+} // namespace
+
+void TestShell::coveredScreenComesBackToItsPlace()
+{
+    Fixture f;
+    QStringList restored;
+    f.shell->setScreenMaker(
+        [&restored](DovrelNewsMobileApp &app, const QString &name, const QVariantMap &params) {
+            return new PlacedScreen(app, name, params, restored);
+        });
+    f.start();
+    f.shell->push(u"CategoryView"_s, {{u"row"_s, 7}});
+    f.shell->push(u"DetailsView"_s, {{u"row"_s, 40}});
+    QCOMPARE(restored, QStringList{}); // a pushed screen starts at its top
+    f.shell->GoBack();
+    QCOMPARE(restored, QStringList{u"CategoryView 7 2.5"_s});
+    f.shell->GoBack();
+    QCOMPARE(restored, (QStringList{u"CategoryView 7 2.5"_s, u"HomeSmallView 0 2.5"_s}));
+    // The record of a popped screen is gone with it.
+    f.shell->push(u"DetailsView"_s, {{u"row"_s, 40}});
+    QCOMPARE(restored.size(), 2);
+    QCOMPARE(f.shell->stack().first().params, QVariantMap{});
 }
 
 void TestShell::backControlLengthensTransitions()
