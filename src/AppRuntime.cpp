@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickWindow>
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,6 +49,7 @@ bool AppRuntime::start()
     m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
     if (!m_window)
         return false;
+    m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s));
     m_device.setWindow(m_window);
     SharedConstants *constants = m_shell.sharedConstants();
     QObject::connect(m_window, &QWindow::widthChanged, constants, &SharedConstants::ResizeMe);

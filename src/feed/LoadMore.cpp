@@ -29,11 +29,18 @@ void LoadMore::propertyChangeHandler(const QString &property, double distanceToE
     if (property != u"verticalScrollPosition"_s || !m_armed)
         return;
     // A NaN distance (content not measured yet) fails this test too.
-    if (!(distanceToEnd <= 0))
+    if (!(distanceToEnd <= 0)) {
+        m_leftTheEnd = true;
+        return;
+    }
+    // Reaching the end counts once: after a page the list re-measures its
+    // grown content, and a report from before that must not fetch another.
+    if (!m_leftTheEnd)
         return;
     if (m_busy && m_busy() != u"0"_s)
         return;
     m_armed = false;
+    m_leftTheEnd = false;
     if (m_request)
         m_request(index());
 }
@@ -61,6 +68,7 @@ LoadMore::Apply LoadMore::pageResult(int itemCount)
 void LoadMore::reset()
 {
     m_index = 0;
+    m_leftTheEnd = true; // the content is new: its end has not been reached
     if (m_armOnReset)
         m_armed = true;
 }

@@ -6,6 +6,7 @@
 
 // Load-more of one paged list: watches the scrolled content's position
 // changes while armed and asks for the next page when the end is reached.
+// After a request the end must be left before it fires again.
 //
 // LoadMore keeps only the trigger and the index. The owning screen's page
 // request opens the loading popup, sets its busy flag and sends; on the result
@@ -71,4 +72,5 @@ private:
     PageRequest m_request;
     BusyFlag m_busy;
     qint64 m_index = 0;
+    bool m_leftTheEnd = true;
 };

@@ -101,5 +101,11 @@ Window {
         sequence: "Menu"
         onActivated: { optionsMenu.active = true; optionsMenu.item.popup() }
     }
-    Shortcut { sequence: "Back"; onActivated: window.shell.deviceBack() }
+    // On a desktop, Escape and Alt+Left stand in for the device's back key.
+    // An open menu takes them itself: it closes, and the screen stays.
+    Shortcut {
+        sequences: ["Back", "Esc", "Alt+Left"]
+        enabled: !(optionsMenu.item && optionsMenu.item.visible)
+        onActivated: window.shell.deviceBack()
+    }
 }

@@ -168,21 +168,22 @@ Item {
                         font.pixelSize: 22 * view.textScale
                     }
                     RtlText {
-                        objectName: "lblInfoSep"
-                        text: view.screen.lblInfoSep
-                        color: "#999999"
-                        font.pixelSize: 22 * view.textScale
-                    }
-                    RtlText {
                         objectName: "lblTime"
                         text: view.screen.lblTime
                         color: "#666666"
                         font.pixelSize: 22 * view.textScale
                     }
                     RtlText {
+                        objectName: "lblInfoSep"
+                        visible: view.screen.viewCountVisible
+                        text: view.screen.lblInfoSep
+                        color: "#999999"
+                        font.pixelSize: 22 * view.textScale
+                    }
+                    RtlText {
                         objectName: "lblViews"
-                        visible: !view.shell.hideViews && text !== ""
-                        text: view.screen.lblViews === "" ? "" : "المشاهدات: " + view.screen.lblViews
+                        visible: view.screen.viewCountVisible
+                        text: "المشاهدات: " + view.screen.lblViews
                         color: "#666666"
                         font.pixelSize: 22 * view.textScale
                     }

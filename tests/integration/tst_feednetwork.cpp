@@ -67,7 +67,8 @@ void TestFeedNetwork::retryOvercomesInjectedFailure()
     FeedClient client(transport, m_server.feeds());
     QtClock clock;
     FakeDevice device;
-    SharedConstants constants(m_server.feeds(), m_server.base(), device);
+    SharedConstants constants(m_server.feeds(), m_server.base(),
+                              m_server.base().resolved(QUrl(u"maker/"_s)), device);
     FeedCycle cycle(clock, client, constants, {}, nullptr);
     QString city;
     FeedRequest *request =

@@ -23,7 +23,7 @@ class TestHomeScreen : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void init();
     void homeFills();
     void pullPastTheTriggerRefreshes();
     void endOfPageLoadsTheNextPage();
@@ -44,6 +44,16 @@ private:
         }
         return n;
     }
+    QString homeIsLoading()
+    {
+        return m_app.runtime()
+            .shell()
+            .currentScreen()
+            ->property("pull")
+            .value<QObject *>()
+            ->property("hfIsLoading")
+            .toString();
+    }
     void scrollTo(double contentY)
     {
         QQuickItem *list = item(u"homeScroller"_s);
@@ -57,6 +67,22 @@ void TestHomeScreen::initTestCase()
 {
     QString error;
     QVERIFY2(m_app.start(&error), qPrintable(error));
+}
+
+// The functions share one app: each starts with the page at rest at its top,
+// the header whole and no request out, so one failure does not carry over.
+void TestHomeScreen::init()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    if (!item(u"homeScroller"_s))
+        return; // the first function waits for the page itself
+    const DovrelNewsMobileApp &shell = m_app.runtime().shell();
+    QQuickItem *header = item(u"actionBar"_s);
+    QQuickItem *list = item(u"homeScroller"_s);
+    scrollTo(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool() && !shell.ImBusy() &&
+                                 header->height() > 40 && homeIsLoading() == "0"_L1,
+                             20000);
 }
 
 void TestHomeScreen::homeFills()
@@ -118,31 +144,37 @@ void TestHomeScreen::endOfPageLoadsTheNextPage()
 {
     m_app.server().reset();
     QQuickItem *list = item(u"homeScroller"_s);
-    QTRY_VERIFY(!list->property("moving").toBool());
     const auto toEnd = [this, list] {
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         scrollTo(list->property("contentHeight").toDouble() - list->height());
     };
     toEnd();
     QTRY_COMPARE(logged(u"feeds/getNews.aspx"_s, u"0"_s), 1); // replaces the first page
-    toEnd();
+    QTRY_COMPARE(homeIsLoading(), u"0"_s);
+    // Where the replaced page left the list decides whether the next page was
+    // already asked for; ask for it only if not.
+    if (logged(u"feeds/getNews.aspx"_s, u"30"_s) == 0)
+        toEnd();
     QTRY_COMPARE(logged(u"feeds/getNews.aspx"_s, u"30"_s), 1);
     QTRY_COMPARE(list->property("count").toInt(), 60);
+    QTRY_COMPARE(homeIsLoading(), u"0"_s);
+    QCOMPARE(logged(u"feeds/getNews.aspx"_s, u"60"_s), 0);
 }
 
 void TestHomeScreen::scrollingDownCollapsesTheHeader()
 {
-    // Steps that come while a header effect plays are dropped, so each step
-    // waits for the effect before it to end.
+    // Each step waits for the header effect before it to end; the last one
+    // comes while the effect plays and still restores the header when it ends.
     const DovrelNewsMobileApp &shell = m_app.runtime().shell();
-    scrollTo(0);
     QQuickItem *header = item(u"actionBar"_s);
-    QVERIFY(header);
-    QTRY_VERIFY(header->height() > 0 && !shell.ImBusy());
     scrollTo(400);
     QTRY_VERIFY(header->height() == 0.0 && !shell.ImBusy());
     screenshot(u"home-collapsed-header"_s);
     scrollTo(100);
+    QTRY_VERIFY(header->height() > 40 && !shell.ImBusy());
+    scrollTo(400);
+    QTRY_VERIFY(shell.ImBusy());
+    scrollTo(0);
     QTRY_VERIFY(header->height() > 40 && !shell.ImBusy());
 }
 

@@ -32,7 +32,8 @@ private:
     struct Fixture
     {
         explicit Fixture(FeedCycle::Options options)
-            : constants(fakes.settings.feedsLocation, fakes.settings.siteLocation, fakes.device),
+            : constants(fakes.settings.feedsLocation, fakes.settings.siteLocation,
+                        fakes.settings.makerLocation, fakes.device),
               cycle(fakes.clock, fakes.feeds, constants, options, nullptr)
         {
             constants.ResizeMe();

@@ -159,6 +159,7 @@ void TestHomeSmallView::loadMorePages()
     QVERIFY(!home->cycle()->loader()->opened());
 
     for (int i = 0; i < 4; ++i) {
+        home->homeScrolled(900 + i, 100); // the grown list, then its new end
         home->homeScrolled(1000 + i, 0);
         f.fakes.clock.advance(0);
     }
@@ -354,19 +355,25 @@ void TestHomeSmallView::tapsOpenScreens()
     QCOMPARE(f.shell.stack().last().screen, u"DetailsView"_s);
     QCOMPARE(f.shell.stack().last().params, (QVariantMap{{u"NewsId"_s, u"7"_s}}));
     QCOMPARE(f.shell.lastTransitionDuration(), 300);
+    // An article slides in under an action bar that holds still.
+    QCOMPARE(f.shell.lastTransitionActionBarMode(), u"none"_s);
     f.shell.GoBack();
     f.fakes.clock.advance(0); // the home screen is made again and reloads
     f.home()->openTopNews(1);
     QCOMPARE(f.shell.stack().last().params, (QVariantMap{{u"NewsId"_s, u"101"_s}}));
+    QCOMPARE(f.shell.lastTransitionActionBarMode(), u"none"_s);
     f.shell.GoBack();
     f.fakes.clock.advance(0); // the home screen is made again and reloads
     f.home()->openTopVideo(2);
     QCOMPARE(f.shell.stack().last().screen, u"VideosDetailsView"_s);
     QCOMPARE(f.shell.stack().last().params, (QVariantMap{{u"VideoId"_s, u"202"_s}}));
+    // The video screens come with the platform's own settings.
+    QVERIFY(f.shell.lastTransitionActionBarMode() != u"none"_s);
     f.shell.GoBack();
     f.fakes.clock.advance(0); // the home screen is made again and reloads
     f.home()->GoToVideoPage();
     QCOMPARE(f.shell.stack().last().screen, u"VideosCategoriesView"_s);
+    QVERIFY(f.shell.lastTransitionActionBarMode() != u"none"_s);
     f.shell.GoBack();
     f.fakes.clock.advance(0); // the home screen is made again and reloads
     f.home()->GoToDovrelWebsite();

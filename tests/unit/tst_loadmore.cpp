@@ -44,29 +44,37 @@ void TestLoadMore::script_data()
         << videos << L{u"other -10"_s} << L{} << L{} << u"0"_s << true;
     QTest::addRow("one request per page")
         << videos << L{u"scroll 0"_s, u"scroll -3"_s} << L{u"0"_s} << L{} << u"0"_s << false;
+    QTest::addRow("the grown list's late report at the old end fetches nothing")
+        << videos << L{u"scroll 0"_s, u"page 10"_s, u"scroll -0.2"_s, u"scroll 0"_s} << L{u"0"_s}
+        << L{R} << u"10"_s << true;
+    QTest::addRow("busy at the end, the end still counts once idle")
+        << news << L{u"scroll 10"_s, u"busy"_s, u"scroll 0"_s, u"idle"_s, u"scroll 0"_s}
+        << L{u"0"_s} << L{} << u"0"_s << false;
 
     QTest::addRow("home: disarmed before any home document")
         << home << L{u"scroll 0"_s} << L{} << L{} << u"0"_s << false;
     QTest::addRow("home: li 0 replaces, li 30 is appended")
-        << home << L{u"reset"_s, u"scroll 0"_s, u"page 30"_s, u"scroll 0"_s, u"page 30"_s}
+        << home
+        << L{u"reset"_s, u"scroll 0"_s, u"page 30"_s, u"scroll 900"_s, u"scroll 0"_s, u"page 30"_s}
         << L{u"0"_s, u"30"_s} << L{R, A} << u"60"_s << true;
     QTest::addRow("home: an empty first page still arms")
         << home << L{u"reset"_s, u"scroll 0"_s, u"page 0"_s} << L{u"0"_s} << L{R} << u"30"_s
         << true;
     QTest::addRow("home: an empty later page ends paging, the index still grows")
-        << home
-        << L{u"reset"_s, u"scroll 0"_s, u"page 30"_s, u"scroll 0"_s, u"page 0"_s, u"scroll -1"_s}
+        << home << L{u"reset"_s,    u"scroll 0"_s, u"page 30"_s,    u"scroll 900"_s,
+                     u"scroll 0"_s, u"page 0"_s,   u"scroll 900"_s, u"scroll -1"_s}
         << L{u"0"_s, u"30"_s} << L{R, A} << u"60"_s << false;
     QTest::addRow("home: the next home document resumes from li 0")
-        << home << L{u"reset"_s,  u"scroll 0"_s, u"page 30"_s,  u"scroll 0"_s,
-                     u"page 0"_s, u"reset"_s,    u"scroll 0"_s, u"page 30"_s}
+        << home << L{u"reset"_s,  u"scroll 0"_s, u"page 30"_s,    u"scroll 900"_s, u"scroll 0"_s,
+                     u"page 0"_s, u"reset"_s,    u"scroll 900"_s, u"scroll 0"_s,   u"page 30"_s}
         << L{u"0"_s, u"30"_s, u"0"_s} << L{R, A, R} << u"30"_s << true;
     QTest::addRow("home: a failed page stays disarmed")
-        << home << L{u"reset"_s, u"scroll 0"_s, u"fail"_s, u"scroll 0"_s} << L{u"0"_s} << L{}
-        << u"0"_s << false;
+        << home << L{u"reset"_s, u"scroll 0"_s, u"fail"_s, u"scroll 900"_s, u"scroll 0"_s}
+        << L{u"0"_s} << L{} << u"0"_s << false;
 
     QTest::addRow("news: second page 40, third 80")
-        << news << L{u"page 40"_s, u"scroll 0"_s, u"page 40"_s, u"scroll 0"_s}
+        << news << L{u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s,
+                     u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s}
         << L{u"40"_s, u"80"_s} << L{R, A} << u"80"_s << false;
     QTest::addRow("news: busy holds the trigger armed")
         << news << L{u"busy"_s, u"scroll 0"_s} << L{} << L{} << u"0"_s << true;
@@ -74,24 +82,27 @@ void TestLoadMore::script_data()
         << news << L{u"busy"_s, u"scroll 0"_s, u"idle"_s, u"scroll 0"_s} << L{u"0"_s} << L{}
         << u"0"_s << false;
     QTest::addRow("news: an empty later page still re-arms")
-        << news << L{u"page 40"_s, u"scroll 0"_s, u"page 0"_s, u"scroll 0"_s} << L{u"40"_s, u"80"_s}
-        << L{R, A} << u"80"_s << false;
+        << news << L{u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s,
+                     u"page 0"_s,  u"scroll 900"_s, u"scroll 0"_s}
+        << L{u"40"_s, u"80"_s} << L{R, A} << u"80"_s << false;
     QTest::addRow("news: a refresh sends 0 again")
-        << news << L{u"page 40"_s, u"scroll 0"_s, u"page 40"_s, u"reset"_s} << L{u"40"_s} << L{R, A}
-        << u"0"_s << true;
+        << news << L{u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s, u"page 40"_s, u"reset"_s}
+        << L{u"40"_s} << L{R, A} << u"0"_s << true;
     QTest::addRow("news: after the refreshed first page, 40 again")
-        << news
-        << L{u"page 40"_s, u"scroll 0"_s, u"page 40"_s, u"reset"_s, u"page 40"_s, u"scroll 0"_s}
+        << news << L{u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s,   u"page 40"_s,
+                     u"reset"_s,   u"page 40"_s,    u"scroll 900"_s, u"scroll 0"_s}
         << L{u"40"_s, u"40"_s} << L{R, A, R} << u"40"_s << false;
     QTest::addRow("news: the first page leaves a disarmed trigger disarmed")
-        << news << L{u"scroll 0"_s, u"page 40"_s, u"scroll 0"_s} << L{u"0"_s} << L{R} << u"40"_s
-        << false;
+        << news << L{u"scroll 0"_s, u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s} << L{u"0"_s}
+        << L{R} << u"40"_s << false;
 
     QTest::addRow("videos: after an empty page no growth, index advanced by 10")
-        << videos << L{u"scroll 0"_s, u"page 10"_s, u"scroll 0"_s, u"page 0"_s, u"scroll 0"_s}
+        << videos << L{u"scroll 0"_s, u"page 10"_s,    u"scroll 900"_s, u"scroll 0"_s,
+                       u"page 0"_s,   u"scroll 900"_s, u"scroll 0"_s}
         << L{u"0"_s, u"10"_s} << L{R, A} << u"20"_s << false;
     QTest::addRow("videos: the retried page re-arms")
-        << videos << L{u"scroll 0"_s, u"fail"_s, u"scroll 0"_s, u"page 10"_s, u"scroll 0"_s}
+        << videos << L{u"scroll 0"_s, u"fail"_s,       u"scroll 900"_s, u"scroll 0"_s,
+                       u"page 10"_s,  u"scroll 900"_s, u"scroll 0"_s}
         << L{u"0"_s, u"10"_s} << L{R} << u"10"_s << false;
 }
 

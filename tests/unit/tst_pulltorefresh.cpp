@@ -26,7 +26,8 @@ private:
     struct Fixture
     {
         explicit Fixture(bool withExtra)
-            : constants(QUrl(u"https://feeds.test/"_s), QUrl(u"https://site.test/"_s), device)
+            : constants(QUrl(u"https://feeds.test/"_s), QUrl(u"https://site.test/"_s),
+                        QUrl(u"https://maker.test/"_s), device)
         {
             std::function<void()> extra;
             if (withExtra)

@@ -188,36 +188,53 @@ void TestShell::homeRequestRetry()
 
 void TestShell::screenControls_data()
 {
+    QTest::addColumn<QString>("over");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("back");
     QTest::addColumn<bool>("weather");
 
-    // Pushed over the home screen, which shows the strip and hides the back
-    // control; "unchanged" keeps those.
-    QTest::addRow("WeatherView") << u"WeatherView"_s << false << true;
-    QTest::addRow("SettingsViewPanel") << u"SettingsViewPanel"_s << false << true;
+    // The home screen hides the back control and shows the strip, the
+    // article the other way round: over each, "unchanged" keeps what it
+    // found, so it shows apart from "shown" and "hidden".
+    const QString home = u"HomeSmallView"_s;
+    const QString article = u"DetailsView"_s;
+    QTest::addRow("WeatherView over home") << home << u"WeatherView"_s << false << true;
+    QTest::addRow("WeatherView over an article") << article << u"WeatherView"_s << false << false;
+    QTest::addRow("SettingsViewPanel over home") << home << u"SettingsViewPanel"_s << false << true;
+    QTest::addRow("SettingsViewPanel over an article")
+        << article << u"SettingsViewPanel"_s << true << false;
     for (const QString &screen : {u"CategoryView"_s, u"DetailsView"_s, u"VideosCategoriesView"_s,
                                   u"VideosDetailsView"_s, u"CategoryVideosListingView"_s})
-        QTest::addRow("%s", qPrintable(screen)) << screen << true << false;
+        QTest::addRow("%s over home", qPrintable(screen)) << home << screen << true << false;
+    QTest::addRow("HomeSmallView over an article") << article << home << false << true;
 }
 
 void TestShell::screenControls()
 {
+    QFETCH(QString, over);
     QFETCH(QString, screen);
     QFETCH(bool, back);
     QFETCH(bool, weather);
 
     Fixture f;
     f.start();
-    QCOMPARE(f.shell->currentScreen()->screenName(), u"HomeSmallView"_s);
     QVERIFY(!f.shell->imageBackVisible());
     QVERIFY(f.shell->weatherStripVisible());
+    if (over != "HomeSmallView"_L1)
+        f.shell->push(over);
+    QCOMPARE(f.shell->currentScreen()->screenName(), over);
+    const bool overBack = f.shell->imageBackVisible();
+    const bool overWeather = f.shell->weatherStripVisible();
+    QCOMPARE(overBack, over != "HomeSmallView"_L1);
+    QCOMPARE(overWeather, over == "HomeSmallView"_L1);
+
     f.shell->push(screen);
     QCOMPARE(f.shell->imageBackVisible(), back);
     QCOMPARE(f.shell->weatherStripVisible(), weather);
+    // The screen below, made again, sets its own once more.
     f.shell->GoBack();
-    QVERIFY(!f.shell->imageBackVisible());
-    QVERIFY(f.shell->weatherStripVisible());
+    QCOMPARE(f.shell->imageBackVisible(), overBack);
+    QCOMPARE(f.shell->weatherStripVisible(), overWeather);
 }
 
 void TestShell::coveredScreenIsRemadeFromItsRecord()
@@ -336,26 +353,39 @@ void TestShell::unknownScreenIgnored()
 void TestShell::headerCollapse_data()
 {
     QTest::addColumn<QList<double>>("positions"); // the first is where scrolling starts
-    QTest::addColumn<bool>("finishEffects");      // each effect ends before the next step
+    QTest::addColumn<QString>("effectEnds");      // "each": before every next step; "last":
+                                                  // once, after the steps; "never"
     QTest::addColumn<QString>("effects");         // D: SlideDown, U: SlideUp
 
-    QTest::addRow("a step of 26 collapses") << QList<double>{100, 126} << true << u"D"_s;
-    QTest::addRow("a step of 25 does nothing") << QList<double>{100, 125} << true << QString();
-    QTest::addRow("up by 26 restores") << QList<double>{100, 74} << true << u"U"_s;
-    QTest::addRow("down to 0 does not collapse") << QList<double>{-50, 0} << true << QString();
+    QTest::addRow("a step of 26 collapses") << QList<double>{100, 126} << u"each"_s << u"D"_s;
+    QTest::addRow("a step of 25 does nothing") << QList<double>{100, 125} << u"each"_s << QString();
+    QTest::addRow("up by 26 restores") << QList<double>{100, 74} << u"each"_s << u"U"_s;
+    QTest::addRow("down to 0 does not collapse") << QList<double>{-50, 0} << u"each"_s << QString();
     QTest::addRow("down within a pull does not collapse")
-        << QList<double>{-90, -40} << true << QString();
-    QTest::addRow("up into a pull restores") << QList<double>{0, -40} << true << u"U"_s;
-    QTest::addRow("steps while an effect plays are dropped")
-        << QList<double>{100, 200, 300, 150} << false << u"D"_s;
+        << QList<double>{-90, -40} << u"each"_s << QString();
+    QTest::addRow("up into a pull restores") << QList<double>{0, -40} << u"each"_s << u"U"_s;
+    QTest::addRow("steps while an effect plays start nothing")
+        << QList<double>{100, 200, 300, 150} << u"never"_s << u"D"_s;
     QTest::addRow("each step plays once the last effect ended")
-        << QList<double>{100, 200, 300, 150} << true << u"DDU"_s;
+        << QList<double>{100, 200, 300, 150} << u"each"_s << u"DDU"_s;
+    QTest::addRow("back at the top during the collapse restores at its end")
+        << QList<double>{0, 400, 0} << u"last"_s << u"DU"_s;
+    QTest::addRow("back down during the restore collapses at its end")
+        << QList<double>{400, 100, 300} << u"last"_s << u"UD"_s;
+    QTest::addRow("further down during the collapse leaves it")
+        << QList<double>{0, 400, 800} << u"last"_s << u"D"_s;
+    QTest::addRow("up by 26 from the collapse's start restores at its end")
+        << QList<double>{0, 400, 500, 374} << u"last"_s << u"DU"_s;
+    QTest::addRow("up by 25 from the collapse's start leaves it")
+        << QList<double>{0, 400, 500, 375} << u"last"_s << u"D"_s;
+    QTest::addRow("back to 0 during the restore leaves it")
+        << QList<double>{400, 100, 0} << u"last"_s << u"U"_s;
 }
 
 void TestShell::headerCollapse()
 {
     QFETCH(QList<double>, positions);
-    QFETCH(bool, finishEffects);
+    QFETCH(QString, effectEnds);
     QFETCH(QString, effects);
 
     Fixture f;
@@ -366,11 +396,16 @@ void TestShell::headerCollapse()
     double previous = positions.takeFirst();
     for (double position : positions) {
         f.shell->ImScrolling(position, std::exchange(previous, position));
-        if (finishEffects)
+        if (effectEnds == "each"_L1)
             f.shell->headerEffectFinished();
     }
+    if (effectEnds == "last"_L1) {
+        f.shell->headerEffectFinished();
+        // An effect that the end started ends too, with nothing left to apply.
+        f.shell->headerEffectFinished();
+    }
     QCOMPARE(played, effects);
-    QCOMPARE(f.shell->ImBusy(), !finishEffects && !effects.isEmpty());
+    QCOMPARE(f.shell->ImBusy(), effectEnds == "never"_L1 && !effects.isEmpty());
 }
 
 void TestShell::moveToTop_data()
