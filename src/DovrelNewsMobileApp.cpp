@@ -129,6 +129,8 @@ void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params,
 {
     if (!ScreenCatalog::find(screen))
         return;
+    if (m_current)
+        m_stack.last().place = m_current->place();
     m_stack.append({screen, params});
     m_lastActionBarMode = transition.actionBarMode();
     showTop(transition.duration());
@@ -162,6 +164,8 @@ void DovrelNewsMobileApp::showTop(int transitionMs)
         m_leaving.pop_front();
     m_current.reset(m_screenMaker ? m_screenMaker(*this, top.screen, top.params)
                                   : entry->create(*this, top.params));
+    if (top.place)
+        m_current->restorePlace(*top.place);
     if (entry->back != ScreenCatalog::Show::Unchanged)
         setImageBackVisible(entry->back == ScreenCatalog::Show::Shown);
     if (entry->weather != ScreenCatalog::Show::Unchanged)

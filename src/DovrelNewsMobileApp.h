@@ -107,6 +107,8 @@ public:
     {
         QString screen;
         QVariantMap params;
+        // Taken when another screen covers this one.
+        std::optional<ListPlace> place = std::nullopt;
     };
     // An unknown screen name is ignored.
     void push(const QString &screen, const QVariantMap &params, const SlideTransition &transition);

@@ -51,6 +51,20 @@ QString FeedListModel::text(int row, const QString &path) const
     return {};
 }
 
+int FeedListModel::rowOf(const QString &path, const QString &text) const
+{
+    const auto role = std::find_if(m_roles.cbegin(), m_roles.cend(),
+                                   [&path](const Role &r) { return r.path == path; });
+    if (role == m_roles.cend())
+        return -1;
+    const qsizetype column = role - m_roles.cbegin();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).at(column) == text)
+            return row;
+    }
+    return -1;
+}
+
 QList<QStringList> FeedListModel::rowsOf(const QList<FeedElement> &items) const
 {
     QList<QStringList> rows;

@@ -44,6 +44,8 @@ public:
     // The text at a role's path in one row, as sent; empty for a row or path
     // that does not exist.
     Q_INVOKABLE QString text(int row, const QString &path) const;
+    // The first row whose text at a role's path is text; -1 if none.
+    int rowOf(const QString &path, const QString &text) const;
 
     void replace(const QList<FeedElement> &items);
     void append(const QList<FeedElement> &items);

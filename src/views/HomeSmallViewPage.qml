@@ -25,11 +25,14 @@ Item {
         reuseItems: true
 
         readonly property real position: contentY - originY
+        readonly property real endY: originY + Math.max(0, contentHeight - height)
         // The blocks above the rows grew or shrank.
         onOriginYChanged: view.screen.pageHeaderResized()
         // Read inline: in this handler the position binding may still be stale.
         onContentYChanged: view.screen.homeScrolled(contentY - originY,
                                                     originY + contentHeight - height - contentY)
+        onContentHeightChanged: view.screen.homeContentResized(originY + contentHeight - height
+                                                               - contentY)
 
         header: Column {
             width: homeScroller.width
@@ -199,6 +202,18 @@ Item {
     Connections {
         target: view.screen
         function onScrollPageToTop() { homeScroller.positionViewAtBeginning() }
+        function onPlaceDue() {
+            const row = homeScroller.indexAt(homeScroller.width / 2, homeScroller.contentY)
+            view.screen.placeRead(row, homeScroller.contentY - (homeScroller.itemAtIndex(row)?.y ?? 0),
+                                  homeScroller.position)
+        }
+        function onScrollToRow(row, offset) {
+            homeScroller.positionViewAtIndex(row, ListView.Beginning)
+            homeScroller.contentY = Math.min(homeScroller.contentY + offset, homeScroller.endY)
+        }
+        function onScrollPageTo(position) {
+            homeScroller.contentY = Math.min(homeScroller.originY + position, homeScroller.endY)
+        }
     }
 
     VMobileScrollbar { flickable: homeScroller; z: 1 }

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void screenControls_data();
     void screenControls();
     void coveredScreenIsRemadeFromItsRecord();
+    void coveredScreenComesBackToItsPlace();
     void backControlLengthensTransitions();
     void logoPushesAnotherHome();
     void sideMenu_data();
@@ -254,6 +255,54 @@ void TestShell::coveredScreenIsRemadeFromItsRecord()
     QCOMPARE(f.shell->currentScreen()->params().value(u"CategoryName"_s).toString(), u"رياضة"_s);
     QVERIFY(f.shell->currentScreen() != category);
     QCOMPARE(f.shell->stackDepth(), 2);
+}
+
+namespace {
+
+// A screen whose list the reader has scrolled to a row named after the
+// screen's record; it notes where it is sent back to.
+class PlacedScreen : public Screen
+{
+public:
+    PlacedScreen(DovrelNewsMobileApp &shell, const QString &name, const QVariantMap &params,
+                 QStringList &restored)
+        : Screen(shell, name, params, false), m_restored(restored)
+    {}
+    std::optional<ListPlace> place() override
+    {
+        return ListPlace{params().value(u"row"_s).toInt(), screenName(), 2.5};
+    }
+    void restorePlace(const ListPlace &place) override
+    {
+        m_restored << u"%1 %2 %3"_s.arg(place.rowId).arg(place.row).arg(place.offset);
+    }
+
+private:
+    QStringList &m_restored;
+};
+
+} // namespace
+
+void TestShell::coveredScreenComesBackToItsPlace()
+{
+    Fixture f;
+    QStringList restored;
+    f.shell->setScreenMaker(
+        [&restored](DovrelNewsMobileApp &app, const QString &name, const QVariantMap &params) {
+            return new PlacedScreen(app, name, params, restored);
+        });
+    f.start();
+    f.shell->push(u"CategoryView"_s, {{u"row"_s, 7}});
+    f.shell->push(u"DetailsView"_s, {{u"row"_s, 40}});
+    QCOMPARE(restored, QStringList{}); // a pushed screen starts at its top
+    f.shell->GoBack();
+    QCOMPARE(restored, QStringList{u"CategoryView 7 2.5"_s});
+    f.shell->GoBack();
+    QCOMPARE(restored, (QStringList{u"CategoryView 7 2.5"_s, u"HomeSmallView 0 2.5"_s}));
+    // The record of a popped screen is gone with it.
+    f.shell->push(u"DetailsView"_s, {{u"row"_s, 40}});
+    QCOMPARE(restored.size(), 2);
+    QCOMPARE(f.shell->stack().first().params, QVariantMap{});
 }
 
 void TestShell::backControlLengthensTransitions()
