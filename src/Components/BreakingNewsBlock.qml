@@ -143,8 +143,11 @@ Item {
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     visible: root.block.stripVisible
-                    onDragStarted: root.block.topBreakingNewsScroller_touchStartHandler()
-                    onDragEnded: root.block.topBreakingNewsScroller_touchEndHandler()
+
+                    TouchWatcher {
+                        parent: topBreakingNewsScroller
+                        onTouched: (down) => root.block.topBreakingNewsScrollerTouched(down)
+                    }
 
                     // Mirrored with the window, so the first item sits at the
                     // right-hand end while contentX still counts from the left.

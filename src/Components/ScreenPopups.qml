@@ -7,10 +7,11 @@ import Dovrel
 Item {
     id: popups
     required property FeedCycle cycle
-    // The page that shows them; its window holds the layer.
+    // The page that shows them; the application's window holds the layer (a
+    // bare window, as in a test of one page, has none: the page holds them).
     required property Item page
 
-    parent: page.Window.window ? page.Window.window.popupLayer : page
+    parent: page.Window.window?.popupLayer ?? page
     anchors.fill: parent
 
     LoaderPopupView { popup: popups.cycle.loader }

@@ -39,6 +39,12 @@ Item {
         header: Column {
             width: homeScroller.width
 
+            LoadingIndicator {
+                pull: view.screen.pull
+                shell: view.shell
+                width: parent.width
+            }
+
             Column {
                 id: vgBreakingNews
                 objectName: "VGBreakingNews"
@@ -62,20 +68,26 @@ Item {
                     onTapped: (row) => view.screen.openTopNews(row)
                 }
                 readonly property real x0: contentX - originX
-                onDraggingChanged: {
-                    cancelFlick()
-                    view.screen.topNewsScrollerDragging(dragging, x0, contentWidth)
+                // A flick would fight the snap that the end of the touch starts.
+                onDraggingChanged: cancelFlick()
+                TouchWatcher {
+                    parent: topNewsScroller
+                    onTouched: (down) => view.screen.topNewsScrollerDragging(
+                                   down, topNewsScroller.x0, topNewsScroller.contentWidth)
                 }
+                CarouselAnimation { id: topNewsAnim; objectName: "topNewsAnim"; scroller: topNewsScroller }
                 Connections {
                     target: view.screen
                     function onTopNewsRotationDue() {
                         view.screen.rotateTopNews(topNewsScroller.x0, topNewsScroller.contentWidth,
-                                                  topNewsScroller.width, anim.running)
+                                                  topNewsScroller.width, topNewsAnim.running)
                     }
                     function onAnimateTopNews(to, durationMs) {
-                        anim.play(topNewsScroller, to, durationMs)
+                        topNewsAnim.play(to, durationMs)
                     }
                     function onAlignTopNewsToRight() {
+                        topNewsAnim.stop()
+                        videosAnim.stop()
                         topNewsScroller.positionViewAtBeginning()
                         videosScroller.positionViewAtBeginning()
                     }
@@ -124,18 +136,21 @@ Item {
                         onTapped: (row) => view.screen.openTopVideo(row)
                     }
                     readonly property real x0: contentX - originX
-                    onDraggingChanged: {
-                        cancelFlick()
-                        view.screen.videosScrollerDragging(dragging, x0, contentWidth)
+                    onDraggingChanged: cancelFlick()
+                    TouchWatcher {
+                        parent: videosScroller
+                        onTouched: (down) => view.screen.videosScrollerDragging(
+                                       down, videosScroller.x0, videosScroller.contentWidth)
                     }
+                    CarouselAnimation { id: videosAnim; objectName: "videosAnim"; scroller: videosScroller }
                     Connections {
                         target: view.screen
                         function onVideosRotationDue() {
                             view.screen.rotateVideos(videosScroller.x0, videosScroller.contentWidth,
-                                                     anim.running)
+                                                     videosAnim.running)
                         }
                         function onAnimateVideos(to, durationMs) {
-                            anim.play(videosScroller, to, durationMs)
+                            videosAnim.play(to, durationMs)
                         }
                     }
                 }
@@ -249,6 +264,7 @@ Item {
     }
 
     FrameAnimation {
+        objectName: "pullFrames"
         running: view.screen.pull.tracking
         onTriggered: view.screen.pull.onEnterFrame(homeScroller.position)
     }
@@ -257,21 +273,6 @@ Item {
         pull: view.screen.pull
         shell: view.shell
         width: parent.width
-    }
-
-    // One animation moves either carousel; a rotation step waits while it plays.
-    NumberAnimation {
-        id: anim
-        property: "contentX"
-        easing.type: Easing.InOutQuad
-        function play(scroller, to, durationMs) {
-            stop()
-            target = scroller
-            from = scroller.contentX
-            anim.to = scroller.originX + to
-            duration = durationMs
-            start()
-        }
     }
 
     ScreenPopups { cycle: view.screen.cycle; page: view }

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void pullRefreshes_data();
     void pullRefreshes();
     void rotationsAskForReadings();
+    void carouselsAlignAfterTheDocument();
     void videoDots_data();
     void videoDots();
     void swipeMovesTheSideMenu_data();
@@ -373,7 +374,8 @@ void TestHomeSmallView::rotationsAskForReadings()
 
     // 375 wide, four items: from the start one item further left.
     home->rotateTopNews(1125, 1500, 375, false);
-    QCOMPARE(topMoves.last().at(0).toDouble(), 1125 - 375 - 0.5);
+    QCOMPARE(topMoves.last().at(0).toDouble(), 749.5);
+    QCOMPARE(topMoves.last().at(1).toInt(), 500);
     home->rotateTopNews(1125, 1500, 375, true); // the animation plays: skipped
     QCOMPARE(topMoves.size(), 1);
 
@@ -383,8 +385,16 @@ void TestHomeSmallView::rotationsAskForReadings()
     QCOMPARE(topDue.size(), 1);
     home->topNewsScrollerDragging(false, 700, 1500);
     QCOMPARE(topMoves.last().at(0).toDouble(), 750.0);
+    QCOMPARE(topMoves.last().at(1).toInt(), 300);
     f.fakes.clock.advance(10000);
     QCOMPARE(topDue.size(), 2);
+
+    // Three video pages of 300: from the start one page further left.
+    QSignalSpy videoMoves(home, &HomeSmallView::animateVideos);
+    home->rotateVideos(525, 900, false);
+    QCOMPARE(videoMoves.size(), 1);
+    QCOMPARE(videoMoves.last().at(0).toDouble(), 225.0);
+    QCOMPARE(videoMoves.last().at(1).toInt(), 1000);
 
     // The first touch on the videos stops their rotation for good.
     home->videosScrollerDragging(true, 0, 900);
@@ -392,6 +402,19 @@ void TestHomeSmallView::rotationsAskForReadings()
     const int videoSteps = int(videosDue.size());
     f.fakes.clock.advance(30000);
     QCOMPARE(videosDue.size(), videoSteps);
+}
+
+void TestHomeSmallView::carouselsAlignAfterTheDocument()
+{
+    Fixture f;
+    HomeSmallView *home = f.home();
+    QSignalSpy aligned(home, &HomeSmallView::alignTopNewsToRight);
+    home->CallService();
+    f.fakes.clock.advance(0); // the document is applied
+    f.fakes.clock.advance(99);
+    QCOMPARE(aligned.size(), 0);
+    f.fakes.clock.advance(1);
+    QCOMPARE(aligned.size(), 1);
 }
 
 void TestHomeSmallView::videoDots_data()
