@@ -1,5 +1,7 @@
 #include "FeedServer.h"
 
+#include "StreamedAnswer.h"
+
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -124,6 +126,26 @@ bool FeedServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
         case FaultInjector::Mode::Encoding1256:
             reencode1256(answer);
             break;
+        case FaultInjector::Mode::Endless:
+            StreamedAnswer::start(StreamedAnswer::Kind::Endless, socket, answer, m_log, seq, 0);
+            return true;
+        case FaultInjector::Mode::Oversized:
+            StreamedAnswer::start(StreamedAnswer::Kind::Oversized, socket, answer, m_log, seq, 0);
+            return true;
+        case FaultInjector::Mode::Trickle:
+            StreamedAnswer::start(StreamedAnswer::Kind::Trickle, socket, answer, m_log, seq,
+                                  fault->delayMs);
+            return true;
+        case FaultInjector::Mode::Redirect:
+        case FaultInjector::Mode::Offsite: {
+            const QString host =
+                fault->mode == FaultInjector::Mode::Redirect ? m_base : OffsiteLocation;
+            QUrl target(host + request.url().path(QUrl::FullyEncoded).mid(1));
+            target.setQuery(request.url().query(QUrl::FullyEncoded));
+            answer = Answer::text(302, "Found\n");
+            answer.headers.append({"Location", target.toEncoded()});
+            break;
+        }
         }
     }
     send(responder, answer, head);

@@ -31,6 +31,8 @@ public:
     bool start(quint16 port, QString *error);
     // "http://127.0.0.1:PORT/"
     QString baseLocation() const { return m_base; }
+    // Where offsite redirects point: cleartext to a host that is not this one.
+    static constexpr QLatin1StringView OffsiteLocation{"http://offsite.invalid/"};
 
     FaultInjector &faults() { return m_faults; }
     RequestLog &log() { return m_log; }
