@@ -47,6 +47,7 @@ void RequestLog::finish(qint64 seq, const QJsonValue &outcome, qint64 bodyBytes)
     if (entry == m_entries.end() || entry->value(u"seq").toInteger() != seq)
         return;
     entry->insert(u"status"_s, outcome);
+    entry->insert(u"endMs"_s, m_clock.elapsed());
     if (bodyBytes >= 0)
         entry->insert(u"bytes"_s, bodyBytes);
     if (m_file.isOpen()) {
