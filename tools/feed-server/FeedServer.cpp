@@ -84,6 +84,9 @@ bool FeedServer::start(quint16 port, QString *error)
         return false;
     }
     m_base = u"http://127.0.0.1:%1/"_s.arg(bound);
+    // Cleartext to an address that is not loopback; on Linux it still
+    // reaches this server, so a client that follows it shows in the log.
+    m_offsite = u"http://0.0.0.0:%1/"_s.arg(bound);
     m_router = std::make_unique<SiteRouter>(m_content, m_base);
     return true;
 }
@@ -138,8 +141,7 @@ bool FeedServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
             return true;
         case FaultInjector::Mode::Redirect:
         case FaultInjector::Mode::Offsite: {
-            const QString host =
-                fault->mode == FaultInjector::Mode::Redirect ? m_base : OffsiteLocation;
+            const QString host = fault->mode == FaultInjector::Mode::Redirect ? m_base : m_offsite;
             QUrl target(host + request.url().path(QUrl::FullyEncoded).mid(1));
             target.setQuery(request.url().query(QUrl::FullyEncoded));
             answer = Answer::text(302, "Found\n");

@@ -31,8 +31,6 @@ public:
     bool start(quint16 port, QString *error);
     // "http://127.0.0.1:PORT/"
     QString baseLocation() const { return m_base; }
-    // Where offsite redirects point: cleartext to a host that is not this one.
-    static constexpr QLatin1StringView OffsiteLocation{"http://offsite.invalid/"};
 
     FaultInjector &faults() { return m_faults; }
     RequestLog &log() { return m_log; }
@@ -47,6 +45,7 @@ private:
 
     const SampleContent &m_content;
     QString m_base;
+    QString m_offsite;
     FaultInjector m_faults;
     RequestLog m_log;
     ControlApi m_control;
