@@ -28,11 +28,10 @@ StreamedAnswer::StreamedAnswer(Kind kind, QTcpSocket *socket, const Answer &answ
 {
     connect(socket, &QTcpSocket::disconnected, this, &StreamedAnswer::left);
     writeHeaders(answer.contentType);
-    qint64 headerBytes = m_socket->bytesToWrite();
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, headerBytes](qint64 bytes) mutable {
-        const qint64 ofHeaders = std::min(bytes, headerBytes);
-        headerBytes -= ofHeaders;
-        m_written += bytes - ofHeaders;
+    connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+        // From what is still queued rather than from the signal's count,
+        // which may still be about an earlier answer on the connection.
+        m_written = std::max(m_written, m_queued - m_socket->bytesToWrite() - m_headerBytes);
         if (m_kind == Kind::Endless)
             fill();
         else if (m_kind == Kind::Trickle && !m_finished && m_written == m_body.size()) {
@@ -65,14 +64,21 @@ void StreamedAnswer::writeHeaders(const QByteArray &contentType)
         head += "Content-Length: " + QByteArray::number(OversizedLength) + "\r\n";
     else if (m_kind == Kind::Trickle)
         head += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
-    m_socket->write(head + "\r\n");
+    head += "\r\n";
+    m_headerBytes = head.size();
+    put(head);
+}
+
+void StreamedAnswer::put(const QByteArray &bytes)
+{
+    m_queued += std::max<qint64>(0, m_socket->write(bytes));
 }
 
 void StreamedAnswer::fill()
 {
     while (m_socket->state() == QAbstractSocket::ConnectedState &&
            m_socket->bytesToWrite() < QueuedBytes)
-        m_socket->write(m_body);
+        put(m_body);
 }
 
 void StreamedAnswer::trickleOne()
@@ -81,7 +87,7 @@ void StreamedAnswer::trickleOne()
         m_timer->stop();
         return;
     }
-    m_socket->write(m_body.mid(m_next++, 1));
+    put(m_body.mid(m_next++, 1));
 }
 
 void StreamedAnswer::left()

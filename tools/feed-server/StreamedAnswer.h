@@ -34,6 +34,7 @@ private:
                    int intervalMs);
 
     void writeHeaders(const QByteArray &contentType);
+    void put(const QByteArray &bytes);
     void fill();
     void trickleOne();
     void left();
@@ -44,7 +45,9 @@ private:
     RequestLog &m_log;
     const qint64 m_seq;
     QTimer *m_timer = nullptr;
-    qint64 m_written = 0; // of the body, handed to the system
+    qint64 m_headerBytes = 0;
+    qint64 m_queued = 0;  // headers and body, given to the socket
+    qint64 m_written = 0; // of the body, taken from the socket by the system
     qint64 m_next = 0;    // the next body byte to trickle
     bool m_finished = false;
 };
