@@ -8,10 +8,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 AppRuntime::AppRuntime(const AppSettings &settings)
-    : m_transport(m_network), m_device(settings.windowSize),
+    : m_transport(m_network, m_clock), m_device(settings.windowSize),
       m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
       m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share, m_webOverlay, m_vod},
-              settings)
+              settings),
+      m_pictures(m_clock)
 {
     QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
                      &QuickWebOverlay::muteAll);
