@@ -18,7 +18,8 @@ bool AppUnderTest::startServer(QString *error)
     return m_server.start(error);
 }
 
-bool AppUnderTest::startApp(QString *error, const QStringList &arguments)
+bool AppUnderTest::startApp(QString *error, const QStringList &arguments,
+                            const std::function<void(AppRuntime &)> &beforeStart)
 {
     const AppSettings::Parsed parsed =
         AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments() + arguments);
@@ -27,6 +28,8 @@ bool AppUnderTest::startApp(QString *error, const QStringList &arguments)
         return false;
     }
     m_runtime = std::make_unique<AppRuntime>(std::get<AppSettings>(parsed));
+    if (beforeStart)
+        beforeStart(*m_runtime);
     if (!m_runtime->start() || !QTest::qWaitForWindowExposed(m_runtime->window())) {
         *error = u"the window did not come up"_s;
         return false;
