@@ -1,5 +1,7 @@
 #include "AppUnderTest.h"
 
+#include "ItemSearch.h"
+
 #include <QDir>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -37,24 +39,9 @@ bool AppUnderTest::startApp(QString *error, const QStringList &arguments,
     return true;
 }
 
-namespace {
-
-void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
-{
-    if (item->objectName() == objectName)
-        found.append(item);
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children)
-        collect(child, objectName, found);
-}
-
-} // namespace
-
 QList<QQuickItem *> AppUnderTest::items(const QString &objectName) const
 {
-    QList<QQuickItem *> found;
-    collect(m_runtime->window()->contentItem(), objectName, found);
-    return found;
+    return itemsNamed(m_runtime->window()->contentItem(), objectName);
 }
 
 QQuickItem *AppUnderTest::item(const QString &objectName) const

@@ -1,18 +1,16 @@
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
+#include "FlatPictures.h"
+#include "ItemSearch.h"
 #include "feed/FeedElementNames.h"
 #include "feed/PullToRefresh.h"
 #include "views/HomeSmallView.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QImage>
-#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
-#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -20,49 +18,6 @@
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// Every picture is one flat colour, served without a network.
-class FlatPictures final : public QNetworkAccessManager
-{
-public:
-    using QNetworkAccessManager::QNetworkAccessManager;
-
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
-                                 QIODevice *data) override
-    {
-        static const QUrl picture = [] {
-            QImage image(16, 9, QImage::Format_RGB32);
-            image.fill(QColor(u"#6a8caf"_s));
-            QBuffer png;
-            png.open(QIODevice::WriteOnly);
-            image.save(&png, "PNG");
-            return QUrl(u"data:image/png;base64,"_s + QString::fromLatin1(png.data().toBase64()));
-        }();
-        QNetworkRequest local(request);
-        local.setUrl(picture);
-        return QNetworkAccessManager::createRequest(op, local, data);
-    }
-};
-
-class FlatPicturesFactory final : public QQmlNetworkAccessManagerFactory
-{
-public:
-    QNetworkAccessManager *create(QObject *parent) override { return new FlatPictures(parent); }
-};
-
-void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
-{
-    if (item->objectName() == objectName)
-        found.append(item);
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children)
-        collect(child, objectName, found);
-}
-
-} // namespace
 
 // The home page's QML driven by the screen's logic on virtual time, against a
 // scripted feed server: the carousels turn from where they start and stop at
@@ -199,9 +154,7 @@ private:
         HomeSmallView *home() const { return qobject_cast<HomeSmallView *>(shell.currentScreen()); }
         QQuickItem *item(const QString &objectName) const
         {
-            QList<QQuickItem *> found;
-            collect(window->contentItem(), objectName, found);
-            return found.value(0);
+            return itemsNamed(window->contentItem(), objectName).value(0);
         }
         // Horizontal position from the carousel's left-hand end.
         double x(const QString &scroller) const
