@@ -21,8 +21,9 @@ using namespace Qt::Literals::StringLiterals;
 
 // The home page's QML driven by the screen's logic on virtual time, against a
 // scripted feed server: the carousels turn from where they start and stop at
-// the start of a touch, and the pull's two indicators show in their own
-// states, clear of the ticker, at phone and tablet sizes.
+// the start of a touch, a new home document shows in the delegates already
+// made, and the pull's two indicators show in their own states, clear of the
+// ticker, at phone and tablet sizes.
 class TestHomePage : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void carouselsTurnFromTheirStart();
     void pressHoldsTheTopNews();
     void pressStopsTheVideosForGood();
+    void newDocumentRenewsTheRowsInPlace();
     void pullIndicators_data();
     void pullIndicators();
 
@@ -126,14 +128,14 @@ private:
                                            "</lstTopVideos><lstLatestNews>" +
                                            items("latestnews", 30) + "</lstLatestNews></HomePage>");
         }
-        static QByteArray items(const QByteArray &name, int count)
+        QByteArray items(const QByteArray &name, int count) const
         {
             const QByteArray title = FeedElementNames::Headline;
             QByteArray xml;
             for (int i = 1; i <= count; ++i) {
                 const QByteArray n = QByteArray::number(i);
                 xml += "<" + name + "><Id>" + n + "</Id><NewsID>" + n + "</NewsID><" + title + ">" +
-                       u"خبر رقم %1 عن الطقس في المدينة"_s.arg(i).toUtf8() + "</" + title +
+                       u"خبر رقم %1 %2"_s.arg(i).arg(topic).toUtf8() + "</" + title +
                        "><Picture>p" + n + ".jpg</Picture><Thumbnail>t" + n + ".jpg</Thumbnail></" +
                        name + ">";
             }
@@ -195,6 +197,7 @@ private:
 
         int topNews = 4;
         int topVideos = 3;
+        QString topic = u"عن الطقس في المدينة"_s; // ends every headline
         FakeServices fakes;
         DovrelNewsMobileApp shell;
         FlatPicturesFactory pictures;
@@ -280,6 +283,30 @@ void TestHomePage::pressStopsTheVideosForGood()
         QCOMPARE(f.x(u"VideosScroller"_s), 225.0);
     }
     QCOMPARE(f.shell.stackDepth(), 1);
+    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+}
+
+void TestHomePage::newDocumentRenewsTheRowsInPlace()
+{
+    Fixture f(QSizeF(375, 667));
+    QString error;
+    QVERIFY2(f.open(&error), qPrintable(error));
+    QQuickItem *row = f.item(u"BCLatestNews"_s);
+    QQuickItem *topNews = f.item(u"BCMain"_s)->parentItem();
+    QVERIFY(row && topNews);
+    const auto headline = [](const QQuickItem *delegate, const QString &topic) {
+        return u"خبر رقم %1 %2"_s.arg(delegate->property("index").toInt() + 1).arg(topic);
+    };
+    QCOMPARE(row->property("headline").toString(), headline(row, u"عن الطقس في المدينة"_s));
+
+    // The same news with other headlines: the delegates made show them.
+    f.topic = u"عن افتتاح الطريق الجديد"_s;
+    f.home()->CallService();
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.item(u"BCLatestNews"_s), row);
+    QCOMPARE(row->property("headline").toString(), headline(row, f.topic));
+    QCOMPARE(topNews->property("headline").toString(), headline(topNews, f.topic));
+    QCOMPARE(f.item(u"homeScroller"_s)->property("position").toDouble(), 0.0);
     QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
 }
 
