@@ -17,8 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 // What the QML lays out, in the real app at one window size: the phone's
 // unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
 // tablet size). The home screen while its first document is held back and
-// after it came, the touch targets of the home and article screens, and the
-// latest news' rows. Screenshots carry the size in their names.
+// after it came, its page at rest through later documents, the touch targets
+// of the home and article screens, and the latest news' rows. Screenshots
+// carry the size in their names.
 class TestScreenLayout : public QObject
 {
     Q_OBJECT
