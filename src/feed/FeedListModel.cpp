@@ -89,10 +89,34 @@ QList<QStringList> FeedListModel::rowsOf(const QList<FeedElement> &items) const
 
 void FeedListModel::replace(const QList<FeedElement> &items)
 {
-    beginResetModel();
-    m_rows = rowsOf(items);
-    endResetModel();
-    Q_EMIT countChanged();
+    // Row by row, never a reset: a view keeps its delegates and its position,
+    // and rows that read the same are left alone.
+    QList<QStringList> rows = rowsOf(items);
+    const int oldCount = count();
+    const int newCount = int(rows.size());
+    const int kept = std::min(oldCount, newCount);
+    int row = 0;
+    while (row < kept) {
+        if (m_rows.at(row) == rows.at(row)) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        for (; row < kept && m_rows.at(row) != rows.at(row); ++row)
+            m_rows[row] = std::move(rows[row]);
+        Q_EMIT dataChanged(index(first), index(row - 1));
+    }
+    if (newCount < oldCount) {
+        beginRemoveRows({}, newCount, oldCount - 1);
+        m_rows.resize(newCount);
+        endRemoveRows();
+    } else if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        m_rows.append(rows.sliced(oldCount));
+        endInsertRows();
+    }
+    if (newCount != oldCount)
+        Q_EMIT countChanged();
 }
 
 void FeedListModel::append(const QList<FeedElement> &items)

@@ -7,8 +7,8 @@
 
 // The one list model of the app: rows are feed items, roles are texts read
 // from each item by element path when the item arrives; only those texts are
-// kept. Appended pages insert rows, so views keep their delegates and scroll
-// position.
+// kept. Appended pages insert rows and replaced content changes rows in
+// place, so views keep their delegates and scroll position.
 class FeedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -47,6 +47,8 @@ public:
     // The first row whose text at a role's path is text; -1 if none.
     int rowOf(const QString &path, const QString &text) const;
 
+    // Rows that differ are changed, extra ones removed from the end, new ones
+    // inserted at the end.
     void replace(const QList<FeedElement> &items);
     void append(const QList<FeedElement> &items);
 

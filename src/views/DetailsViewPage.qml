@@ -92,9 +92,13 @@ Item {
                             slideHeight: view.screen.pictureHeight
                         }
                         readonly property real x0: contentX - originX
-                        onDraggingChanged: {
-                            cancelFlick()
-                            view.screen.sliderPicturesGalleryDragging(dragging, x0, contentWidth)
+                        // A flick would fight the snap that the end of the touch starts.
+                        onDraggingChanged: cancelFlick()
+                        TouchWatcher {
+                            parent: sliderPicturesGallery
+                            onTouched: (down) => view.screen.sliderPicturesGalleryDragging(
+                                           down, sliderPicturesGallery.x0,
+                                           sliderPicturesGallery.contentWidth)
                         }
                         Connections {
                             target: view.screen
@@ -293,6 +297,7 @@ Item {
     // The gallery's one slide animation; a rotation tick waits while it plays.
     NumberAnimation {
         id: anim
+        objectName: "galleryAnim"
         property: "contentX"
         easing.type: Easing.InOutQuad
         function play(scroller, to, durationMs) {

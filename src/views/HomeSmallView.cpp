@@ -242,12 +242,14 @@ void HomeSmallView::homeScrollerDragging(bool dragging, double position)
     }
 }
 
-void HomeSmallView::pageHeaderResized()
+void HomeSmallView::pageHeaderResized(double position)
 {
     // Not while pulled past the top: that would snatch the page from the
     // finger.
     if (std::abs(m_lastPosition) < 0.5)
         Q_EMIT scrollPageToTop();
+    else
+        m_lastPosition = position;
 }
 
 void HomeSmallView::rotateTopNews(double x, double contentWidth, double visibleWidth,

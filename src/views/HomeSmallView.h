@@ -85,9 +85,11 @@ public:
     Q_INVOKABLE void homeContentResized(double distanceToEnd);
     // Touch start (true) and release (false) on the page.
     Q_INVOKABLE void homeScrollerDragging(bool dragging, double position);
-    // The blocks above the latest news changed height: a page resting at its
-    // top stays there, so the blocks are not pushed out of sight.
-    Q_INVOKABLE void pageHeaderResized();
+    // The blocks above the latest news changed height, which moves the page's
+    // top but not its content: a page resting at its top stays there, so the
+    // blocks are not pushed out of sight; elsewhere the position counts anew
+    // from the new top, so the change is not taken for a scroll.
+    Q_INVOKABLE void pageHeaderResized(double position);
 
     // Carousels: the rotation intervals ask for readings with the *Due
     // signals; the QML answers with the positions.

@@ -29,7 +29,7 @@ Item {
         readonly property real position: contentY - originY
         readonly property real endY: originY + Math.max(0, contentHeight - height)
         // The blocks above the rows grew or shrank.
-        onOriginYChanged: view.screen.pageHeaderResized()
+        onOriginYChanged: view.screen.pageHeaderResized(contentY - originY)
         // Read inline: in this handler the position binding may still be stale.
         onContentYChanged: view.screen.homeScrolled(contentY - originY,
                                                     originY + contentHeight - height - contentY)
@@ -234,7 +234,9 @@ Item {
 
     Connections {
         target: view.screen
-        function onScrollPageToTop() { homeScroller.positionViewAtBeginning() }
+        // In one step: positionViewAtBeginning passes through the first row
+        // when the blocks above it are taller than the view.
+        function onScrollPageToTop() { homeScroller.contentY = homeScroller.originY }
         function onPlaceDue() {
             const row = homeScroller.indexAt(homeScroller.width / 2, homeScroller.contentY)
             view.screen.placeRead(row, homeScroller.contentY - (homeScroller.itemAtIndex(row)?.y ?? 0),

@@ -1,5 +1,7 @@
 #include "AppUnderTest.h"
 
+#include "ItemSearch.h"
+
 #include <QDir>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -18,7 +20,8 @@ bool AppUnderTest::startServer(QString *error)
     return m_server.start(error);
 }
 
-bool AppUnderTest::startApp(QString *error, const QStringList &arguments)
+bool AppUnderTest::startApp(QString *error, const QStringList &arguments,
+                            const std::function<void(AppRuntime &)> &beforeStart)
 {
     const AppSettings::Parsed parsed =
         AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments() + arguments);
@@ -27,6 +30,8 @@ bool AppUnderTest::startApp(QString *error, const QStringList &arguments)
         return false;
     }
     m_runtime = std::make_unique<AppRuntime>(std::get<AppSettings>(parsed));
+    if (beforeStart)
+        beforeStart(*m_runtime);
     if (!m_runtime->start() || !QTest::qWaitForWindowExposed(m_runtime->window())) {
         *error = u"the window did not come up"_s;
         return false;
@@ -34,24 +39,9 @@ bool AppUnderTest::startApp(QString *error, const QStringList &arguments)
     return true;
 }
 
-namespace {
-
-void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
-{
-    if (item->objectName() == objectName)
-        found.append(item);
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children)
-        collect(child, objectName, found);
-}
-
-} // namespace
-
 QList<QQuickItem *> AppUnderTest::items(const QString &objectName) const
 {
-    QList<QQuickItem *> found;
-    collect(m_runtime->window()->contentItem(), objectName, found);
-    return found;
+    return itemsNamed(m_runtime->window()->contentItem(), objectName);
 }
 
 QQuickItem *AppUnderTest::item(const QString &objectName) const

@@ -5,6 +5,7 @@
 
 #include <QQuickItem>
 
+#include <functional>
 #include <memory>
 
 // The real app, started against its own sample server, for UI tests: items
@@ -16,8 +17,11 @@ public:
     bool start(QString *error);
     // The same in two steps, so a test can set up the server's faults before
     // the app's first request; arguments are added to the app's settings.
+    // beforeStart sees the runtime made but not yet started, so a test can
+    // watch the first screen from its creation.
     bool startServer(QString *error);
-    bool startApp(QString *error, const QStringList &arguments = {});
+    bool startApp(QString *error, const QStringList &arguments = {},
+                  const std::function<void(AppRuntime &)> &beforeStart = {});
 
     AppRuntime &runtime() { return *m_runtime; }
     SampleServerProcess &server() { return m_server; }

@@ -1,18 +1,16 @@
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
+#include "FlatPictures.h"
+#include "ItemSearch.h"
 #include "feed/FeedElementNames.h"
 #include "feed/PullToRefresh.h"
 #include "views/HomeSmallView.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QImage>
-#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
-#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -21,53 +19,11 @@ Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Every picture is one flat colour, served without a network.
-class FlatPictures final : public QNetworkAccessManager
-{
-public:
-    using QNetworkAccessManager::QNetworkAccessManager;
-
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
-                                 QIODevice *data) override
-    {
-        static const QUrl picture = [] {
-            QImage image(16, 9, QImage::Format_RGB32);
-            image.fill(QColor(u"#6a8caf"_s));
-            QBuffer png;
-            png.open(QIODevice::WriteOnly);
-            image.save(&png, "PNG");
-            return QUrl(u"data:image/png;base64,"_s + QString::fromLatin1(png.data().toBase64()));
-        }();
-        QNetworkRequest local(request);
-        local.setUrl(picture);
-        return QNetworkAccessManager::createRequest(op, local, data);
-    }
-};
-
-class FlatPicturesFactory final : public QQmlNetworkAccessManagerFactory
-{
-public:
-    QNetworkAccessManager *create(QObject *parent) override { return new FlatPictures(parent); }
-};
-
-void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
-{
-    if (item->objectName() == objectName)
-        found.append(item);
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children)
-        collect(child, objectName, found);
-}
-
-} // namespace
-
 // The home page's QML driven by the screen's logic on virtual time, against a
 // scripted feed server: the carousels turn from where they start and stop at
-// the start of a touch, and the pull's two indicators show in their own
-// states, clear of the ticker, at phone and tablet sizes.
+// the start of a touch, a new home document shows in the delegates already
+// made, and the pull's two indicators show in their own states, clear of the
+// ticker, at phone and tablet sizes.
 class TestHomePage : public QObject
 {
     Q_OBJECT
@@ -76,6 +32,7 @@ private Q_SLOTS:
     void carouselsTurnFromTheirStart();
     void pressHoldsTheTopNews();
     void pressStopsTheVideosForGood();
+    void newDocumentRenewsTheRowsInPlace();
     void pullIndicators_data();
     void pullIndicators();
 
@@ -171,14 +128,14 @@ private:
                                            "</lstTopVideos><lstLatestNews>" +
                                            items("latestnews", 30) + "</lstLatestNews></HomePage>");
         }
-        static QByteArray items(const QByteArray &name, int count)
+        QByteArray items(const QByteArray &name, int count) const
         {
             const QByteArray title = FeedElementNames::Headline;
             QByteArray xml;
             for (int i = 1; i <= count; ++i) {
                 const QByteArray n = QByteArray::number(i);
                 xml += "<" + name + "><Id>" + n + "</Id><NewsID>" + n + "</NewsID><" + title + ">" +
-                       u"خبر رقم %1 عن الطقس في المدينة"_s.arg(i).toUtf8() + "</" + title +
+                       u"خبر رقم %1 %2"_s.arg(i).arg(topic).toUtf8() + "</" + title +
                        "><Picture>p" + n + ".jpg</Picture><Thumbnail>t" + n + ".jpg</Thumbnail></" +
                        name + ">";
             }
@@ -199,9 +156,7 @@ private:
         HomeSmallView *home() const { return qobject_cast<HomeSmallView *>(shell.currentScreen()); }
         QQuickItem *item(const QString &objectName) const
         {
-            QList<QQuickItem *> found;
-            collect(window->contentItem(), objectName, found);
-            return found.value(0);
+            return itemsNamed(window->contentItem(), objectName).value(0);
         }
         // Horizontal position from the carousel's left-hand end.
         double x(const QString &scroller) const
@@ -242,6 +197,7 @@ private:
 
         int topNews = 4;
         int topVideos = 3;
+        QString topic = u"عن الطقس في المدينة"_s; // ends every headline
         FakeServices fakes;
         DovrelNewsMobileApp shell;
         FlatPicturesFactory pictures;
@@ -327,6 +283,30 @@ void TestHomePage::pressStopsTheVideosForGood()
         QCOMPARE(f.x(u"VideosScroller"_s), 225.0);
     }
     QCOMPARE(f.shell.stackDepth(), 1);
+    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+}
+
+void TestHomePage::newDocumentRenewsTheRowsInPlace()
+{
+    Fixture f(QSizeF(375, 667));
+    QString error;
+    QVERIFY2(f.open(&error), qPrintable(error));
+    QQuickItem *row = f.item(u"BCLatestNews"_s);
+    QQuickItem *topNews = f.item(u"BCMain"_s)->parentItem();
+    QVERIFY(row && topNews);
+    const auto headline = [](const QQuickItem *delegate, const QString &topic) {
+        return u"خبر رقم %1 %2"_s.arg(delegate->property("index").toInt() + 1).arg(topic);
+    };
+    QCOMPARE(row->property("headline").toString(), headline(row, u"عن الطقس في المدينة"_s));
+
+    // The same news with other headlines: the delegates made show them.
+    f.topic = u"عن افتتاح الطريق الجديد"_s;
+    f.home()->CallService();
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.item(u"BCLatestNews"_s), row);
+    QCOMPARE(row->property("headline").toString(), headline(row, f.topic));
+    QCOMPARE(topNews->property("headline").toString(), headline(topNews, f.topic));
+    QCOMPARE(f.item(u"homeScroller"_s)->property("position").toDouble(), 0.0);
     QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
 }
 

@@ -8,8 +8,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
@@ -17,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 // The home screen in the real app, offscreen, against the sample server:
 // it fills, a pull past the trigger refreshes, the end of the page loads the
-// next page, scrolling down collapses the header.
+// next page, scrolling down collapses the header, the reader's place holds.
 class TestHomeScreen : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,7 @@ private Q_SLOTS:
     void scrollingDownCollapsesTheHeader();
     void outageShowsTheMessageUntilTheServerIsBack();
     void backFromAnArticleKeepsThePlace();
+    void returnToTheForegroundKeepsThePlace();
 
 private:
     QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
@@ -86,6 +90,14 @@ private:
         const double top = list->property("contentY").toDouble();
         return rowItem && rowItem->y() + rowItem->height() > top &&
                rowItem->y() < top + list->height();
+    }
+    // A frame drawn from now on: what changed before has been laid out.
+    void waitForFrame()
+    {
+        QQuickWindow *window = m_app.runtime().window();
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
     }
     void scrollTo(double contentY)
     {
@@ -143,7 +155,11 @@ void TestHomeScreen::homeFills()
             return !pictures.isEmpty();
         }(),
         10000);
-    QTest::qWait(400); // the ticker shows its strip 300 ms after its document
+    // The ticker shows its strip a moment after its document, at rest on an item.
+    QQuickItem *strip = item(u"topBreakingNewsScroller"_s);
+    QTRY_VERIFY(strip->isVisible() && !strip->property("moving").toBool() &&
+                !strip->findChild<QObject *>(u"anim"_s)->property("running").toBool() &&
+                std::fmod(strip->property("contentX").toDouble(), strip->width()) == 0);
     screenshot(u"home-screen"_s);
 }
 
@@ -270,6 +286,30 @@ void TestHomeScreen::backFromAnArticleKeepsThePlace()
     QCOMPARE(offsetInRow(list, topRow), 20.0);
     QTRY_VERIFY(!shell.ImBusy() && !item(u"DetailsView"_s)); // the slide has ended
     screenshot(u"home-back-from-article"_s);
+}
+
+void TestHomeScreen::returnToTheForegroundKeepsThePlace()
+{
+    m_app.server().reset();
+    const DovrelNewsMobileApp &shell = m_app.runtime().shell();
+    QQuickItem *list = item(u"homeScroller"_s);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 12),
+                              Q_ARG(int, 0 /* ListView.Beginning */));
+    list->setProperty("contentY", list->property("contentY").toDouble() + 30);
+    QTRY_VERIFY(!shell.ImBusy());
+    const int topRow = rowAt(list, list->property("contentY").toDouble());
+    QCOMPARE(topRow, 12);
+    QCOMPARE(offsetInRow(list, topRow), 30.0);
+
+    // The same document again: its rows stay, and so does the reader.
+    home()->returnedToForeground();
+    QCOMPARE(homeIsLoading(), u"1"_s);
+    QTRY_COMPARE(homeIsLoading(), u"0"_s);
+    QCOMPARE(logged(u"feeds/getHomePageV2.aspx"_s), 1);
+    waitForFrame();
+    QCOMPARE(rowAt(list, list->property("contentY").toDouble()), topRow);
+    QCOMPARE(offsetInRow(list, topRow), 30.0);
+    QVERIFY(rowInView(list, topRow));
 }
 
 QTEST_MAIN(TestHomeScreen)

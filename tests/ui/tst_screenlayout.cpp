@@ -1,4 +1,5 @@
 #include "AppUnderTest.h"
+#include "feed/PullToRefresh.h"
 #include "views/HomeSmallView.h"
 
 #include <QColor>
@@ -6,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
@@ -15,8 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 // What the QML lays out, in the real app at one window size: the phone's
 // unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
 // tablet size). The home screen while its first document is held back and
-// after it came, the touch targets of the home and article screens, and the
-// latest news' rows. Screenshots carry the size in their names.
+// after it came, its page at rest through later documents, the touch targets
+// of the home and article screens, and the latest news' rows. Screenshots
+// carry the size in their names.
 class TestScreenLayout : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
     void firstLoadHoldsTheRoom();
     void contentTakesThePlaceholdersRoom();
+    void pageAtRestStaysStill();
     void tapsBesideSmallControlsReachThem();
     void touchTargets_data();
     void touchTargets();
@@ -67,6 +71,9 @@ private:
     Expected m_expected{};
     double m_topNewsPlaceholderHeight = 0;
     double m_videosPlaceholderHeight = 0;
+    // Counted from the shell's creation: the header rule's effects.
+    int m_headerCollapses = 0;
+    int m_headerEffects = 0;
 };
 
 void TestScreenLayout::initTestCase()
@@ -88,7 +95,15 @@ void TestScreenLayout::initTestCase()
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
     // The home document is held back until the first load has been seen.
     m_app.server().failNext(u"feeds/getHomePageV2.aspx"_s, u"500"_s, 100000);
-    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size}), qPrintable(error));
+    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size},
+                            [this](AppRuntime &runtime) {
+                                DovrelNewsMobileApp *shell = &runtime.shell();
+                                connect(shell, &DovrelNewsMobileApp::playSlideDown, this,
+                                        [this] { ++m_headerCollapses; });
+                                connect(shell, &DovrelNewsMobileApp::ImBusyChanged, this,
+                                        [this] { ++m_headerEffects; });
+                            }),
+             qPrintable(error));
 }
 
 QRectF TestScreenLayout::reachable(const QQuickItem *it)
@@ -158,6 +173,34 @@ void TestScreenLayout::contentTakesThePlaceholdersRoom()
     QTRY_VERIFY(item(u"BreakingNewsBlock"_s)->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(item(u"TopNewsImage"_s)->property("status").toInt() == 1, 10000);
     screenshot(u"home"_s);
+}
+
+void TestScreenLayout::pageAtRestStaysStill()
+{
+    // Nothing has touched the page since the screen was made: through the
+    // held-back first document, the one that came and a few more (returns to
+    // the foreground and refreshes), the page never moves by itself, so the
+    // header never collapses.
+    auto *home = qobject_cast<HomeSmallView *>(shell().currentScreen());
+    QVERIFY(home);
+    QQuickItem *list = item(u"homeScroller"_s);
+    for (int document = 0; document < 4; ++document) {
+        if (document % 2 == 0)
+            home->returnedToForeground();
+        else
+            home->CallService();
+        QCOMPARE(home->pull()->hfIsLoading(), u"1"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(home->pull()->hfIsLoading(), u"0"_s, 10000);
+        // A frame drawn after the document: the list has laid it out.
+        QSignalSpy frames(window(), &QQuickWindow::frameSwapped);
+        window()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
+        QCOMPARE(list->property("position").toDouble(), 0.0);
+    }
+    QCOMPARE(m_headerCollapses, 0);
+    QCOMPARE(m_headerEffects, 0);
+    QCOMPARE(item(u"actionBar"_s)->height(),
+             item(u"actionBar"_s)->property("fullHeight").toDouble());
 }
 
 void TestScreenLayout::waitForWholeHeader()

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void placeComesBackWithTheScreen_data();
     void placeComesBackWithTheScreen();
     void leavingRestoresTheHeader();
+    void blocksResizedAreNoScroll_data();
+    void blocksResizedAreNoScroll();
     void showsInTheDefaultOrientation();
 
 private:
@@ -592,6 +594,48 @@ void TestHomeSmallView::leavingRestoresTheHeader()
     f.shell.headerEffectFinished();
     f.home()->openLatestNews(0);
     QCOMPARE(up.size(), 1);
+}
+
+void TestHomeSmallView::blocksResizedAreNoScroll_data()
+{
+    QTest::addColumn<double>("restingAt");
+    QTest::addColumn<double>("resizedTo"); // the position counted from the new top
+    QTest::addColumn<double>("thenAt");    // where the view then reports itself
+    QTest::addColumn<int>("toTop");
+    QTest::addColumn<int>("collapses");
+    QTest::addColumn<int>("restores");
+
+    QTest::addRow("at the top, the blocks grew") << 0.0 << 97.8 << 0.0 << 1 << 0 << 0;
+    QTest::addRow("at the top, the blocks shrank") << 0.0 << -81.0 << 0.0 << 1 << 0 << 0;
+    QTest::addRow("in the rows, the blocks grew") << 2000.0 << 2100.0 << 2110.0 << 0 << 0 << 0;
+    QTest::addRow("in the rows, the blocks shrank") << 2000.0 << 1900.0 << 1890.0 << 0 << 0 << 0;
+    QTest::addRow("in the rows, then a scroll back") << 2000.0 << 2100.0 << 2040.0 << 0 << 0 << 1;
+    QTest::addRow("pulled past the top") << -80.0 << -20.0 << -15.0 << 0 << 0 << 0;
+}
+
+void TestHomeSmallView::blocksResizedAreNoScroll()
+{
+    QFETCH(double, restingAt);
+    QFETCH(double, resizedTo);
+    QFETCH(double, thenAt);
+    QFETCH(int, toTop);
+    QFETCH(int, collapses);
+    QFETCH(int, restores);
+
+    Fixture f;
+    HomeSmallView *home = f.home();
+    home->homeScrolled(restingAt, 5000);
+    f.shell.headerEffectFinished();
+    QSignalSpy top(home, &HomeSmallView::scrollPageToTop);
+    QSignalSpy down(&f.shell, &DovrelNewsMobileApp::playSlideDown);
+    QSignalSpy up(&f.shell, &DovrelNewsMobileApp::playSlideUp);
+
+    home->pageHeaderResized(resizedTo);
+    home->homeScrolled(thenAt, 5000);
+    f.shell.headerEffectFinished();
+    QCOMPARE(top.size(), toTop);
+    QCOMPARE(down.size(), collapses);
+    QCOMPARE(up.size(), restores);
 }
 
 void TestHomeSmallView::showsInTheDefaultOrientation()

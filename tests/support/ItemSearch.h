@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QQuickItem;
+
+// The items of that objectName in the visual tree under root, root included,
+// in tree order. Views make their delegates without an object parent, so the
+// object tree does not reach them.
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &objectName);
