@@ -1,7 +1,9 @@
 #include "BreakingNews.h"
 
+#include "AppServices.h"
 #include "CarouselMath.h"
-#include "DovrelNewsMobileApp.h"
+#include "ScreenContext.h"
+#include "SharedConstants.h"
 #include "feed/FeedCycle.h"
 #include "feed/FeedElementNames.h"
 #include "feed/FeedListModel.h"
@@ -19,7 +21,7 @@ const QString NewsIdElement = u"NewsID"_s;
 
 } // namespace
 
-BreakingNews::BreakingNews(DovrelNewsMobileApp &shell, QObject *parent)
+BreakingNews::BreakingNews(ScreenContext &shell, QObject *parent)
     : QObject(parent), m_shell(shell),
       m_model(new FeedListModel({{"newsId", NewsIdElement},
                                  {"headline", QString::fromLatin1(FeedElementNames::Headline)}},

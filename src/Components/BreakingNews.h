@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class DovrelNewsMobileApp;
+class ScreenContext;
 class FeedCycle;
 class FeedElement;
 class FeedRequest;
@@ -52,7 +52,7 @@ public:
 
     // Starts the rotation, takes the open or collapsed state that the shell
     // remembers, and loads the document.
-    BreakingNews(DovrelNewsMobileApp &shell, QObject *parent);
+    BreakingNews(ScreenContext &shell, QObject *parent);
 
     const QString &state() const { return m_state; }
     double arrowRotation() const;
@@ -114,7 +114,7 @@ private:
     void setStripVisible(bool visible);
     Timer *makeTimer(bool singleShot);
 
-    DovrelNewsMobileApp &m_shell;
+    ScreenContext &m_shell;
     SlideTransition m_transition;
     FeedListModel *m_model;
     FeedCycle *m_cycle;

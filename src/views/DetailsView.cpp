@@ -1,12 +1,15 @@
 #include "DetailsView.h"
 
+#include "AppServices.h"
 #include "ArticleBody.h"
 #include "Components/BreakingNews.h"
 #include "Components/CarouselMath.h"
 #include "Components/InlineVideoPlayback.h"
 #include "Components/Sharing.h"
 #include "Components/loaderPopup.h"
-#include "DovrelNewsMobileApp.h"
+#include "ScreenContext.h"
+#include "SharedConstants.h"
+#include "SlideTransition.h"
 #include "feed/FeedCycle.h"
 #include "feed/FeedListModel.h"
 #include "platform/Clock.h"
@@ -15,13 +18,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-DetailsView::DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params)
+DetailsView::DetailsView(ScreenContext &shell, const QVariantMap &params)
     : Screen(shell, u"DetailsView"_s, params, true),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
                             *shell.sharedConstants(), {}, this)),
       m_breakingNews(new BreakingNews(shell, this)),
-      m_playback(
-          new InlineVideoPlayback(InlineVideoPlayback::Config::newsDetails(), shell, *this, this)),
+      m_playback(new InlineVideoPlayback(
+          InlineVideoPlayback::Config::newsDetails(), shell, [this] { return onStage(); }, this)),
       m_gallery(new FeedListModel({{"pictureUrl", u"picture"_s, FeedListModel::Role::Kind::Text,
                                     shell.sharedConstants()->GalleryImagesLocation()}},
                                   this)),

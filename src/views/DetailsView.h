@@ -62,7 +62,7 @@ public:
     static constexpr int SnapMs = 300;
     static constexpr int AlignDelayMs = 500;
 
-    DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params);
+    DetailsView(ScreenContext &shell, const QVariantMap &params);
     ~DetailsView() override;
 
     FeedCycle *cycle() const { return m_cycle; }

@@ -1,9 +1,12 @@
 #include "HomeSmallView.h"
 
+#include "AppServices.h"
 #include "Components/BreakingNews.h"
 #include "Components/CarouselMath.h"
 #include "Components/loaderPopup.h"
-#include "DovrelNewsMobileApp.h"
+#include "ScreenContext.h"
+#include "SharedConstants.h"
+#include "SlideTransition.h"
 #include "feed/FeedCycle.h"
 #include "feed/FeedElementNames.h"
 #include "feed/FeedListModel.h"
@@ -28,7 +31,7 @@ const QString Headline = QString::fromLatin1(FeedElementNames::Headline);
 
 } // namespace
 
-HomeSmallView::HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &params)
+HomeSmallView::HomeSmallView(ScreenContext &shell, const QVariantMap &params)
     : Screen(shell, u"HomeSmallView"_s, params, true),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
                             *shell.sharedConstants(), {}, this)),

@@ -42,7 +42,7 @@ public:
     static constexpr int Dots = 5;
     static constexpr double DesignVideoPageWidth = 600;
 
-    HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &params);
+    HomeSmallView(ScreenContext &shell, const QVariantMap &params);
     ~HomeSmallView() override;
 
     FeedCycle *cycle() const { return m_cycle; }

@@ -4,7 +4,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class DovrelNewsMobileApp;
+class ScreenContext;
 
 // The live logic of the top screen, made from its record each time it comes
 // to the top. Screens whose content is still to come show only this.
@@ -19,7 +19,7 @@ class Screen : public QObject
     Q_PROPERTY(bool onStage READ onStage NOTIFY onStageChanged)
 
 public:
-    Screen(DovrelNewsMobileApp &shell, QString name, QVariantMap params, bool hasQuitItem);
+    Screen(ScreenContext &shell, QString name, QVariantMap params, bool hasQuitItem);
 
     const QString &screenName() const { return m_name; }
     const QVariantMap &params() const { return m_params; }
@@ -35,11 +35,11 @@ Q_SIGNALS:
     void onStageChanged();
 
 protected:
-    DovrelNewsMobileApp &shell() const { return m_shell; }
+    ScreenContext &shell() const { return m_shell; }
     virtual void leftStage() {}
 
 private:
-    DovrelNewsMobileApp &m_shell;
+    ScreenContext &m_shell;
     const QString m_name;
     const QVariantMap m_params;
     const bool m_hasQuitItem;

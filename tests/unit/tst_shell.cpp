@@ -52,7 +52,7 @@ private:
             shell.emplace(fakes.services(), fakes.settings);
             // Bare screens: only the shell's own requests go out.
             shell->setScreenMaker(
-                [](DovrelNewsMobileApp &app, const QString &name, const QVariantMap &params) {
+                [](ScreenContext &app, const QString &name, const QVariantMap &params) {
                     return new Screen(app, name, params, false);
                 });
         }
