@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "CarouselMath.h"
+#include "PopupPair.h"
 #include "ScreenContext.h"
 #include "SharedConstants.h"
 #include "feed/FeedCycle.h"
@@ -26,8 +27,9 @@ BreakingNews::BreakingNews(ScreenContext &shell, QObject *parent)
       m_model(new FeedListModel({{"newsId", NewsIdElement},
                                  {"headline", QString::fromLatin1(FeedElementNames::Headline)}},
                                 this)),
+      m_popups(new PopupPair(*shell.sharedConstants(), this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
-                            *shell.sharedConstants(),
+                            *shell.sharedConstants(), *m_popups,
                             {FeedCycle::Retry::UntilAnswer, /*errorPopup=*/false}, this)),
       m_request(m_cycle->addRequest({u"getBreakingNews.aspx"_s}, {},
                                     [this](const FeedElement &root) { resultHTTP(root); })),

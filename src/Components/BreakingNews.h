@@ -6,11 +6,12 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class ScreenContext;
 class FeedCycle;
 class FeedElement;
 class FeedRequest;
+class PopupPair;
 class RetryTimer;
+class ScreenContext;
 class Timer;
 
 // The breaking-news ticker that several screens embed: a strip of headlines,
@@ -117,6 +118,7 @@ private:
     ScreenContext &m_shell;
     SlideTransition m_transition;
     FeedListModel *m_model;
+    PopupPair *m_popups;
     FeedCycle *m_cycle;
     FeedRequest *m_request;
     Timer *m_myBreakingInterval;

@@ -5,8 +5,8 @@
 #include "Components/BreakingNews.h"
 #include "Components/CarouselMath.h"
 #include "Components/InlineVideoPlayback.h"
+#include "Components/PopupPair.h"
 #include "Components/Sharing.h"
-#include "Components/loaderPopup.h"
 #include "ScreenContext.h"
 #include "SharedConstants.h"
 #include "SlideTransition.h"
@@ -20,8 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 
 DetailsView::DetailsView(ScreenContext &shell, const QVariantMap &params)
     : Screen(shell, u"DetailsView"_s, params, true),
+      m_popups(new PopupPair(*shell.sharedConstants(), this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
-                            *shell.sharedConstants(), {}, this)),
+                            *shell.sharedConstants(), *m_popups, {}, this)),
       m_breakingNews(new BreakingNews(shell, this)),
       m_playback(new InlineVideoPlayback(
           InlineVideoPlayback::Config::newsDetails(), shell, [this] { return onStage(); }, this)),

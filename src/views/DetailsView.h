@@ -15,6 +15,7 @@ class FeedCycle;
 class FeedListModel;
 class FeedRequest;
 class InlineVideoPlayback;
+class PopupPair;
 class SlideTransition;
 class Timer;
 
@@ -27,7 +28,7 @@ class DetailsView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(FeedCycle *cycle READ cycle CONSTANT)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
     Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
     Q_PROPERTY(InlineVideoPlayback *playback READ playback CONSTANT)
     Q_PROPERTY(FeedListModel *lstPicturesGallery READ lstPicturesGallery CONSTANT)
@@ -65,7 +66,7 @@ public:
     DetailsView(ScreenContext &shell, const QVariantMap &params);
     ~DetailsView() override;
 
-    FeedCycle *cycle() const { return m_cycle; }
+    PopupPair *popups() const { return m_popups; }
     BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
     InlineVideoPlayback *playback() const { return m_playback; }
     FeedListModel *lstPicturesGallery() const { return m_gallery; }
@@ -132,6 +133,7 @@ private:
         return ArticleLayout::of(news().hasMultiplePictures, news().hasYoutubeVideo);
     }
 
+    PopupPair *m_popups;
     FeedCycle *m_cycle;
     BreakingNews *m_breakingNews;
     InlineVideoPlayback *m_playback;

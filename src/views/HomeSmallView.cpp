@@ -3,7 +3,7 @@
 #include "AppServices.h"
 #include "Components/BreakingNews.h"
 #include "Components/CarouselMath.h"
-#include "Components/loaderPopup.h"
+#include "Components/PopupPair.h"
 #include "ScreenContext.h"
 #include "SharedConstants.h"
 #include "SlideTransition.h"
@@ -33,8 +33,9 @@ const QString Headline = QString::fromLatin1(FeedElementNames::Headline);
 
 HomeSmallView::HomeSmallView(ScreenContext &shell, const QVariantMap &params)
     : Screen(shell, u"HomeSmallView"_s, params, true),
+      m_popups(new PopupPair(*shell.sharedConstants(), this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
-                            *shell.sharedConstants(), {}, this)),
+                            *shell.sharedConstants(), *m_popups, {}, this)),
       m_breakingNews(new BreakingNews(shell, this)),
       m_loadMore(LoadMore::forHomeView([this](const QString &index) { LoadMoreNews(index); })),
       m_transition(new SlideTransition(this)), m_articleTransition(new SlideTransition(this)),
@@ -111,7 +112,7 @@ double HomeSmallView::videoPageWidth() const
 void HomeSmallView::LoadData()
 {
     shell().setImageBackVisible(false);
-    m_cycle->loader()->open();
+    m_popups->loader()->open();
     CallService();
 }
 
@@ -142,7 +143,7 @@ void HomeSmallView::resultHTTP(const FeedElement &root)
 
 void HomeSmallView::LoadMoreNews(const QString &index)
 {
-    m_cycle->loader()->open();
+    m_popups->loader()->open();
     m_pull->setHfIsLoading(u"1"_s);
     m_pageRequest->setValues({{u"li"_s, index}, {u"top"_s, QString::number(Top)}});
     m_cycle->send(m_pageRequest);

@@ -226,9 +226,9 @@ Item {
         }
     }
 
-    LoaderPopupView { popup: view.screen.cycle.loader }
+    LoaderPopupView { popup: view.screen.popups.loader }
     Loader {
-        active: view.screen.cycle.message !== null
-        sourceComponent: MessagePopupView { popup: view.screen.cycle.message }
+        active: view.screen.popups.message !== null
+        sourceComponent: MessagePopupView { popup: view.screen.popups.message }
     }
 }

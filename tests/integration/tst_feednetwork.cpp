@@ -1,4 +1,4 @@
-#include "Components/messagePopup.h"
+#include "Components/PopupPair.h"
 #include "FakeDevice.h"
 #include "SampleServerProcess.h"
 #include "SharedConstants.h"
@@ -68,7 +68,8 @@ void TestFeedNetwork::retryOvercomesInjectedFailure()
     QtClock clock;
     FakeDevice device;
     SharedConstants constants(m_server.feeds(), m_server.base(), device);
-    FeedCycle cycle(clock, client, constants, {}, nullptr);
+    PopupPair popups(constants);
+    FeedCycle cycle(clock, client, constants, popups, {}, nullptr);
     QString city;
     FeedRequest *request =
         cycle.addRequest({u"getHomePageV2.aspx"_s}, {},
@@ -76,8 +77,8 @@ void TestFeedNetwork::retryOvercomesInjectedFailure()
     cycle.load(request);
 
     QTRY_VERIFY_WITH_TIMEOUT(!city.isEmpty(), 15000);
-    QVERIFY(cycle.message());           // the failure was shown ...
-    QVERIFY(!cycle.message()->shown()); // ... and the answer took it away
+    QVERIFY(popups.message());           // the failure was shown ...
+    QVERIFY(!popups.message()->shown()); // ... and the answer took it away
     QCOMPARE(cycle.timer().currentCount(), 0);
     QCOMPARE(m_server.requestsTo(home), failures + 1);
 }

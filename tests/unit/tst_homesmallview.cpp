@@ -1,4 +1,4 @@
-#include "Components/loaderPopup.h"
+#include "Components/PopupPair.h"
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
 #include "feed/FeedCycle.h"
@@ -122,7 +122,7 @@ void TestHomeSmallView::homeDocumentFillsTheScreen()
     HomeSmallView *home = f.home();
     QAbstractItemModelTester tester(home->lstLatestNews());
     home->LoadData();
-    QVERIFY(home->cycle()->loader()->opened());
+    QVERIFY(home->popups()->loader()->opened());
     QVERIFY(!f.shell.imageBackVisible());
     f.fakes.clock.advance(0);
 
@@ -132,7 +132,7 @@ void TestHomeSmallView::homeDocumentFillsTheScreen()
     QCOMPARE(home->videosVisible(), topVideos > 0);
     QCOMPARE(home->latestNewsVisible(), latest > 0);
     QCOMPARE(home->dotCount(), dotCount);
-    QVERIFY(!home->cycle()->loader()->opened());
+    QVERIFY(!home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
     QVERIFY(home->loadMore().armed());
     QCOMPARE(home->lstTopNews()->data(home->lstTopNews()->index(0), Qt::UserRole + 3).toString(),
@@ -149,13 +149,13 @@ void TestHomeSmallView::loadMorePages()
     home->homeScrolled(500, 1); // not yet at the end
     QCOMPARE(f.pages, QStringList{});
     home->homeScrolled(501, 0);
-    QVERIFY(home->cycle()->loader()->opened());
+    QVERIFY(home->popups()->loader()->opened());
     home->homeScrolled(502, -3); // disarmed while the page is out
     f.fakes.clock.advance(0);
     QCOMPARE(f.pages, QStringList{u"0"_s}); // the first page after a document replaces
     QCOMPARE(home->lstLatestNews()->count(), 30);
     QCOMPARE(inserted.size(), 0);
-    QVERIFY(!home->cycle()->loader()->opened());
+    QVERIFY(!home->popups()->loader()->opened());
 
     for (int i = 0; i < 4; ++i) {
         home->homeScrolled(1000 + i, 0);
@@ -183,9 +183,9 @@ void TestHomeSmallView::pageFailureEndsPagingQuietly()
     f.failing << u"/getNews.aspx"_s;
     home->homeScrolled(100, 0);
     f.fakes.clock.advance(5000);
-    QVERIFY(!home->cycle()->loader()->opened());
+    QVERIFY(!home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
-    QVERIFY(!home->cycle()->message());
+    QVERIFY(!home->popups()->message());
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1);
     home->homeScrolled(120, 0);
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1); // stays disarmed until the next document
@@ -215,7 +215,7 @@ void TestHomeSmallView::pullRefreshes()
     home->homeScrollerDragging(false, releaseAt);
     QCOMPARE(f.requestsTo(u"/getHomePageV2.aspx"_s) - before, refreshed ? 1 : 0);
     QCOMPARE(f.requestsTo(u"/getBreakingNews.aspx"_s) - breakingBefore, refreshed ? 1 : 0);
-    QVERIFY(!home->cycle()->loader()->opened()); // a pull shows its own indicator only
+    QVERIFY(!home->popups()->loader()->opened()); // a pull shows its own indicator only
     QCOMPARE(home->pull()->state(), refreshed ? u"loading"_s : u"normal"_s);
     f.fakes.clock.advance(0);
     QCOMPARE(home->pull()->state(), u"normal"_s);
