@@ -8,11 +8,16 @@ build_dir=${BUILD_DIR:-$source_dir/build-bench}
 export LC_NUMERIC=C
 
 # rerun_under_xvfb_if_asked SCRIPT ARGS...: with XVFB=1, the script runs
-# again on xcb under one xvfb-run; otherwise nothing happens.
+# again on xcb under one xvfb-run, with the basic render loop: Xvfb has no
+# vertical sync, so the threaded loop would draw a frame about every
+# millisecond while anything animates, while the basic one draws at the pace
+# of Qt's animation timer (bench/run_spinner_cpu_bench.sh compares them).
+# Otherwise nothing happens.
 rerun_under_xvfb_if_asked() {
     if [ "${XVFB:-0}" = 1 ] && [ -z "${DOVREL_UNDER_XVFB:-}" ]; then
+        echo "xcb under Xvfb, QSG_RENDER_LOOP=${QSG_RENDER_LOOP:-basic}" >&2
         exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-            env DOVREL_UNDER_XVFB=1 QT_QPA_PLATFORM=xcb "$@"
+            env DOVREL_UNDER_XVFB=1 QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP="${QSG_RENDER_LOOP:-basic}" "$@"
     fi
 }
 

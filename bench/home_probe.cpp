@@ -11,8 +11,8 @@
 // BASE is the server's base location (its first line of output); the app is
 // pointed at it as the UI tests do. Load-more is driven as tst_homescreen
 // drives it: the list is put at its end and the probe waits for the page.
-// A page counts as arrived when LoadMore's index moves on, since the first
-// page replaces the home document's 30 items rather than adding to them.
+// A page counts as arrived when LoadMore's index moves on; the index is then
+// the count of latest news in the list, the home document's 30 included.
 
 #include "AppRuntime.h"
 #include "probe_support.h"

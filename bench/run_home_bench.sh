@@ -4,7 +4,8 @@
 #   memory    resident memory and live rows while the latest news page from 30
 #             to 3,000 items (server with 3,100 latest news), offscreen
 #   frames    frame intervals while the home list is flicked for 5 s, on xcb
-#             under xvfb-run, against the 16.7 ms budget
+#             under xvfb-run with the basic render loop (QSG_RENDER_LOOP to
+#             choose another), against the 16.7 ms budget
 #   pictures  picture requests when the home screen is shown again after an
 #             article (goal: 0), with fresh private folders; then the app
 #             is launched again on the same folders, so its first show can
@@ -65,10 +66,14 @@ fi
 
 if [ "$what" = frames ] || [ "$what" = all ]; then
     echo
-    echo "== frame times while flicking (xcb under xvfb-run)"
+    # Without vertical sync the basic loop is what paces the frames there
+    # (bench-env.sh); QSG_RENDER_LOOP=threaded shows the unpaced loop.
+    loop=${QSG_RENDER_LOOP:-basic}
+    echo "== frame times while flicking (xcb under xvfb-run, QSG_RENDER_LOOP=$loop)"
     start_server --latest-news 3100
     fresh_folders frames
-    probe --frames xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb
+    probe --frames xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+        QSG_RENDER_LOOP="$loop"
 fi
 
 if [ "$what" = pictures ] || [ "$what" = all ]; then

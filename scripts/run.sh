@@ -27,7 +27,10 @@ app=("$build/src/dovrel-news" "${DOVREL_LOCATIONS[@]}" "$@")
 # In the background and waited for, so that an interrupt stops both at once.
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display: running under Xvfb." >&2
-    xvfb-run -a -s "-screen 0 1280x1400x24" "${app[@]}" &
+    # Xvfb has no vertical sync: the threaded render loop would draw a frame
+    # about every millisecond while anything animates; the basic loop draws
+    # at the pace of Qt's animation timer.
+    QSG_RENDER_LOOP=basic xvfb-run -a -s "-screen 0 1280x1400x24" "${app[@]}" &
     wait $!
 else
     "${app[@]}" &

@@ -2,15 +2,17 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
 AppRuntime::AppRuntime(const AppSettings &settings)
-    : m_transport(m_network), m_device(settings.windowSize),
+    : m_transport(m_network, m_clock), m_device(settings.windowSize),
       m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
       m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share, m_webOverlay, m_vod},
-              settings)
+              settings),
+      m_pictures(m_clock)
 {
     QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
                      &QuickWebOverlay::muteAll);
@@ -48,6 +50,7 @@ bool AppRuntime::start()
     m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
     if (!m_window)
         return false;
+    m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s));
     m_device.setWindow(m_window);
     SharedConstants *constants = m_shell.sharedConstants();
     QObject::connect(m_window, &QWindow::widthChanged, constants, &SharedConstants::ResizeMe);

@@ -35,9 +35,9 @@ public:
     QuickWebOverlay &webOverlay() { return m_webOverlay; }
 
 private:
+    QtClock m_clock;
     QNetworkAccessManager m_network;
     NetworkTransport m_transport;
-    QtClock m_clock;
     QtDevice m_device;
     DesktopLinkOpener m_links;
     AppDataStorage m_storage;

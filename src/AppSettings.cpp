@@ -1,10 +1,10 @@
 #include "AppSettings.h"
 
+#include "SettingsFile.h"
 #include "platform/NetworkTransport.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QSettings>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,29 +33,41 @@ const QList<LocationOption> &locationOptions()
     return options;
 }
 
-QString checkLocation(const QString &name, const QString &text, QUrl &out)
+const QString WindowSizeKey = u"window-size"_s;
+
+// A value and where it was given: "--name" on the command line, or the
+// settings file's name and line.
+struct GivenValue
 {
-    const QUrl url(text, QUrl::StrictMode);
+    QString text;
+    QString origin;
+};
+
+QString checkLocation(const GivenValue &given, QUrl &out)
+{
+    const QUrl url(given.text, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return u"--%1: \"%2\" is not an absolute location."_s.arg(name, text);
+        return u"%1: \"%2\" is not an absolute location."_s.arg(given.origin, given.text);
     if (!NetworkTransport::isAllowedLocation(url))
-        return u"--%1: \"%2\" must use https (http only to this machine)."_s.arg(name, text);
+        return u"%1: \"%2\" must use https (http only to this machine)."_s.arg(given.origin,
+                                                                               given.text);
     if (!url.path().endsWith(u'/') || url.hasQuery() || url.hasFragment())
-        return u"--%1: \"%2\" must end in \"/\", without a query or fragment."_s.arg(name, text);
+        return u"%1: \"%2\" must end in \"/\", without a query or fragment."_s.arg(given.origin,
+                                                                                   given.text);
     out = url;
     return {};
 }
 
-QString checkWindowSize(const QString &text, QSizeF &out)
+QString checkWindowSize(const GivenValue &given, QSizeF &out)
 {
-    const QStringList parts = text.split(u'x');
+    const QStringList parts = given.text.split(u'x');
     bool okWidth = false;
     bool okHeight = false;
     const int width = parts.size() == 2 ? parts[0].toInt(&okWidth) : 0;
     const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
     if (!okWidth || !okHeight || width < 200 || height < 200 || width > 8000 || height > 8000)
-        return u"--window-size: \"%1\" is not WIDTHxHEIGHT in layout units (200 to 8000)."_s.arg(
-            text);
+        return u"%1: \"%2\" is not WIDTHxHEIGHT in layout units (200 to 8000)."_s.arg(given.origin,
+                                                                                      given.text);
     out = QSizeF(width, height);
     return {};
 }
@@ -75,11 +87,11 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
     for (const LocationOption &location : locationOptions())
         parser.addOption(QCommandLineOption(location.name, location.description, u"url"_s));
     const QCommandLineOption windowOption(
-        u"window-size"_s, u"Window size in layout units (default 375x667)."_s, u"WxH"_s);
+        WindowSizeKey, u"Window size in layout units (default 375x667)."_s, u"WxH"_s);
     parser.addOption(windowOption);
 
     if (!parser.parse(arguments))
-        return Error{parser.errorText()};
+        return Error{parser.errorText() + u"\nSee --help."_s};
     if (parser.isSet(helpOption)) {
         // Parsed before the application object exists, the parser cannot
         // name the program itself.
@@ -88,36 +100,43 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
         return Help{parser.helpText().replace(u"<executable_name>"_s, program)};
     }
     if (!parser.positionalArguments().isEmpty())
-        return Error{u"Unexpected argument \"%1\"."_s.arg(parser.positionalArguments().first())};
+        return Error{u"Unexpected argument \"%1\".\nSee --help."_s.arg(
+            parser.positionalArguments().first())};
 
-    std::optional<QSettings> file;
+    SettingsFile file;
+    QString filePath;
     if (parser.isSet(settingsOption)) {
-        const QString path = parser.value(settingsOption);
-        if (!QFileInfo(path).isReadable())
-            return Error{u"--settings: cannot read \"%1\"."_s.arg(path)};
-        file.emplace(path, QSettings::IniFormat);
-        if (file->status() != QSettings::NoError)
-            return Error{u"--settings: \"%1\" is not a readable settings file."_s.arg(path)};
+        filePath = parser.value(settingsOption);
+        QStringList keys{WindowSizeKey};
+        for (const LocationOption &location : locationOptions())
+            keys << location.name;
+        auto read = SettingsFile::read(filePath, keys);
+        // A file that cannot be read is its only problem: what it would
+        // have given is not also reported missing.
+        if (const auto *error = std::get_if<SettingsFile::Error>(&read))
+            return Error{error->message};
+        file = std::get<SettingsFile>(std::move(read));
     }
-    const auto valueOf = [&](const QString &name) -> std::optional<QString> {
+    const auto valueOf = [&](const QString &name) -> std::optional<GivenValue> {
         if (parser.isSet(name))
-            return parser.value(name);
-        if (file && file->contains(name))
-            return file->value(name).toString();
+            return GivenValue{parser.value(name), u"--"_s + name};
+        if (const auto it = file.values.constFind(name); it != file.values.cend())
+            return GivenValue{it->text,
+                              u"%1:%2: %3"_s.arg(filePath, QString::number(it->line), name)};
         return std::nullopt;
     };
 
     AppSettings settings;
-    QStringList problems;
+    QStringList problems = file.unknownKeys;
     for (const LocationOption &location : locationOptions()) {
-        const std::optional<QString> text = valueOf(location.name);
-        if (!text)
+        const std::optional<GivenValue> given = valueOf(location.name);
+        if (!given)
             problems << u"--%1 is missing."_s.arg(location.name);
-        else if (QString problem = checkLocation(location.name, *text, settings.*location.member);
+        else if (QString problem = checkLocation(*given, settings.*location.member);
                  !problem.isEmpty())
             problems << problem;
     }
-    if (const std::optional<QString> size = valueOf(u"window-size"_s)) {
+    if (const std::optional<GivenValue> size = valueOf(WindowSizeKey)) {
         if (QString problem = checkWindowSize(*size, settings.windowSize); !problem.isEmpty())
             problems << problem;
     }

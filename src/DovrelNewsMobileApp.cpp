@@ -25,8 +25,9 @@ constexpr std::size_t MaxLeavingScreens = 2;
 
 DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings &settings,
                                          QObject *parent)
-    : QObject(parent), m_services(services), m_youtubeLocation(settings.youtubeLocation),
-      m_constants(settings.feedsLocation, settings.siteLocation, services.device),
+    : ScreenContext(parent), m_services(services), m_youtubeLocation(settings.youtubeLocation),
+      m_constants(settings.feedsLocation, settings.siteLocation, settings.makerLocation,
+                  services.device),
       m_sideMenuState(MenuClosed)
 {
     m_stack.append({u"HomeSmallView"_s, {}});
@@ -66,7 +67,8 @@ void DovrelNewsMobileApp::resultHTTP(const FeedElement &root)
 {
     // The answer leaves the retry timer alone: its count only grows.
     const WeatherTexts weather = HomeDocument::readWeather(root);
-    m_imageWeatherSource = QUrl(m_constants.WeatherImagesLocation() + weather.picture);
+    m_imageWeatherSource = QUrl(
+        SharedConstants::pictureLocation(m_constants.WeatherImagesLocation(), weather.picture));
     m_imageWeatherVisible = true;
     m_cityText = weather.city;
     m_tempText = weather.currentTemp + u"C°"_s;
@@ -128,7 +130,10 @@ void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params,
 {
     if (!ScreenCatalog::find(screen))
         return;
+    if (m_current)
+        m_stack.last().place = m_current->place();
     m_stack.append({screen, params});
+    m_lastActionBarMode = transition.actionBarMode();
     showTop(transition.duration());
 }
 
@@ -142,6 +147,7 @@ void DovrelNewsMobileApp::pop(const SlideTransition &transition)
     if (m_stack.size() <= 1)
         return;
     m_stack.removeLast();
+    m_lastActionBarMode = transition.actionBarMode();
     showTop(transition.duration());
 }
 
@@ -159,6 +165,8 @@ void DovrelNewsMobileApp::showTop(int transitionMs)
         m_leaving.pop_front();
     m_current.reset(m_screenMaker ? m_screenMaker(*this, top.screen, top.params)
                                   : entry->create(*this, top.params));
+    if (top.place)
+        m_current->restorePlace(*top.place);
     if (entry->back != ScreenCatalog::Show::Unchanged)
         setImageBackVisible(entry->back == ScreenCatalog::Show::Shown);
     if (entry->weather != ScreenCatalog::Show::Unchanged)
@@ -249,13 +257,19 @@ void DovrelNewsMobileApp::quitApplication()
 
 void DovrelNewsMobileApp::ImScrolling(double newValue, double oldValue)
 {
+    if (m_imBusy) {
+        m_positionWhileBusy = newValue;
+        return;
+    }
     const bool down = newValue - oldValue > HeaderStep;
     const bool up = oldValue - newValue > HeaderStep;
-    if (m_imBusy || (!down && !up))
+    if (!down && !up)
         return;
     if (down && newValue <= 0)
         return; // a pull beyond the top never collapses the header
     m_imBusy = true;
+    m_effectStartPosition = newValue;
+    m_headerCollapsed = down;
     Q_EMIT ImBusyChanged();
     if (down)
         Q_EMIT playSlideDown();
@@ -265,6 +279,7 @@ void DovrelNewsMobileApp::ImScrolling(double newValue, double oldValue)
 
 void DovrelNewsMobileApp::SlideUp()
 {
+    m_headerCollapsed = false;
     Q_EMIT playSlideUp();
 }
 
@@ -274,6 +289,16 @@ void DovrelNewsMobileApp::headerEffectFinished()
         return;
     m_imBusy = false;
     Q_EMIT ImBusyChanged();
+    // Steps that came meanwhile were not acted on; the latest position counts
+    // once, from where the effect started, and only where it undoes the
+    // effect, so a reader who scrolled back to the top gets the header back.
+    const std::optional<double> latest = std::exchange(m_positionWhileBusy, std::nullopt);
+    if (!latest)
+        return;
+    const double step = *latest - m_effectStartPosition;
+    const bool undoes = m_headerCollapsed ? -step > HeaderStep : step > HeaderStep;
+    if (undoes)
+        ImScrolling(*latest, m_effectStartPosition);
 }
 
 void DovrelNewsMobileApp::applicationReturnedToForeground()

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FeedElement;
 class FeedRequest;
@@ -23,7 +24,7 @@ struct AppSettings;
 
 // The application object: the screen stack, the action bar's own controls,
 // the side-menu state and what every screen shares.
-class DovrelNewsMobileApp : public QObject, public ScreenContext
+class DovrelNewsMobileApp : public ScreenContext
 {
     Q_OBJECT
     QML_ELEMENT
@@ -51,6 +52,8 @@ class DovrelNewsMobileApp : public QObject, public ScreenContext
     Q_PROPERTY(int stackDepth READ stackDepth NOTIFY screenChanged)
     Q_PROPERTY(bool quitItemAvailable READ quitItemAvailable NOTIFY screenChanged)
     Q_PROPERTY(int lastTransitionDuration READ lastTransitionDuration NOTIFY screenChanged)
+    Q_PROPERTY(
+        QString lastTransitionActionBarMode READ lastTransitionActionBarMode NOTIFY screenChanged)
     Q_PROPERTY(bool ImBusy READ ImBusy NOTIFY ImBusyChanged)
 
 public:
@@ -105,6 +108,8 @@ public:
     {
         QString screen;
         QVariantMap params;
+        // Taken when another screen covers this one.
+        std::optional<ListPlace> place = std::nullopt;
     };
     // An unknown screen name is ignored.
     void push(const QString &screen, const QVariantMap &params,
@@ -117,6 +122,7 @@ public:
     QUrl currentScreenSource() const;
     // The transition of the latest change of the top screen.
     int lastTransitionDuration() const { return m_lastTransitionMs; }
+    const QString &lastTransitionActionBarMode() const { return m_lastActionBarMode; }
     // The view of a screen that left is gone, so its logic can go too:
     // freeing it first would leave the sliding view bound to nothing.
     Q_INVOKABLE void screenViewDestroyed(Screen *screen);
@@ -151,7 +157,8 @@ public:
     // The header collapse rule: called with each new vertical position of
     // the home page's content and the one before it. A step of more than 25
     // down collapses the header, one of more than 25 up restores it; steps
-    // that come while an effect plays are dropped.
+    // that come while an effect plays start no other one, but when it ends
+    // the latest position is applied once.
     Q_INVOKABLE void ImScrolling(double newValue, double oldValue) override;
     bool ImBusy() const { return m_imBusy; }
     // Restores the header whatever it shows (the home screen leaving).
@@ -160,9 +167,6 @@ public:
     Q_INVOKABLE void headerEffectFinished();
 
 Q_SIGNALS:
-    void ViewCoofChanged();
-    void hideViewsChanged();
-    void BreakingNewsOpenedChanged();
     void sideMenuStateChanged();
     void controlsChanged();
     void weatherChanged();
@@ -207,5 +211,9 @@ private:
     // out after the screen has left the top.
     std::deque<std::unique_ptr<Screen>> m_leaving;
     int m_lastTransitionMs = 0;
+    QString m_lastActionBarMode;
     bool m_imBusy = false;
+    bool m_headerCollapsed = false;
+    double m_effectStartPosition = 0;
+    std::optional<double> m_positionWhileBusy;
 };

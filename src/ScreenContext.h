@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 class QUrl;
 class SharedConstants;
@@ -9,11 +11,16 @@ struct AppServices;
 
 // What a screen or a block reaches of the shell: the services, the shared
 // constants, the stack, the action bar and side menu it drives, and the
-// states the screens share. The shell implements it; a test of one screen
-// or block fakes it, without a shell.
-class ScreenContext
+// states the screens share, with their changes. The shell implements it; a
+// test of one screen or block fakes it, without a shell.
+class ScreenContext : public QObject
 {
+    Q_OBJECT
+    QML_ANONYMOUS
+
 public:
+    using QObject::QObject;
+
     virtual AppServices &services() = 0;
     // YouTube's web host, where the embed pages are.
     virtual const QUrl &youtubeLocation() const = 0;
@@ -43,6 +50,8 @@ public:
     virtual bool BreakingNewsOpened() const = 0;
     virtual void setBreakingNewsOpened(bool opened) = 0;
 
-protected:
-    ~ScreenContext() = default;
+Q_SIGNALS:
+    void ViewCoofChanged();
+    void hideViewsChanged();
+    void BreakingNewsOpenedChanged();
 };

@@ -14,7 +14,7 @@ QString pathSegment(const QString &text)
 } // namespace
 
 SharedConstants::SharedConstants(const QUrl &feedsLocation, const QUrl &siteLocation,
-                                 Device &device, QObject *parent)
+                                 const QUrl &makerLocation, Device &device, QObject *parent)
     : QObject(parent), strPullText(u"اسحب للتحديث..."_s), strReleaseText(u"حرر للتحديث"_s),
       strLoadingText(u"تحميل..."_s),
       errorMsgInternetConnection(
@@ -23,7 +23,8 @@ SharedConstants::SharedConstants(const QUrl &feedsLocation, const QUrl &siteLoca
       strCategoryColor_Inactive(u"#D4D4D4"_s), strCategoryColor_Active(u"#FFFFFF"_s),
       ACTION_BAR_MODE_NONE(u"none"_s), m_device(device),
       m_feedsLocation(feedsLocation.toString(QUrl::FullyEncoded)),
-      m_siteLocation(siteLocation.toString(QUrl::FullyEncoded))
+      m_siteLocation(siteLocation.toString(QUrl::FullyEncoded)),
+      m_makerLocation(makerLocation.toString(QUrl::FullyEncoded))
 {}
 
 QString SharedConstants::NewsImagesLocation() const
@@ -44,6 +45,13 @@ QString SharedConstants::WeatherImagesLocation() const
 QString SharedConstants::GalleryImagesLocation() const
 {
     return m_siteLocation + u"GalleryImages/"_s;
+}
+
+QString SharedConstants::pictureLocation(const QString &folder, const QString &fileName)
+{
+    if (fileName.trimmed().isEmpty())
+        return {};
+    return folder + fileName;
 }
 
 QString SharedConstants::getNewsUrl(const QString &newsId, const QString &title) const

@@ -33,6 +33,7 @@ class SharedConstants : public QObject
     Q_PROPERTY(QColor strCategoryColor_Active MEMBER strCategoryColor_Active CONSTANT)
     Q_PROPERTY(QString strFeedsLocation READ strFeedsLocation CONSTANT)
     Q_PROPERTY(QString strSiteLocation READ strSiteLocation CONSTANT)
+    Q_PROPERTY(QString strMakerLocation READ strMakerLocation CONSTANT)
     Q_PROPERTY(QString NewsImagesLocation READ NewsImagesLocation CONSTANT)
     Q_PROPERTY(QString VideosImagesLocation READ VideosImagesLocation CONSTANT)
     Q_PROPERTY(QString WeatherImagesLocation READ WeatherImagesLocation CONSTANT)
@@ -43,8 +44,8 @@ public:
     static constexpr int DesignWidth = 750;
     static constexpr double DesignMenuWidth = 602;
 
-    SharedConstants(const QUrl &feedsLocation, const QUrl &siteLocation, Device &device,
-                    QObject *parent = nullptr);
+    SharedConstants(const QUrl &feedsLocation, const QUrl &siteLocation, const QUrl &makerLocation,
+                    Device &device, QObject *parent = nullptr);
 
     const QString strPullText;
     const QString strReleaseText;
@@ -67,10 +68,16 @@ public:
 
     QString strFeedsLocation() const { return m_feedsLocation; }
     QString strSiteLocation() const { return m_siteLocation; }
+    // The maker's web site, opened in the browser.
+    QString strMakerLocation() const { return m_makerLocation; }
     QString NewsImagesLocation() const;
     QString VideosImagesLocation() const;
     QString WeatherImagesLocation() const;
     QString GalleryImagesLocation() const;
+    // A picture of a document: its image folder followed by the file name.
+    // An empty or blank name is no picture: an empty location, so nothing is
+    // requested (not the folder itself) and the placeholder stays.
+    static QString pictureLocation(const QString &folder, const QString &fileName);
 
     // The site's pages of an article and of a video. The id and the title are
     // each escaped as one path segment, so neither can leave its place.
@@ -87,6 +94,7 @@ private:
     Device &m_device;
     const QString m_feedsLocation;
     const QString m_siteLocation;
+    const QString m_makerLocation;
     double m_appWidth = DesignWidth;
     double m_appHeight = DesignWidth;
     double m_ratio = 1;

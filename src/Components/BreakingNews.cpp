@@ -10,6 +10,10 @@
 #include "feed/FeedListModel.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -19,6 +23,8 @@ const QString Collapsed = u"Two"_s;
 const QString ItemsList = u"lstTopBreakingNews"_s;
 const QString Item = u"TopBreakingNews"_s;
 const QString NewsIdElement = u"NewsID"_s;
+// The strip's width is the sum of its items' widths, each a scaled width.
+constexpr double LayoutTolerance = 0.5;
 
 } // namespace
 
@@ -43,10 +49,13 @@ BreakingNews::BreakingNews(ScreenContext &shell, QObject *parent)
     connect(m_alignDelay, &Timer::timeout, this, &BreakingNews::alignTopNewsToRight);
     connect(m_showDelay, &Timer::timeout, this, &BreakingNews::ShowBreaking);
     connect(shell.sharedConstants(), &SharedConstants::sizeChanged, this, [this] {
+        keepItemAcrossResize();
         Q_EMIT sizeChanged();
         Q_EMIT frameHeightChanged();
     });
+    connect(this, &BreakingNews::readingsChanged, this, &BreakingNews::realignAfterResize);
     m_myBreakingInterval->start(RotationIntervalMs);
+    m_laidOutWidth = width();
 
     const bool opened = m_shell.BreakingNewsOpened();
     m_state = opened ? Opened : Collapsed;
@@ -122,6 +131,8 @@ void BreakingNews::CallService()
 
 void BreakingNews::resultHTTP(const FeedElement &root)
 {
+    // The alignment of the new content takes over.
+    m_realignItem.reset();
     m_model->replace(root.items(ItemsList, Item));
     const bool hasItems = m_model->count() > 0;
     setShown(hasItems);
@@ -180,6 +191,36 @@ void BreakingNews::topBreakingNewsScroller_touchEndHandler()
     if (const std::optional<double> to = CarouselMath::snapBreakingNews(m_stripX, width()))
         Q_EMIT animateStrip(*to, SnapDurationMs);
     m_myBreakingInterval->start(RotationIntervalMs);
+}
+
+void BreakingNews::topBreakingNewsScrollerTouched(bool down)
+{
+    if (down)
+        topBreakingNewsScroller_touchStartHandler();
+    else
+        topBreakingNewsScroller_touchEndHandler();
+}
+
+void BreakingNews::keepItemAcrossResize()
+{
+    const double oldWidth = std::exchange(m_laidOutWidth, width());
+    // An item still waiting from an earlier resize stays the one to show.
+    if (m_realignItem || oldWidth == m_laidOutWidth || oldWidth <= 0 || m_stripContentWidth <= 0 ||
+        m_model->count() == 0)
+        return;
+    // The item nearest to the view, as a swipe's end takes it.
+    const double item = CarouselMath::roundHalfUp(m_stripX / oldWidth);
+    m_realignItem = std::clamp(item, 0.0, double(m_model->count() - 1));
+}
+
+void BreakingNews::realignAfterResize()
+{
+    // Wait until the strip has been laid out again at the new width.
+    if (!m_realignItem ||
+        std::abs(m_stripContentWidth - m_model->count() * width()) > LayoutTolerance)
+        return;
+    const double x = *std::exchange(m_realignItem, std::nullopt) * width();
+    Q_EMIT placeStrip(x);
 }
 
 void BreakingNews::lstLatestBreakingNews_clickHandler(int row)

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class FeedCycle;
 class FeedElement;
 class FeedRequest;
@@ -80,8 +82,10 @@ public:
     Q_INVOKABLE void ShowBreaking();
     // Puts the strip at its right-hand end; ignored before it is laid out.
     Q_INVOKABLE void alignTopNewsToRight();
-    Q_INVOKABLE void topBreakingNewsScroller_touchStartHandler();
-    Q_INVOKABLE void topBreakingNewsScroller_touchEndHandler();
+    void topBreakingNewsScroller_touchStartHandler();
+    void topBreakingNewsScroller_touchEndHandler();
+    // The start (true) and the end (false) of a touch on the strip.
+    Q_INVOKABLE void topBreakingNewsScrollerTouched(bool down);
     // A tap on an item of the strip: opens its article when its id is above 0.
     Q_INVOKABLE void lstLatestBreakingNews_clickHandler(int row);
 
@@ -114,6 +118,10 @@ private:
     void setShown(bool shown);
     void setStripVisible(bool visible);
     Timer *makeTimer(bool singleShot);
+    // A new application width: the item in view stays in view, on a whole
+    // item, once the strip is laid out again.
+    void keepItemAcrossResize();
+    void realignAfterResize();
 
     ScreenContext &m_shell;
     SlideTransition m_transition;
@@ -130,6 +138,8 @@ private:
     bool m_shown = true;
     bool m_stripVisible = true;
     double m_openHeight = 0;
+    double m_laidOutWidth = 0;
+    std::optional<double> m_realignItem; // counted from the left-hand end
 
     double m_stripX = 0;
     double m_stripContentWidth = 0;

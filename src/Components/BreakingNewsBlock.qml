@@ -17,6 +17,8 @@ Item {
     width: block.width
     height: bcBreakingNews.height
     visible: block.shown
+    // Above the blocks after it, which the header row's touch target reaches into.
+    z: 1
 
     Binding { target: root.block; property: "openHeight"; value: breakingNewsContent.height }
     Binding { target: root.block; property: "stripX"; value: topBreakingNewsScroller.contentX }
@@ -122,10 +124,6 @@ Item {
                     font.pixelSize: 16 * root.ratio
                     rotation: root.block.arrowRotation
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.block.iconBreakingClick()
-                }
             }
 
             // Keeps its height while the strip is hidden, so the open height
@@ -145,8 +143,11 @@ Item {
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     visible: root.block.stripVisible
-                    onDragStarted: root.block.topBreakingNewsScroller_touchStartHandler()
-                    onDragEnded: root.block.topBreakingNewsScroller_touchEndHandler()
+
+                    TouchWatcher {
+                        parent: topBreakingNewsScroller
+                        onTouched: (down) => root.block.topBreakingNewsScrollerTouched(down)
+                    }
 
                     // Mirrored with the window, so the first item sits at the
                     // right-hand end while contentX still counts from the left.
@@ -175,5 +176,15 @@ Item {
                 }
             }
         }
+    }
+
+    // The header row is drawn thinner than a finger: its touch target reaches
+    // down from it, over the strip's top or, when the block is closed, over
+    // what follows. Outside the frame, whose clip would cut it.
+    TouchTarget {
+        objectName: "headerBreakingNewsTouchTarget"
+        width: headerRow.width
+        height: Math.max(minimumSize, headerRow.height)
+        onClicked: root.block.iconBreakingClick()
     }
 }

@@ -1,5 +1,6 @@
 #include "CarouselMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace CarouselMath {
@@ -82,11 +83,16 @@ std::optional<double> rotateVideos(double x, double contentWidth, double pageWid
 {
     if (!laidOut(pageWidth) || !laidOut(width) || !readable(x, contentWidth))
         return std::nullopt;
-    if (std::abs(x) <= PositionTolerance)
-        return contentWidth - width;
-    const double rest = contentWidth - x;
-    if (std::abs(rest - std::round(rest / pageWidth) * pageWidth) <= PositionTolerance)
-        return x - width;
+    const double start = contentWidth - width;
+    // The left-hand end, or beyond it where a snap to the last page puts the
+    // carousel: back to the start.
+    if (x <= PositionTolerance)
+        return start;
+    // Resting on a page: a whole number of pages left of the start. The last
+    // page rests at the left-hand end, not beyond it.
+    const double fromStart = start - x;
+    if (std::abs(fromStart - std::round(fromStart / pageWidth) * pageWidth) <= PositionTolerance)
+        return std::max(x - pageWidth, 0.0);
     return std::nullopt;
 }
 

@@ -23,7 +23,9 @@ std::optional<double> rotateTopNews(double x, double contentWidth, double visibl
 std::optional<double> snapTopNews(double x, double contentWidth, double itemWidth);
 
 // Top videos, pages pageWidth wide in a carousel width wide: one step of
-// `rotateVideos`.
+// `rotateVideos`. The carousel starts at x = C − W and each step moves it one
+// page further left, the last page to x = 0; from there it goes back to the
+// start. Anywhere else (a drag left it between pages) it stays.
 std::optional<double> rotateVideos(double x, double contentWidth, double pageWidth, double width);
 // Top videos: the dot that a rotation step makes active, if any; the other
 // dots keep their colours.

@@ -31,5 +31,14 @@ Item {
     }
     Accessible.role: Accessible.Button
     Accessible.name: title.text
-    TapHandler { onTapped: heading.tapped() }
+    // Reaches a little past the heading, over the blocks beside it: the
+    // heading lies above them.
+    z: 1
+    TouchTarget {
+        objectName: heading.objectName + "TouchTarget"
+        anchors.centerIn: parent
+        width: parent.width
+        height: Math.max(minimumSize, parent.height)
+        onClicked: heading.tapped()
+    }
 }

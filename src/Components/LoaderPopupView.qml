@@ -2,26 +2,28 @@ import QtQuick
 import Dovrel
 
 // The loading popup: a 60 x 60 box without background holding the looping
-// animation.
+// animation where the popup says.
 Item {
     id: box
     required property LoaderPopup popup
 
+    objectName: "loaderPopup"
     x: popup.x
     y: popup.y
     width: popup.width
     height: popup.height
     visible: popup.opened
-    z: 10
 
     Item {
         id: grp
         anchors.fill: parent
         Spinner {
             id: test
-            anchors.centerIn: parent
-            width: 30
-            height: 30
+            objectName: "loaderAnimation"
+            x: box.popup.animationX
+            y: box.popup.animationY
+            width: box.popup.animationSize
+            height: box.popup.animationSize
             Accessible.role: Accessible.Indicator
             Accessible.name: "جار التحميل"
         }

@@ -12,10 +12,10 @@ Item {
     width: popup.width
     height: popup.height
     visible: popup.shown
-    z: 10
 
     Rectangle {
         id: grp
+        objectName: "messageBox"
         x: popupView.popup.groupX
         y: popupView.popup.groupY
         width: popupView.popup.groupWidth

@@ -1,8 +1,8 @@
 import QtQuick
 import Dovrel
 
-// The pull indicator (arrow and text) while pulled, and the loading
-// indicator while the refresh loads; the state alone decides which shows.
+// The pull indicator (arrow and text), shown only while pulled, just above
+// the dragged content.
 Item {
     id: indicator
     required property PullToRefresh pull
@@ -42,28 +42,5 @@ Item {
             color: "#555555"
             font.pixelSize: 26 * indicator.ratio
         }
-    }
-
-    Row {
-        id: loadGroup
-        objectName: "loadGroup"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 8 * indicator.ratio
-        spacing: 8 * indicator.ratio
-        visible: indicator.pull.state === "loading"
-
-        Spinner {
-            width: 25
-            height: 25
-        }
-        RtlText {
-            id: loadanim
-            anchors.verticalCenter: parent.verticalCenter
-            text: indicator.shell.sharedConstants.strLoadingText
-            color: "#555555"
-            font.pixelSize: 24 * indicator.ratio
-        }
-        Accessible.role: Accessible.Indicator
-        Accessible.name: "جار التحديث"
     }
 }

@@ -1,39 +1,47 @@
 import QtQuick
 import Dovrel
 
-// A share control: its picture and caption on a coloured pill.
-Rectangle {
+// A share control: its picture and caption on a coloured pill, in a touch
+// target at least 44 units high.
+TouchTarget {
     id: button
     required property real ratio
     required property string icon
     required property string label
     required property string accessibleName
+    property alias color: pill.color
     signal tapped()
 
-    width: row.implicitWidth + 36 * ratio
-    height: 64 * ratio
-    radius: height / 2
+    control: pill
+    onClicked: button.tapped()
 
-    Row {
-        id: row
+    Rectangle {
+        id: pill
         anchors.centerIn: parent
-        spacing: 10 * button.ratio
-        Image {
-            anchors.verticalCenter: parent.verticalCenter
-            width: 36 * button.ratio
-            height: width
-            source: button.icon
-            sourceSize: Qt.size(width, height)
-        }
-        RtlText {
-            anchors.verticalCenter: parent.verticalCenter
-            text: button.label
-            color: "white"
-            font.pixelSize: 24 * button.ratio
+        implicitWidth: row.implicitWidth + 36 * button.ratio
+        implicitHeight: 64 * button.ratio
+        radius: height / 2
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 10 * button.ratio
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 36 * button.ratio
+                height: width
+                source: button.icon
+                sourceSize: Qt.size(width, height)
+            }
+            RtlText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.label
+                color: "white"
+                font.pixelSize: 24 * button.ratio
+            }
         }
     }
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    TapHandler { onTapped: button.tapped() }
 }

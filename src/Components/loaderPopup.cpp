@@ -33,3 +33,8 @@ double loaderPopup::y() const
 {
     return m_constants.AppHeight() / 2 - m_constants.intMainLoaderHeight / 2.0;
 }
+
+double loaderPopup::animationX() const
+{
+    return m_constants.intMainLoaderWidth / 2.0 - AnimationSize / 2.0;
+}

@@ -19,6 +19,9 @@ class loaderPopup : public QObject, public FeedLoadingPopup
     Q_PROPERTY(double y READ y NOTIFY geometryChanged)
     Q_PROPERTY(int width READ width CONSTANT)
     Q_PROPERTY(int height READ height CONSTANT)
+    Q_PROPERTY(double animationX READ animationX CONSTANT)
+    Q_PROPERTY(double animationY READ animationY CONSTANT)
+    Q_PROPERTY(int animationSize READ animationSize CONSTANT)
 
 public:
     static constexpr int BoxSize = 60;
@@ -34,6 +37,12 @@ public:
     double y() const;
     int width() const { return BoxSize; }
     int height() const { return BoxSize; }
+    // The animation's place in the box: across from the application's
+    // centre and at the box's top, which keeps it clear of the error popup's
+    // message box below the centre.
+    double animationX() const;
+    double animationY() const { return 0; }
+    int animationSize() const { return AnimationSize; }
 
 Q_SIGNALS:
     void openedChanged();

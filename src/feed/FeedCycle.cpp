@@ -14,18 +14,21 @@ FeedRequest *FeedCycle::addRequest(FeedRequest::Endpoint endpoint, Role role,
                                    FeedRequest::ResultHandler onResult,
                                    FeedRequest::FailureHandler onFailure)
 {
+    const qsizetype entry = m_entries.size();
     auto *request = new FeedRequest(
         m_client, std::move(endpoint),
-        [this, role, onResult = std::move(onResult)](const FeedElement &root) {
-            answered(role, onResult, root);
+        [this, entry, onResult = std::move(onResult)](const FeedElement &root) {
+            answered(entry, onResult, root);
         },
-        [this, role, onFailure = std::move(onFailure)] { failed(role, onFailure); }, this);
+        [this, entry, onFailure = std::move(onFailure)] { failed(entry, onFailure); }, this);
     m_entries.append({request, role});
     return request;
 }
 
 void FeedCycle::load(FeedRequest *request)
 {
+    if (!m_loading.contains(request))
+        m_loading.append(request);
     m_loader->open();
     send(request);
 }
@@ -37,19 +40,28 @@ void FeedCycle::send(FeedRequest *request)
     request->send();
 }
 
-void FeedCycle::answered(const Role &role, const FeedRequest::ResultHandler &onResult,
+void FeedCycle::cancel(FeedRequest *request)
+{
+    request->cancel();
+    releaseLoader(request);
+}
+
+void FeedCycle::answered(qsizetype entry, const FeedRequest::ResultHandler &onResult,
                          const FeedElement &root)
 {
-    if (m_options.retry == Retry::UntilAnswer && m_timer->currentCount() > 0)
+    const auto [request, role] = m_entries.at(entry);
+    // Another request's answer says nothing about the one being retried.
+    if (m_options.retry == Retry::UntilAnswer && role.retried && m_timer->currentCount() > 0)
         resetTimerAndHideMessage();
     if (onResult)
         onResult(root);
     if (role.answerClosesLoader)
-        m_loader->close();
+        releaseLoader(request);
 }
 
-void FeedCycle::failed(const Role &role, const FeedRequest::FailureHandler &onFailure)
+void FeedCycle::failed(qsizetype entry, const FeedRequest::FailureHandler &onFailure)
 {
+    const auto [request, role] = m_entries.at(entry);
     if (m_options.errorPopup && role.failureShowsMessage) {
         if (!m_message)
             m_message = &m_popups.errorPopup();
@@ -59,9 +71,16 @@ void FeedCycle::failed(const Role &role, const FeedRequest::FailureHandler &onFa
     if (m_options.retry != Retry::None && role.retried)
         m_timer->start();
     if (role.failureClosesLoader)
-        m_loader->close();
+        releaseLoader(request);
     if (onFailure)
         onFailure();
+}
+
+void FeedCycle::releaseLoader(const FeedRequest *request)
+{
+    m_loading.removeOne(request);
+    if (m_loading.isEmpty())
+        m_loader->close();
 }
 
 void FeedCycle::resetTimerAndHideMessage()

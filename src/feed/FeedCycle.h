@@ -34,7 +34,8 @@ public:
     // How one request takes part in the cycle.
     struct Role
     {
-        bool retried = true;      // its failure starts the timer
+        // Its failure starts the timer, and only its answer ends the retry.
+        bool retried = true;
         bool resentOnTick = true; // a tick sends it again
         bool answerClosesLoader = true;
         bool failureClosesLoader = false;
@@ -48,10 +49,14 @@ public:
                             FeedRequest::ResultHandler onResult,
                             FeedRequest::FailureHandler onFailure = {});
 
-    // Opens the loading popup, then sends.
+    // Opens the loading popup, then sends. The popup stays open until every
+    // request loaded with it has been answered (or has failed, where its
+    // role closes the popup then) or cancelled.
     void load(FeedRequest *request);
     // Sends without touching the loading popup.
     void send(FeedRequest *request);
+    // Drops the request's sends still out; it no longer holds the popup open.
+    void cancel(FeedRequest *request);
 
     RetryTimer &timer() { return *m_timer; }
 
@@ -62,9 +67,10 @@ private:
         Role role;
     };
 
-    void answered(const Role &role, const FeedRequest::ResultHandler &onResult,
+    void answered(qsizetype entry, const FeedRequest::ResultHandler &onResult,
                   const FeedElement &root);
-    void failed(const Role &role, const FeedRequest::FailureHandler &onFailure);
+    void failed(qsizetype entry, const FeedRequest::FailureHandler &onFailure);
+    void releaseLoader(const FeedRequest *request);
     void resetTimerAndHideMessage();
     void resendOnTick();
 
@@ -76,4 +82,5 @@ private:
     FeedLoadingPopup *m_loader;
     FeedErrorPopup *m_message = nullptr;
     QList<Entry> m_entries;
+    QList<const FeedRequest *> m_loading; // awaited with the loading popup
 };

@@ -1,5 +1,7 @@
 #include "FeedListModel.h"
 
+#include "SharedConstants.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -26,9 +28,15 @@ QVariant FeedListModel::data(const QModelIndex &index, int role) const
         return {};
     const Role &r = m_roles.at(roleIndex);
     const QString &text = m_rows.at(index.row()).at(roleIndex);
-    if (r.kind == Role::Kind::Flag)
+    switch (r.kind) {
+    case Role::Kind::Flag:
         return text == "True"_L1;
-    return QString(r.prefix + text);
+    case Role::Kind::Picture:
+        return SharedConstants::pictureLocation(r.folder, text);
+    case Role::Kind::Text:
+        break;
+    }
+    return text;
 }
 
 QHash<int, QByteArray> FeedListModel::roleNames() const
@@ -49,6 +57,20 @@ QString FeedListModel::text(int row, const QString &path) const
             return m_rows.at(row).at(i);
     }
     return {};
+}
+
+int FeedListModel::rowOf(const QString &path, const QString &text) const
+{
+    const auto role = std::find_if(m_roles.cbegin(), m_roles.cend(),
+                                   [&path](const Role &r) { return r.path == path; });
+    if (role == m_roles.cend())
+        return -1;
+    const qsizetype column = role - m_roles.cbegin();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).at(column) == text)
+            return row;
+    }
+    return -1;
 }
 
 QList<QStringList> FeedListModel::rowsOf(const QList<FeedElement> &items) const

@@ -21,15 +21,15 @@ public:
     {
         enum class Kind
         {
-            Text, // the element's text, as sent
-            Flag, // true only for the text "True"
+            Text,    // the element's text, as sent
+            Flag,    // true only for the text "True"
+            Picture, // a file name in folder, given as the picture's location
         };
         QByteArray name;
         QString path;
         Kind kind = Kind::Text;
-        // Put before a text: an image folder turns a file name into the
-        // picture's location.
-        QString prefix = {};
+        // The image folder of a picture.
+        QString folder = {};
     };
     // Every row also has "evenRow", true at positions 0, 2, 4, ...
     static constexpr char EvenRowRole[] = "evenRow";
@@ -44,6 +44,8 @@ public:
     // The text at a role's path in one row, as sent; empty for a row or path
     // that does not exist.
     Q_INVOKABLE QString text(int row, const QString &path) const;
+    // The first row whose text at a role's path is text; -1 if none.
+    int rowOf(const QString &path, const QString &text) const;
 
     void replace(const QList<FeedElement> &items);
     void append(const QList<FeedElement> &items);

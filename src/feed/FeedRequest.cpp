@@ -8,10 +8,7 @@ FeedRequest::FeedRequest(FeedClient &client, Endpoint endpoint, ResultHandler on
 
 FeedRequest::~FeedRequest()
 {
-    for (const QPointer<HttpReply> &reply : std::as_const(m_outstanding)) {
-        if (reply)
-            reply->abort();
-    }
+    cancel();
 }
 
 void FeedRequest::setValues(FeedValues values)
@@ -30,15 +27,19 @@ int FeedRequest::outstanding() const
     return int(m_outstanding.size());
 }
 
+void FeedRequest::cancel()
+{
+    for (const QPointer<HttpReply> &reply : std::as_const(m_outstanding)) {
+        if (reply)
+            reply->abort();
+    }
+    m_outstanding.clear();
+}
+
 void FeedRequest::send()
 {
-    if (m_endpoint.concurrency == Concurrency::Last) {
-        for (const QPointer<HttpReply> &reply : std::as_const(m_outstanding)) {
-            if (reply)
-                reply->abort();
-        }
-        m_outstanding.clear();
-    }
+    if (m_endpoint.concurrency == Concurrency::Last)
+        cancel();
 
     HttpRequest request;
     request.url = location();

@@ -37,6 +37,8 @@ public:
     QUrl location() const;
 
     void send();
+    // Drops every send still out: none of them is delivered.
+    void cancel();
     int outstanding() const;
 
     // A request object made for one send, freed once that send is delivered.

@@ -26,21 +26,33 @@ LoadMore LoadMore::forCategoryVideoListing(PageRequest request)
 
 void LoadMore::propertyChangeHandler(const QString &property, double distanceToEnd)
 {
-    if (property != u"verticalScrollPosition"_s || !m_armed)
+    if (!m_armed)
         return;
+    // Any reading that shows the end out of view means the end was left: the
+    // content's new size after a page says so without a move.
+    if (distanceToEnd > 0) {
+        m_leftTheEnd = true;
+        return;
+    }
     // A NaN distance (content not measured yet) fails this test too.
-    if (!(distanceToEnd <= 0))
+    if (property != u"verticalScrollPosition"_s || !(distanceToEnd <= 0))
+        return;
+    // Reaching the end counts once: after a page the list re-measures its
+    // grown content, and a report from before that must not fetch another.
+    if (!m_leftTheEnd)
         return;
     if (m_busy && m_busy() != u"0"_s)
         return;
     m_armed = false;
+    m_leftTheEnd = false;
     if (m_request)
         m_request(index());
 }
 
-LoadMore::Apply LoadMore::pageResult(int itemCount)
+LoadMore::Apply LoadMore::pageResult(const QString &sentIndex, int itemCount)
 {
-    const bool first = m_index == 0;
+    const qint64 sent = sentIndex.toLongLong();
+    const bool first = sent == 0;
     switch (m_rules) {
     case Rules::ReArmOnItems:
         // The first page fills an emptied list; an empty later page means the
@@ -54,13 +66,14 @@ LoadMore::Apply LoadMore::pageResult(int itemCount)
             m_armed = true;
         break;
     }
-    m_index += m_pageSize;
+    m_index = sent + m_pageSize;
     return first ? Apply::Replace : Apply::Append;
 }
 
-void LoadMore::reset()
+void LoadMore::reset(qint64 next)
 {
-    m_index = 0;
+    m_index = next;
+    m_leftTheEnd = true; // the content is new: its end has not been reached
     if (m_armOnReset)
         m_armed = true;
 }

@@ -6,11 +6,13 @@
 
 // Load-more of one paged list: watches the scrolled content's position
 // changes while armed and asks for the next page when the end is reached.
+// After a request the end must be left before it fires again.
 //
 // LoadMore keeps only the trigger and the index. The owning screen's page
 // request opens the loading popup, sets its busy flag and sends; on the result
 // the screen asks pageResult() whether to replace or append the page's items,
-// then clears its busy flag and closes the popup.
+// then clears its busy flag and closes the popup. A page still out when the
+// list starts afresh belongs to the old list: the screen drops it.
 class LoadMore
 {
 public:
@@ -34,21 +36,26 @@ public:
     static LoadMore forCategoryVideoListing(PageRequest request);
 
     // A property of the scrolled content changed; distanceToEnd is the end
-    // position minus the current one.
+    // position minus the current one. Only a change of "verticalScrollPosition"
+    // asks for a page; a reading of any property that shows the end out of
+    // view (the content's new size after a page, say) counts as leaving it.
     void propertyChangeHandler(const QString &property, double distanceToEnd);
 
-    // A page arrived with itemCount items: says how to apply it, then moves
-    // the index on and sets the trigger for the next page.
-    Apply pageResult(int itemCount);
+    // The page asked for with sentIndex arrived with itemCount items: says
+    // how to apply it, then moves the index on from the page's own index and
+    // sets the trigger for the next page. A page from index 0 fills the list
+    // anew; any other continues it.
+    Apply pageResult(const QString &sentIndex, int itemCount);
     // The page request failed: the trigger stays disarmed, the index as it
     // was (home view: until the next reset(); elsewhere the screen's retry
     // delivers the page later).
     void pageFailed() {}
 
-    // The list starts afresh from index 0: on the home view a home document
-    // was applied, which also arms; on the category news view a refresh
-    // leaves the trigger as it is; the video listing arms as when created.
-    void reset();
+    // The list starts afresh, holding the items before next: on the home view
+    // a home document was applied, which brings the first items itself and
+    // arms; on the category news view a refresh leaves the trigger as it is;
+    // the video listing arms as when created.
+    void reset(qint64 next = 0);
 
     QString index() const { return QString::number(m_index); }
     int pageSize() const { return m_pageSize; }
@@ -71,4 +78,5 @@ private:
     PageRequest m_request;
     BusyFlag m_busy;
     qint64 m_index = 0;
+    bool m_leftTheEnd = true;
 };

@@ -58,10 +58,12 @@ void PullToRefresh::onEnterFrame(double position)
 
 void PullToRefresh::onMouseStop(double position)
 {
-    // A refresh is under way: this release changes nothing and the touch that
-    // follows is still tracked.
-    if (m_state == u"loading"_s)
+    // A refresh is under way: this release changes nothing but ends the
+    // tracking, so an idle screen does no work per frame.
+    if (m_state == u"loading"_s) {
+        setTracking(false);
         return;
+    }
 
     if (m_state == u"pulled"_s && position < SCROLL_POSITION_TRIGGER_REFRESH) {
         setState(u"loading"_s);

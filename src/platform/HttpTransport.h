@@ -25,7 +25,7 @@ struct HttpResult
         Ok,           // an answer with a 2xx status
         HttpError,    // an answer with another status
         NetworkError, // refused, dropped, TLS failure, DNS, ...
-        TimedOut,     // no progress within the transfer time-out
+        TimedOut,     // no progress within the transfer time-out, or past the deadline
         TooLarge,     // the body passed the size bound
         Refused,      // not sent: the location is not allowed
     };

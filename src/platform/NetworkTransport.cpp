@@ -1,5 +1,7 @@
 #include "NetworkTransport.h"
 
+#include "Clock.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkReply>
@@ -10,30 +12,44 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// What the network stack may hold of an answer before we take it: the
+// answer itself is gathered here, where the size bound is checked.
+constexpr qint64 ReadBufferBytes = 64 * 1024;
+
 class NetworkReply final : public HttpReply
 {
 public:
-    NetworkReply(QNetworkReply *reply, qint64 maxBodyBytes) : m_reply(reply), m_max(maxBodyBytes)
+    NetworkReply(QNetworkReply *reply, Clock &clock, const NetworkTransport::Limits &limits)
+        : m_reply(reply), m_max(limits.maxBodyBytes)
     {
         reply->setParent(this);
+        reply->setReadBufferSize(ReadBufferBytes);
         connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
             if (NetworkTransport::isAllowedLocation(target))
                 Q_EMIT m_reply->redirectAllowed();
             else
                 fail(HttpResult::Outcome::Refused);
         });
-        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-            if (received > m_max)
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > m_max)
                 fail(HttpResult::Outcome::TooLarge);
         });
+        connect(reply, &QNetworkReply::readyRead, this, &NetworkReply::take);
         connect(reply, &QNetworkReply::finished, this, &NetworkReply::onFinished);
+        m_deadline = clock.createTimer(this);
+        m_deadline->setSingleShot(true);
+        connect(m_deadline, &Timer::timeout, this, [this] { fail(HttpResult::Outcome::TimedOut); });
+        m_deadline->start(limits.deadlineMs);
     }
 
     void abort() override
     {
         m_done = true;
+        m_deadline->stop();
         m_reply->disconnect(this);
         m_reply->abort();
+        m_body.clear();
         deleteLater();
     }
 
@@ -48,11 +64,25 @@ private:
         Q_EMIT finished(result);
     }
 
+    // Moves what arrived into the body, so the stack's buffer never fills
+    // past ReadBufferBytes, and stops the moment the body passes the bound.
+    void take()
+    {
+        m_body += m_reply->read(m_max + 1 - m_body.size());
+        if (m_body.size() > m_max)
+            fail(HttpResult::Outcome::TooLarge);
+    }
+
     void onFinished()
     {
         if (m_done)
             return;
+        if (m_reply->error() == QNetworkReply::NoError)
+            take();
+        if (m_done)
+            return;
         m_done = true;
+        m_deadline->stop();
         HttpResult result;
         const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         result.status = status.isValid() ? status.toInt() : 0;
@@ -64,18 +94,18 @@ private:
         else if (error != QNetworkReply::NoError)
             result.outcome = HttpResult::Outcome::NetworkError;
         else {
-            result.body = m_reply->readAll();
-            result.outcome = result.body.size() > m_max ? HttpResult::Outcome::TooLarge
-                                                        : HttpResult::Outcome::Ok;
-            if (!result.ok())
-                result.body.clear();
+            result.outcome = HttpResult::Outcome::Ok;
+            result.body = std::exchange(m_body, {});
         }
+        m_body.clear();
         deleteLater();
         Q_EMIT finished(result);
     }
 
     QNetworkReply *m_reply;
+    Timer *m_deadline;
     qint64 m_max;
+    QByteArray m_body;
     bool m_done = false;
 };
 
@@ -98,12 +128,12 @@ public:
 
 } // namespace
 
-NetworkTransport::NetworkTransport(QNetworkAccessManager &manager)
-    : NetworkTransport(manager, Limits{})
+NetworkTransport::NetworkTransport(QNetworkAccessManager &manager, Clock &clock)
+    : NetworkTransport(manager, clock, Limits{})
 {}
 
-NetworkTransport::NetworkTransport(QNetworkAccessManager &manager, Limits limits)
-    : m_manager(manager), m_limits(limits)
+NetworkTransport::NetworkTransport(QNetworkAccessManager &manager, Clock &clock, Limits limits)
+    : m_manager(manager), m_clock(clock), m_limits(limits)
 {
     configure(m_manager);
 }
@@ -149,5 +179,5 @@ HttpReply *NetworkTransport::send(const HttpRequest &request)
     } else {
         reply = m_manager.get(networkRequest);
     }
-    return new NetworkReply(reply, m_limits.maxBodyBytes);
+    return new NetworkReply(reply, m_clock, m_limits);
 }

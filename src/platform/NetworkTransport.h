@@ -4,20 +4,24 @@
 
 #include <QNetworkAccessManager>
 
+class Clock;
+
 // HTTP over QNetworkAccessManager with the rules every feed fetch needs: no
 // cleartext except to this machine, TLS errors fail, a hung transfer times
-// out, and an answer has a size bound.
+// out, every exchange has a deadline, and an answer has a size bound that
+// holds while it arrives.
 class NetworkTransport final : public HttpTransport
 {
 public:
     struct Limits
     {
-        int transferTimeoutMs = 20000;
+        int transferTimeoutMs = 20000; // with no byte arriving
+        int deadlineMs = 30000;        // for the whole exchange
         qint64 maxBodyBytes = 16 * 1024 * 1024;
     };
 
-    explicit NetworkTransport(QNetworkAccessManager &manager);
-    NetworkTransport(QNetworkAccessManager &manager, Limits limits);
+    NetworkTransport(QNetworkAccessManager &manager, Clock &clock);
+    NetworkTransport(QNetworkAccessManager &manager, Clock &clock, Limits limits);
 
     HttpReply *send(const HttpRequest &request) override;
 
@@ -28,5 +32,6 @@ public:
 
 private:
     QNetworkAccessManager &m_manager;
+    Clock &m_clock;
     Limits m_limits;
 };

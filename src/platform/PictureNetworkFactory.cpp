@@ -1,20 +1,80 @@
 #include "PictureNetworkFactory.h"
 
+#include "Clock.h"
 #include "NetworkTransport.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QNetworkReply>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+constexpr qint64 BufferMarginBytes = 1024 * 1024;
+
+// Holds one picture answer to the limits. The picture reader takes the body
+// only once it is complete, so the stack's buffer is the answer. The stack
+// stops filling it somewhat short of its size, so it gets a margin over the
+// bound; the first byte past the bound ends the transfer. Every failure is
+// an abort, which the reader shows as a picture that did not load.
+class PictureReplyGuard final : public QObject
+{
+public:
+    PictureReplyGuard(QNetworkReply *reply, Clock &clock,
+                      const PictureNetworkFactory::Limits &limits)
+        : QObject(reply), m_reply(reply), m_max(limits.maxBodyBytes)
+    {
+        reply->setReadBufferSize(m_max + BufferMarginBytes);
+        connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
+            if (NetworkTransport::isAllowedLocation(target))
+                Q_EMIT m_reply->redirectAllowed();
+            else
+                stop();
+        });
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > m_max)
+                stop();
+        });
+        // Progress counts what a reader took too; it is spaced out, though,
+        // and the one that passed the bound may never come while the buffer
+        // is full, so every arrival is checked as well.
+        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+            if (received > m_max)
+                stop();
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [this] {
+            if (m_reply->bytesAvailable() > m_max)
+                stop();
+        });
+        Timer *deadline = clock.createTimer(this);
+        deadline->setSingleShot(true);
+        connect(deadline, &Timer::timeout, this, &PictureReplyGuard::stop);
+        connect(reply, &QNetworkReply::finished, deadline, &Timer::stop);
+        deadline->start(limits.deadlineMs);
+    }
+
+private:
+    void stop()
+    {
+        if (m_reply->isRunning())
+            m_reply->abort();
+    }
+
+    QNetworkReply *m_reply;
+    qint64 m_max;
+};
+
 class PictureNetworkManager final : public QNetworkAccessManager
 {
 public:
-    using QNetworkAccessManager::QNetworkAccessManager;
+    PictureNetworkManager(Clock &clock, const PictureNetworkFactory::Limits &limits,
+                          QObject *parent)
+        : QNetworkAccessManager(parent), m_clock(clock), m_limits(limits)
+    {}
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
@@ -23,27 +83,35 @@ protected:
         // An empty location fails at once, like any unreachable picture.
         if (!NetworkTransport::isAllowedLocation(request.url()))
             return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl()), data);
-        QNetworkRequest cached(request);
-        cached.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                            QNetworkRequest::PreferCache);
-        return QNetworkAccessManager::createRequest(op, cached, data);
+        QNetworkRequest bounded(request);
+        bounded.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::PreferCache);
+        bounded.setTransferTimeout(m_limits.transferTimeoutMs);
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, bounded, data);
+        new PictureReplyGuard(reply, m_clock, m_limits);
+        return reply;
     }
+
+private:
+    Clock &m_clock;
+    const PictureNetworkFactory::Limits m_limits;
 };
 
 } // namespace
 
-PictureNetworkFactory::PictureNetworkFactory()
-    : PictureNetworkFactory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                            u"/pictures"_s)
+PictureNetworkFactory::PictureNetworkFactory(Clock &clock)
+    : PictureNetworkFactory(
+          clock, QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/pictures"_s,
+          Limits{})
 {}
 
-PictureNetworkFactory::PictureNetworkFactory(QString cacheDirectory)
-    : m_cacheDirectory(std::move(cacheDirectory))
+PictureNetworkFactory::PictureNetworkFactory(Clock &clock, QString cacheDirectory, Limits limits)
+    : m_clock(clock), m_cacheDirectory(std::move(cacheDirectory)), m_limits(limits)
 {}
 
 QNetworkAccessManager *PictureNetworkFactory::create(QObject *parent)
 {
-    auto *manager = new PictureNetworkManager(parent);
+    auto *manager = new PictureNetworkManager(m_clock, m_limits, parent);
     NetworkTransport::configure(*manager);
     auto *cache = new QNetworkDiskCache(manager);
     cache->setCacheDirectory(m_cacheDirectory);

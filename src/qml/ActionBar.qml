@@ -4,7 +4,8 @@ import Dovrel
 
 // The action bar's frame (bcHeader > actionBarContent > the navigation,
 // title and action groups) with the shell's controls in it. It collapses
-// and comes back when the shell plays SlideDown and SlideUp.
+// and comes back when the shell plays SlideDown and SlideUp. Each control
+// sits in a touch target of at least 44 x 44 units.
 Rectangle {
     id: bcHeader
     required property DovrelNewsMobileApp shell
@@ -32,26 +33,38 @@ Rectangle {
             Layout.leftMargin: 16 * bcHeader.ratio
             spacing: 16 * bcHeader.ratio
 
-            Image {
-                id: imageSettings
-                objectName: "imageSettings"
-                source: "qrc:/qt/qml/Dovrel/assets/menu.svg"
-                sourceSize: Qt.size(48 * bcHeader.ratio, 48 * bcHeader.ratio)
-                Accessible.role: Accessible.Button
-                Accessible.name: "القائمة"
-                TapHandler { onTapped: bcHeader.shell.iconSettingsClick() }
+            TouchTarget {
+                objectName: "imageSettingsTouchTarget"
+                control: imageSettings
+                onClicked: bcHeader.shell.iconSettingsClick()
+
+                Image {
+                    id: imageSettings
+                    objectName: "imageSettings"
+                    anchors.centerIn: parent
+                    source: "qrc:/qt/qml/Dovrel/assets/menu.svg"
+                    sourceSize: Qt.size(48 * bcHeader.ratio, 48 * bcHeader.ratio)
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "القائمة"
+                }
             }
 
-            RtlText {
-                id: imageBack
-                objectName: "imageBack"
+            TouchTarget {
+                objectName: "imageBackTouchTarget"
                 visible: bcHeader.shell.imageBackVisible
-                text: "‹ رجوع"
-                color: "white"
-                font.pixelSize: 30 * bcHeader.ratio
-                Accessible.role: Accessible.Button
-                Accessible.name: "رجوع"
-                TapHandler { onTapped: bcHeader.shell.GoBack() }
+                control: imageBack
+                onClicked: bcHeader.shell.GoBack()
+
+                RtlText {
+                    id: imageBack
+                    objectName: "imageBack"
+                    anchors.centerIn: parent
+                    text: "‹ رجوع"
+                    color: "white"
+                    font.pixelSize: 30 * bcHeader.ratio
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "رجوع"
+                }
             }
         }
 
@@ -60,16 +73,22 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Image {
-                id: logo
-                objectName: "logo"
+            TouchTarget {
+                objectName: "logoTouchTarget"
                 anchors.verticalCenter: parent.verticalCenter
-                source: "qrc:/qt/qml/Dovrel/assets/logo.svg"
-                sourceSize.height: 64 * bcHeader.ratio
-                fillMode: Image.PreserveAspectFit
-                Accessible.role: Accessible.Button
-                Accessible.name: "الصفحة الرئيسية"
-                TapHandler { onTapped: bcHeader.shell.logo_clickHandler() }
+                control: logo
+                onClicked: bcHeader.shell.logo_clickHandler()
+
+                Image {
+                    id: logo
+                    objectName: "logo"
+                    anchors.centerIn: parent
+                    source: "qrc:/qt/qml/Dovrel/assets/logo.svg"
+                    sourceSize.height: 64 * bcHeader.ratio
+                    fillMode: Image.PreserveAspectFit
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "الصفحة الرئيسية"
+                }
             }
         }
 
@@ -78,62 +97,79 @@ Rectangle {
             Layout.rightMargin: 16 * bcHeader.ratio
             spacing: 12 * bcHeader.ratio
 
-            ColumnLayout {
-                id: vgLblWeather
-                objectName: "VGlblWeather"
+            TouchTarget {
+                objectName: "VGlblWeatherTouchTarget"
                 visible: bcHeader.shell.weatherStripVisible
-                spacing: 0
-                Accessible.role: Accessible.Button
-                Accessible.name: "الطقس: " + lblCity.text + " " + lblTemp.text
+                control: vgLblWeather
+                onClicked: bcHeader.shell.weather_clickHandler()
 
-                RtlText {
-                    id: lblCity
-                    objectName: "lblCity"
-                    text: bcHeader.shell.lblCityText
-                    color: "white"
-                    font.pixelSize: 24 * bcHeader.ratio
-                    TapHandler { onTapped: bcHeader.shell.weather_clickHandler() }
-                }
-                RtlText {
-                    id: lblTemp
-                    objectName: "lblTemp"
-                    text: bcHeader.shell.lblTempText
-                    color: "white"
-                    font.pixelSize: 28 * bcHeader.ratio
-                    font.bold: true
-                    TapHandler { onTapped: bcHeader.shell.weather_clickHandler() }
-                }
-            }
-
-            Item {
-                id: vgImgWeather
-                objectName: "VGImgWeather"
-                visible: bcHeader.shell.weatherStripVisible && bcHeader.shell.imageWeatherVisible
-                implicitWidth: 64 * bcHeader.ratio
-                implicitHeight: 64 * bcHeader.ratio
-
-                Image {
-                    id: imageWeather
-                    objectName: "imageWeather"
-                    anchors.fill: parent
-                    source: bcHeader.shell.imageWeatherSource
-                    fillMode: Image.PreserveAspectFit
-                    asynchronous: true
+                ColumnLayout {
+                    id: vgLblWeather
+                    objectName: "VGlblWeather"
+                    anchors.centerIn: parent
+                    spacing: 0
                     Accessible.role: Accessible.Button
-                    Accessible.name: "الطقس"
-                    TapHandler { onTapped: bcHeader.shell.weather_clickHandler() }
+                    Accessible.name: "الطقس: " + lblCity.text + " " + lblTemp.text
+
+                    RtlText {
+                        id: lblCity
+                        objectName: "lblCity"
+                        text: bcHeader.shell.lblCityText
+                        color: "white"
+                        font.pixelSize: 24 * bcHeader.ratio
+                    }
+                    RtlText {
+                        id: lblTemp
+                        objectName: "lblTemp"
+                        text: bcHeader.shell.lblTempText
+                        color: "white"
+                        font.pixelSize: 28 * bcHeader.ratio
+                        font.bold: true
+                    }
                 }
             }
 
-            RtlText {
-                id: btnMoveToTop
-                objectName: "btnMoveToTop"
-                text: "▲"
-                color: "white"
-                font.pixelSize: 26 * bcHeader.ratio
-                Accessible.role: Accessible.Button
-                Accessible.name: "إلى أعلى الصفحة"
-                TapHandler { onTapped: bcHeader.shell.actionBarSkin.MoveToTop_clickHandler() }
+            TouchTarget {
+                objectName: "VGImgWeatherTouchTarget"
+                visible: bcHeader.shell.weatherStripVisible && bcHeader.shell.imageWeatherVisible
+                control: vgImgWeather
+                onClicked: bcHeader.shell.weather_clickHandler()
+
+                Item {
+                    id: vgImgWeather
+                    objectName: "VGImgWeather"
+                    anchors.centerIn: parent
+                    implicitWidth: 64 * bcHeader.ratio
+                    implicitHeight: 64 * bcHeader.ratio
+
+                    Image {
+                        id: imageWeather
+                        objectName: "imageWeather"
+                        anchors.fill: parent
+                        source: bcHeader.shell.imageWeatherSource
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "الطقس"
+                    }
+                }
+            }
+
+            TouchTarget {
+                objectName: "btnMoveToTopTouchTarget"
+                control: btnMoveToTop
+                onClicked: bcHeader.shell.actionBarSkin.MoveToTop_clickHandler()
+
+                RtlText {
+                    id: btnMoveToTop
+                    objectName: "btnMoveToTop"
+                    anchors.centerIn: parent
+                    text: "▲"
+                    color: "white"
+                    font.pixelSize: 26 * bcHeader.ratio
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "إلى أعلى الصفحة"
+                }
             }
         }
     }

@@ -10,6 +10,8 @@ Window {
     required property ClipboardShareService shareService
     required property QuickWebOverlay webOverlay
     readonly property SharedConstants constants: shell.sharedConstants
+    // Where the screens' popups are drawn (ScreenPopups).
+    readonly property Item popupLayer: popups
 
     visible: true
     title: "دوفرل"
@@ -50,19 +52,28 @@ Window {
         z: 2
     }
 
+    // The popups are placed on the application, over the action bar and the
+    // side menu.
+    Item {
+        id: popups
+        objectName: "popupLayer"
+        anchors.fill: parent
+        z: 3
+    }
+
     // Web views lie over the whole display, above the side menu too.
     WebOverlayLayer {
         objectName: "webOverlayLayer"
         overlay: window.webOverlay
         anchors.fill: parent
-        z: 3
+        z: 4
     }
 
     // Stands in for the system's share sheet, which a phone shows above
     // the app's web views as well.
     ShareNotice {
         share: window.shareService
-        z: 4
+        z: 5
     }
 
     // move1 brings the side menu into view, move2 takes it out of view.
@@ -89,9 +100,11 @@ Window {
         function onPlayMove2() { move1.stop(); move2.restart() }
     }
 
-    // The options menu is made the first time the device's menu key asks.
+    // The options menu is made the first time the device's menu key asks on
+    // a screen that carries it; on the others the key opens nothing.
     Loader {
         id: optionsMenu
+        objectName: "optionsMenuLoader"
         active: false
         source: "OptionsMenu.qml"
         onLoaded: item.shell = window.shell
@@ -99,7 +112,14 @@ Window {
 
     Shortcut {
         sequence: "Menu"
+        enabled: window.shell.quitItemAvailable
         onActivated: { optionsMenu.active = true; optionsMenu.item.popup() }
     }
-    Shortcut { sequence: "Back"; onActivated: window.shell.deviceBack() }
+    // On a desktop, Escape and Alt+Left stand in for the device's back key.
+    // An open menu takes them itself: it closes, and the screen stays.
+    Shortcut {
+        sequences: ["Back", "Esc", "Alt+Left"]
+        enabled: !(optionsMenu.item && optionsMenu.item.visible)
+        onActivated: window.shell.deviceBack()
+    }
 }

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Dovrel
 
 // The options menu of the device's menu key: on the screens that carry it,
-// one item that ends the app.
+// one item that ends the app. A new screen closes it.
 Menu {
     id: menu
     property DovrelNewsMobileApp shell
@@ -12,8 +12,11 @@ Menu {
     MenuItem {
         objectName: "quitItem"
         text: "خروج"
-        enabled: menu.shell !== null && menu.shell.quitItemAvailable
         Accessible.name: "خروج من التطبيق"
         onTriggered: menu.shell.quitApplication()
+    }
+    Connections {
+        target: menu.shell
+        function onScreenChanged() { menu.close() }
     }
 }

@@ -31,6 +31,9 @@ Item {
         objectName: "screenSlotA"
         width: stackView.width
         height: stackView.height
+        // A page's carousels reach past its edges; while it slides they would
+        // paint over the other page.
+        clip: true
         onLoaded: stackView.arrived(loaderA)
     }
     Loader {
@@ -38,6 +41,7 @@ Item {
         objectName: "screenSlotB"
         width: stackView.width
         height: stackView.height
+        clip: true
         onLoaded: stackView.arrived(loaderB)
     }
 

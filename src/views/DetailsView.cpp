@@ -10,6 +10,7 @@
 #include "ScreenContext.h"
 #include "SharedConstants.h"
 #include "SlideTransition.h"
+#include "feed/DecimalId.h"
 #include "feed/FeedCycle.h"
 #include "feed/FeedListModel.h"
 #include "platform/Clock.h"
@@ -26,7 +27,7 @@ DetailsView::DetailsView(ScreenContext &shell, const QVariantMap &params)
       m_breakingNews(new BreakingNews(shell, this)),
       m_playback(new InlineVideoPlayback(
           InlineVideoPlayback::Config::newsDetails(), shell, [this] { return onStage(); }, this)),
-      m_gallery(new FeedListModel({{"pictureUrl", u"picture"_s, FeedListModel::Role::Kind::Text,
+      m_gallery(new FeedListModel({{"pictureUrl", u"picture"_s, FeedListModel::Role::Kind::Picture,
                                     shell.sharedConstants()->GalleryImagesLocation()}},
                                   this)),
       m_categoryTransition(new SlideTransition(this)),
@@ -40,6 +41,8 @@ DetailsView::DetailsView(ScreenContext &shell, const QVariantMap &params)
     m_request = m_cycle->addRequest({u"getNewsDetails.aspx"_s}, {},
                                     [this](const FeedElement &root) { resultHTTP(root); });
     connect(&constants, &SharedConstants::sizeChanged, this, &DetailsView::geometryChanged);
+    connect(&shell, &ScreenContext::hideViewsChanged, this, &DetailsView::viewCountVisibleChanged);
+    connect(this, &DetailsView::documentApplied, this, &DetailsView::viewCountVisibleChanged);
 
     // The gallery turns from the screen's creation on, document or not.
     connect(m_myInterval, &Timer::timeout, this, &DetailsView::galleryRotationDue);
@@ -81,11 +84,17 @@ QString DetailsView::lblInfoSep() const
     return filled() ? u"|"_s : QString();
 }
 
+bool DetailsView::viewCountVisible() const
+{
+    return !news().viewed.isEmpty() && !shell().hideViews();
+}
+
 QUrl DetailsView::imgPictureSource() const
 {
     if (!filled() || news().hasMultiplePictures)
         return {};
-    return QUrl(shell().sharedConstants()->NewsImagesLocation() + news().picture);
+    return QUrl(SharedConstants::pictureLocation(shell().sharedConstants()->NewsImagesLocation(),
+                                                 news().picture));
 }
 
 QString DetailsView::ShareLink() const
@@ -116,10 +125,10 @@ void DetailsView::view1_addedToStageHandler()
 
 void DetailsView::lblCategory_clickHandler()
 {
-    bool isNumber = false;
-    const int categoryId = news().categoryId.toInt(&isNumber);
-    // No category to open before the article has named one.
-    if (!isNumber)
+    // Nothing to open before the article has named its category, nor for an
+    // id that is not one.
+    const QString &categoryId = news().categoryId;
+    if (!DecimalId::isPlain(categoryId))
         return;
     shell().push(u"CategoryView"_s, {{u"CategoryId"_s, categoryId}}, *m_categoryTransition);
 }

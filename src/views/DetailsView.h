@@ -39,6 +39,8 @@ class DetailsView : public Screen
     Q_PROPERTY(QString lblTime READ lblTime NOTIFY documentApplied)
     Q_PROPERTY(QString lblInfoSep READ lblInfoSep NOTIFY documentApplied)
     Q_PROPERTY(QString lblViews READ lblViews NOTIFY documentApplied)
+    // The view count with its separator lblInfoSep.
+    Q_PROPERTY(bool viewCountVisible READ viewCountVisible NOTIFY viewCountVisibleChanged)
     Q_PROPERTY(QString lblMouharrer READ lblMouharrer NOTIFY documentApplied)
     Q_PROPERTY(QString rcText READ rcText NOTIFY documentApplied)
     Q_PROPERTY(QUrl imgPictureSource READ imgPictureSource NOTIFY documentApplied)
@@ -80,6 +82,8 @@ public:
     QString lblTime() const { return news().publishingTime; }
     QString lblInfoSep() const;
     QString lblViews() const { return news().viewed; }
+    // Shown once the article gives a count, unless the reader hides counts.
+    bool viewCountVisible() const;
     QString lblMouharrer() const { return news().sourceName; }
     const QString &rcText() const { return m_body; }
     QUrl imgPictureSource() const;
@@ -117,6 +121,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void documentApplied();
+    void viewCountVisibleChanged();
     void geometryChanged();
     void bodyWidthChanged();
     void galleryRotationDue();

@@ -159,18 +159,19 @@ Item {
                         font.pixelSize: 24 * view.textScale
                         Accessible.role: Accessible.Link
                         Accessible.name: "أخبار " + text
-                        TapHandler { onTapped: view.screen.lblCategory_clickHandler() }
+                        // Reaches past the line, over the texts around it.
+                        TouchTarget {
+                            objectName: "lblCategoryTouchTarget"
+                            anchors.centerIn: parent
+                            width: Math.max(minimumSize, parent.width)
+                            height: Math.max(minimumSize, parent.height)
+                            onClicked: view.screen.lblCategory_clickHandler()
+                        }
                     }
                     RtlText {
                         objectName: "lblDate"
                         text: view.screen.lblDate
                         color: "#666666"
-                        font.pixelSize: 22 * view.textScale
-                    }
-                    RtlText {
-                        objectName: "lblInfoSep"
-                        text: view.screen.lblInfoSep
-                        color: "#999999"
                         font.pixelSize: 22 * view.textScale
                     }
                     RtlText {
@@ -180,9 +181,16 @@ Item {
                         font.pixelSize: 22 * view.textScale
                     }
                     RtlText {
+                        objectName: "lblInfoSep"
+                        visible: view.screen.viewCountVisible
+                        text: view.screen.lblInfoSep
+                        color: "#999999"
+                        font.pixelSize: 22 * view.textScale
+                    }
+                    RtlText {
                         objectName: "lblViews"
-                        visible: !view.shell.hideViews && text !== ""
-                        text: view.screen.lblViews === "" ? "" : "المشاهدات: " + view.screen.lblViews
+                        visible: view.screen.viewCountVisible
+                        text: "المشاهدات: " + view.screen.lblViews
                         color: "#666666"
                         font.pixelSize: 22 * view.textScale
                     }
@@ -199,6 +207,8 @@ Item {
                 Row {
                     id: grpButtons
                     objectName: "grpButtons"
+                    // Mirrored: at the start of the line, on the right.
+                    anchors.left: parent.left
                     visible: view.screen.grpButtonsVisible
                     spacing: 16 * view.ratio
 
@@ -295,9 +305,5 @@ Item {
         }
     }
 
-    LoaderPopupView { popup: view.screen.popups.loader }
-    Loader {
-        active: view.screen.popups.message !== null
-        sourceComponent: MessagePopupView { popup: view.screen.popups.message }
-    }
+    ScreenPopups { pair: view.screen.popups; page: view }
 }

@@ -48,19 +48,19 @@ HomeSmallView::HomeSmallView(ScreenContext &shell, const QVariantMap &params)
     m_topNews = new FeedListModel(
         {{"Id", u"Id"_s},
          {"headline", Headline},
-         {"pictureUrl", u"Picture"_s, Role::Kind::Text, constants.NewsImagesLocation()}},
+         {"pictureUrl", u"Picture"_s, Role::Kind::Picture, constants.NewsImagesLocation()}},
         this);
     m_videos = new FeedListModel(
         {{"Id", u"Id"_s},
          {"title", Headline},
-         {"pictureUrl", u"Thumbnail"_s, Role::Kind::Text, constants.VideosImagesLocation()}},
+         {"pictureUrl", u"Thumbnail"_s, Role::Kind::Picture, constants.VideosImagesLocation()}},
         this);
     m_latestNews = new FeedListModel(
         {{"Id", u"Id"_s},
          {"headline", Headline},
          {"date", QString::fromLatin1(FeedElementNames::PublishDate)},
          {"hasVideo", QString::fromLatin1(FeedElementNames::HasVideo), Role::Kind::Flag},
-         {"thumbnailUrl", u"Thumbnail"_s, Role::Kind::Text, constants.NewsImagesLocation()}},
+         {"thumbnailUrl", u"Thumbnail"_s, Role::Kind::Picture, constants.NewsImagesLocation()}},
         this);
 
     m_homeRequest = m_cycle->addRequest({u"getHomePageV2.aspx"_s}, {},
@@ -112,8 +112,8 @@ double HomeSmallView::videoPageWidth() const
 void HomeSmallView::LoadData()
 {
     shell().setImageBackVisible(false);
-    m_popups->loader()->open();
-    CallService();
+    homeDocumentWanted();
+    m_cycle->load(m_homeRequest);
 }
 
 void HomeSmallView::returnedToForeground()
@@ -123,46 +123,106 @@ void HomeSmallView::returnedToForeground()
 
 void HomeSmallView::CallService()
 {
-    m_pull->setHfIsLoading(u"1"_s);
+    homeDocumentWanted();
     m_cycle->send(m_homeRequest);
+}
+
+void HomeSmallView::homeDocumentWanted()
+{
+    m_homeAwaited = true;
+    updateBusyFlag();
+}
+
+void HomeSmallView::updateBusyFlag()
+{
+    m_pull->setHfIsLoading(m_homeAwaited || !m_pageOut.isEmpty() ? u"1"_s : u"0"_s);
 }
 
 void HomeSmallView::resultHTTP(const FeedElement &root)
 {
     m_pull->refreshApplied();
+    // A page still out continues the list that this document replaces.
+    if (!m_pageOut.isEmpty()) {
+        m_cycle->cancel(m_pageRequest);
+        m_pageOut.clear();
+    }
     const HomeDocument home = HomeDocument::read(root);
     m_topNews->replace(home.topNews);
     m_videos->replace(home.topVideos);
     m_latestNews->replace(home.latestNews);
     m_alignDelay->start(AlignDelayMs);
-    m_pull->setHfIsLoading(u"0"_s);
-    m_loadMore.reset();
+    m_homeAwaited = false;
+    updateBusyFlag();
+    // The document holds the first latest news: paging goes on after them.
+    m_loadMore.reset(m_latestNews->count());
     m_topVideosLength = int(home.topVideos.size());
+    m_hasContent = true;
     Q_EMIT contentChanged();
+    if (m_placeToRestore)
+        goBackToPlace(*std::exchange(m_placeToRestore, std::nullopt));
+}
+
+std::optional<ListPlace> HomeSmallView::place()
+{
+    m_place.reset();
+    Q_EMIT placeDue();
+    return m_place;
+}
+
+void HomeSmallView::placeRead(int row, double offsetInRow, double position)
+{
+    if (row >= 0 && row < m_latestNews->count())
+        m_place = ListPlace{row, m_latestNews->text(row, u"Id"_s), offsetInRow};
+    else
+        m_place = ListPlace{-1, {}, position};
+}
+
+void HomeSmallView::restorePlace(const ListPlace &place)
+{
+    m_placeToRestore = place;
+}
+
+void HomeSmallView::goBackToPlace(const ListPlace &place)
+{
+    if (place.row < 0) {
+        Q_EMIT scrollPageTo(place.offset);
+        return;
+    }
+    const int count = m_latestNews->count();
+    if (count == 0)
+        return;
+    // The same news where it is now; failing that, the row nearest to where
+    // the reader was.
+    if (const int same = m_latestNews->rowOf(u"Id"_s, place.rowId); same >= 0)
+        Q_EMIT scrollToRow(same, place.offset);
+    else
+        Q_EMIT scrollToRow(std::min(place.row, count - 1), 0);
 }
 
 void HomeSmallView::LoadMoreNews(const QString &index)
 {
-    m_popups->loader()->open();
-    m_pull->setHfIsLoading(u"1"_s);
+    m_pageOut = index;
+    updateBusyFlag();
     m_pageRequest->setValues({{u"li"_s, index}, {u"top"_s, QString::number(Top)}});
-    m_cycle->send(m_pageRequest);
+    m_cycle->load(m_pageRequest);
 }
 
 void HomeSmallView::pageResult(const FeedElement &root)
 {
     const QList<FeedElement> items = LatestNewsPage::read(root).latestNews;
-    if (m_loadMore.pageResult(int(items.size())) == LoadMore::Apply::Replace)
+    const QString sentIndex = std::exchange(m_pageOut, {});
+    if (m_loadMore.pageResult(sentIndex, int(items.size())) == LoadMore::Apply::Replace)
         m_latestNews->replace(items);
     else
         m_latestNews->append(items);
-    m_pull->setHfIsLoading(u"0"_s);
+    updateBusyFlag();
 }
 
 void HomeSmallView::pageFailed()
 {
+    m_pageOut.clear();
     m_loadMore.pageFailed();
-    m_pull->setHfIsLoading(u"0"_s);
+    updateBusyFlag();
 }
 
 void HomeSmallView::homeScrolled(double position, double distanceToEnd)
@@ -172,12 +232,19 @@ void HomeSmallView::homeScrolled(double position, double distanceToEnd)
     m_loadMore.propertyChangeHandler(u"verticalScrollPosition"_s, distanceToEnd);
 }
 
+void HomeSmallView::homeContentResized(double distanceToEnd)
+{
+    m_loadMore.propertyChangeHandler(u"contentHeight"_s, distanceToEnd);
+}
+
 void HomeSmallView::homeScrollerDragging(bool dragging, double position)
 {
-    if (dragging)
+    if (dragging) {
+        m_placeToRestore.reset(); // the reader has taken the page
         m_pull->onChangeStart();
-    else
+    } else {
         m_pull->onMouseStop(position);
+    }
 }
 
 void HomeSmallView::pageHeaderResized()

@@ -29,6 +29,7 @@ class HomeSmallView : public Screen
     Q_PROPERTY(FeedListModel *lstTopNews READ lstTopNews CONSTANT)
     Q_PROPERTY(FeedListModel *lstVideos READ lstVideos CONSTANT)
     Q_PROPERTY(FeedListModel *lstLatestNews READ lstLatestNews CONSTANT)
+    Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged)
     Q_PROPERTY(bool latestNewsVisible READ latestNewsVisible NOTIFY contentChanged)
     Q_PROPERTY(bool videosVisible READ videosVisible NOTIFY contentChanged)
     Q_PROPERTY(int TopVideosLength READ TopVideosLength NOTIFY contentChanged)
@@ -47,11 +48,15 @@ public:
     ~HomeSmallView() override;
 
     PopupPair *popups() const { return m_popups; }
+    FeedCycle *cycle() const { return m_cycle; }
     BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
     PullToRefresh *pull() const { return m_pull; }
     FeedListModel *lstTopNews() const { return m_topNews; }
     FeedListModel *lstVideos() const { return m_videos; }
     FeedListModel *lstLatestNews() const { return m_latestNews; }
+    // A home document has been applied; until then the page holds the
+    // carousels' room with placeholders.
+    bool hasContent() const { return m_hasContent; }
     bool latestNewsVisible() const;
     bool videosVisible() const { return m_topVideosLength > 0; }
     int TopVideosLength() const { return m_topVideosLength; }
@@ -66,10 +71,20 @@ public:
     void CallService();
     void LoadMoreNews(const QString &index);
     void returnedToForeground() override;
+    // The list's place: asked of the view with placeDue, which answers with
+    // placeRead (the row at the view's top, -1 above the rows; how far the
+    // view's top is below that row's top; the page's position from its top).
+    std::optional<ListPlace> place() override;
+    Q_INVOKABLE void placeRead(int row, double offsetInRow, double position);
+    // Applied when the next home document has filled the list, unless the
+    // reader takes the page first.
+    void restorePlace(const ListPlace &place) override;
 
     // The page's own scrolling: position from the top and distance left to
     // the end of the content.
     Q_INVOKABLE void homeScrolled(double position, double distanceToEnd);
+    // The page's content was measured anew (rows added, blocks resized).
+    Q_INVOKABLE void homeContentResized(double distanceToEnd);
     // Touch start (true) and release (false) on the page.
     Q_INVOKABLE void homeScrollerDragging(bool dragging, double position);
     // The blocks above the latest news changed height: a page resting at its
@@ -111,14 +126,23 @@ Q_SIGNALS:
     // Both carousels to their right-hand end, where they start.
     void alignTopNewsToRight();
     void scrollPageToTop();
+    void placeDue();
+    // The view's top to a row's top and offset further down, or to a position
+    // from the page's top.
+    void scrollToRow(int row, double offset);
+    void scrollPageTo(double position);
 
 protected:
     void leftStage() override;
 
 private:
+    void homeDocumentWanted();
+    // hfIsLoading: busy while the home document or a page is out.
+    void updateBusyFlag();
     void resultHTTP(const FeedElement &root);
     void pageResult(const FeedElement &root);
     void pageFailed();
+    void goBackToPlace(const ListPlace &place);
     void setDots(QList<bool> dots);
     void openArticle(const QString &newsId);
 
@@ -137,7 +161,12 @@ private:
     Timer *m_myInterval;
     Timer *m_myVideosInterval;
     Timer *m_alignDelay;
+    bool m_homeAwaited = false; // from its first send until a document is applied
+    QString m_pageOut;          // the index the page out was asked with; empty while none is
     int m_topVideosLength = 0;
+    bool m_hasContent = false;
     QList<bool> m_dotsActive;
     double m_lastPosition = 0;
+    std::optional<ListPlace> m_place; // the view's latest reading
+    std::optional<ListPlace> m_placeToRestore;
 };

@@ -4,6 +4,8 @@ import Dovrel
 // The home screen. The whole page is one list (homeScroller): breaking news,
 // the two carousels and the headings are its header, the latest news its
 // rows and the site link its footer, so rows are made only while visible.
+// Until the first home document, placeholders hold the carousels' room and
+// the site link waits.
 Item {
     id: view
     required property HomeSmallView screen
@@ -25,19 +27,30 @@ Item {
         reuseItems: true
 
         readonly property real position: contentY - originY
+        readonly property real endY: originY + Math.max(0, contentHeight - height)
         // The blocks above the rows grew or shrank.
         onOriginYChanged: view.screen.pageHeaderResized()
         // Read inline: in this handler the position binding may still be stale.
         onContentYChanged: view.screen.homeScrolled(contentY - originY,
                                                     originY + contentHeight - height - contentY)
+        onContentHeightChanged: view.screen.homeContentResized(originY + contentHeight - height
+                                                               - contentY)
 
         header: Column {
             width: homeScroller.width
+
+            LoadingIndicator {
+                pull: view.screen.pull
+                shell: view.shell
+                width: parent.width
+            }
 
             Column {
                 id: vgBreakingNews
                 objectName: "VGBreakingNews"
                 width: parent.width
+                // Its header row's touch target reaches over the carousel.
+                z: 1
                 BreakingNewsBlock { block: view.screen.BreakingNewsBlock; shell: view.shell }
             }
 
@@ -46,6 +59,7 @@ Item {
                 objectName: "topNewsScroller"
                 width: parent.width
                 height: width * 159 / 267
+                visible: view.screen.hasContent
                 orientation: ListView.Horizontal
                 boundsBehavior: Flickable.StopAtBounds
                 model: view.screen.lstTopNews
@@ -54,31 +68,44 @@ Item {
                     onTapped: (row) => view.screen.openTopNews(row)
                 }
                 readonly property real x0: contentX - originX
-                onDraggingChanged: {
-                    cancelFlick()
-                    view.screen.topNewsScrollerDragging(dragging, x0, contentWidth)
+                // A flick would fight the snap that the end of the touch starts.
+                onDraggingChanged: cancelFlick()
+                TouchWatcher {
+                    parent: topNewsScroller
+                    onTouched: (down) => view.screen.topNewsScrollerDragging(
+                                   down, topNewsScroller.x0, topNewsScroller.contentWidth)
                 }
+                CarouselAnimation { id: topNewsAnim; objectName: "topNewsAnim"; scroller: topNewsScroller }
                 Connections {
                     target: view.screen
                     function onTopNewsRotationDue() {
                         view.screen.rotateTopNews(topNewsScroller.x0, topNewsScroller.contentWidth,
-                                                  topNewsScroller.width, anim.running)
+                                                  topNewsScroller.width, topNewsAnim.running)
                     }
                     function onAnimateTopNews(to, durationMs) {
-                        anim.play(topNewsScroller, to, durationMs)
+                        topNewsAnim.play(to, durationMs)
                     }
                     function onAlignTopNewsToRight() {
+                        topNewsAnim.stop()
+                        videosAnim.stop()
                         topNewsScroller.positionViewAtBeginning()
                         videosScroller.positionViewAtBeginning()
                     }
                 }
             }
 
+            ContentPlaceholder {
+                objectName: "topNewsPlaceholder"
+                width: parent.width
+                height: topNewsScroller.height
+                visible: !view.screen.hasContent
+            }
+
             HeadingGroup {
                 id: hgVideos
                 objectName: "HGVideos"
                 width: parent.width
-                visible: view.screen.videosVisible
+                visible: view.screen.videosVisible || !view.screen.hasContent
                 text: "فيديو"
                 shell: view.shell
                 onTapped: view.screen.GoToVideoPage()
@@ -89,7 +116,9 @@ Item {
                 objectName: "BGVideosSlider"
                 width: parent.width
                 visible: view.screen.videosVisible
-                height: visible ? videosScroller.height + dots.height + 24 * view.ratio : 0
+                readonly property real fullHeight: videosScroller.height + dots.height
+                                                   + 24 * view.ratio
+                height: visible ? fullHeight : 0
                 color: "#1f1f1f"
 
                 ListView {
@@ -107,18 +136,21 @@ Item {
                         onTapped: (row) => view.screen.openTopVideo(row)
                     }
                     readonly property real x0: contentX - originX
-                    onDraggingChanged: {
-                        cancelFlick()
-                        view.screen.videosScrollerDragging(dragging, x0, contentWidth)
+                    onDraggingChanged: cancelFlick()
+                    TouchWatcher {
+                        parent: videosScroller
+                        onTouched: (down) => view.screen.videosScrollerDragging(
+                                       down, videosScroller.x0, videosScroller.contentWidth)
                     }
+                    CarouselAnimation { id: videosAnim; objectName: "videosAnim"; scroller: videosScroller }
                     Connections {
                         target: view.screen
                         function onVideosRotationDue() {
                             view.screen.rotateVideos(videosScroller.x0, videosScroller.contentWidth,
-                                                     anim.running)
+                                                     videosAnim.running)
                         }
                         function onAnimateVideos(to, durationMs) {
-                            anim.play(videosScroller, to, durationMs)
+                            videosAnim.play(to, durationMs)
                         }
                     }
                 }
@@ -127,6 +159,7 @@ Item {
                     id: dots
                     anchors.top: videosScroller.bottom
                     anchors.horizontalCenter: parent.horizontalCenter
+                    height: 16 * view.ratio
                     spacing: 12 * view.ratio
                     // Dot i stands for the i-th page counted from the left.
                     LayoutMirroring.enabled: false
@@ -136,8 +169,8 @@ Item {
                             id: vIndex
                             required property int index
                             objectName: "vIndex" + index
-                            width: 16 * view.ratio
-                            height: 16 * view.ratio
+                            width: dots.height
+                            height: dots.height
                             Rectangle {
                                 objectName: "Index" + vIndex.index
                                 anchors.fill: parent
@@ -146,6 +179,22 @@ Item {
                             }
                         }
                     }
+                }
+            }
+
+            // The videos block's room, with a page at its start.
+            Rectangle {
+                objectName: "videosPlaceholder"
+                width: parent.width
+                height: bgVideosSlider.fullHeight
+                visible: !view.screen.hasContent
+                color: bgVideosSlider.color
+                ContentPlaceholder {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10 * view.ratio
+                    y: videosScroller.y
+                    width: view.screen.videoPageWidth - 20 * view.ratio
+                    height: width * 469 / 751
                 }
             }
 
@@ -166,8 +215,10 @@ Item {
         }
 
         footer: Rectangle {
+            objectName: "siteLink"
             width: homeScroller.width
-            height: 90 * view.ratio
+            visible: view.screen.hasContent
+            height: visible ? 90 * view.ratio : 0
             color: "#8c1d18"
             RtlText {
                 anchors.centerIn: parent
@@ -184,6 +235,18 @@ Item {
     Connections {
         target: view.screen
         function onScrollPageToTop() { homeScroller.positionViewAtBeginning() }
+        function onPlaceDue() {
+            const row = homeScroller.indexAt(homeScroller.width / 2, homeScroller.contentY)
+            view.screen.placeRead(row, homeScroller.contentY - (homeScroller.itemAtIndex(row)?.y ?? 0),
+                                  homeScroller.position)
+        }
+        function onScrollToRow(row, offset) {
+            homeScroller.positionViewAtIndex(row, ListView.Beginning)
+            homeScroller.contentY = Math.min(homeScroller.contentY + offset, homeScroller.endY)
+        }
+        function onScrollPageTo(position) {
+            homeScroller.contentY = Math.min(homeScroller.originY + position, homeScroller.endY)
+        }
     }
 
     VMobileScrollbar { flickable: homeScroller; z: 1 }
@@ -201,6 +264,7 @@ Item {
     }
 
     FrameAnimation {
+        objectName: "pullFrames"
         running: view.screen.pull.tracking
         onTriggered: view.screen.pull.onEnterFrame(homeScroller.position)
     }
@@ -211,24 +275,5 @@ Item {
         width: parent.width
     }
 
-    // One animation moves either carousel; a rotation step waits while it plays.
-    NumberAnimation {
-        id: anim
-        property: "contentX"
-        easing.type: Easing.InOutQuad
-        function play(scroller, to, durationMs) {
-            stop()
-            target = scroller
-            from = scroller.contentX
-            anim.to = scroller.originX + to
-            duration = durationMs
-            start()
-        }
-    }
-
-    LoaderPopupView { popup: view.screen.popups.loader }
-    Loader {
-        active: view.screen.popups.message !== null
-        sourceComponent: MessagePopupView { popup: view.screen.popups.message }
-    }
+    ScreenPopups { pair: view.screen.popups; page: view }
 }

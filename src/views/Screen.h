@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ListPlace.h"
+
 #include <QObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class ScreenContext;
 
@@ -30,6 +34,11 @@ public:
     void leaveStage();
     // The application came back to the foreground with this screen on top.
     virtual void returnedToForeground() {}
+    // Where the reader is, read as another screen covers this one; none for
+    // a screen without a list.
+    virtual std::optional<ListPlace> place() { return std::nullopt; }
+    // Made again from its record: back to that place once the content is in.
+    virtual void restorePlace(const ListPlace &) {}
 
 Q_SIGNALS:
     void onStageChanged();

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 // The shell as one screen or block sees it, without a shell: faked services
 // on virtual time, constants sized to the device, the stack and the action
 // bar's calls recorded, and shared states that the test sets.
@@ -22,7 +24,8 @@ public:
 
     explicit FakeScreenContext(QSizeF size = {375, 667})
         : fakes(size), m_services(fakes.services()),
-          m_constants(fakes.settings.feedsLocation, fakes.settings.siteLocation, fakes.device)
+          m_constants(fakes.settings.feedsLocation, fakes.settings.siteLocation,
+                      fakes.settings.makerLocation, fakes.device)
     {
         m_constants.ResizeMe();
     }
@@ -61,7 +64,11 @@ public:
     double ViewCoof() const override { return viewCoof; }
     bool hideViews() const override { return viewsHidden; }
     bool BreakingNewsOpened() const override { return breakingNewsOpened; }
-    void setBreakingNewsOpened(bool opened) override { breakingNewsOpened = opened; }
+    void setBreakingNewsOpened(bool opened) override
+    {
+        if (std::exchange(breakingNewsOpened, opened) != opened)
+            Q_EMIT BreakingNewsOpenedChanged();
+    }
 
     FakeServices fakes;
     QList<Push> pushes;

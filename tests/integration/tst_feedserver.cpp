@@ -87,12 +87,16 @@ private Q_SLOTS:
     void faults_data();
     void faults();
     void slowAnswerLeavesOthersServed();
+    void hostileFaults_data();
+    void hostileFaults();
+    void ruleForAFolder();
     void logRecordsRequests_data();
     void logRecordsRequests();
     void pictures_data();
     void pictures();
 
 private:
+    QJsonObject lastLogEntry();
     QNetworkReply *send(const QByteArray &method, const QString &path, const QVariantMap &params,
                         const QByteArray &ifNoneMatch = {});
     Result fetch(const QByteArray &method, const QString &path, const QVariantMap &params = {},
@@ -163,6 +167,12 @@ Result tst_FeedServer::fetch(const QByteArray &method, const QString &path,
             reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
             reply->rawHeader("ETag"),
             reply->rawHeader("Cache-Control")};
+}
+
+QJsonObject tst_FeedServer::lastLogEntry()
+{
+    const QJsonArray log = QJsonDocument::fromJson(fetch("GET", u"_control/log"_s).body).array();
+    return log.isEmpty() ? QJsonObject() : log.last().toObject();
 }
 
 void tst_FeedServer::control(const QString &command, const QVariantMap &params)
@@ -462,6 +472,99 @@ void tst_FeedServer::slowAnswerLeavesOthersServed()
     QCOMPARE(late.status, 200);
     QCOMPARE(textsAt(late.body, u"lstLatestNews/latestnews/Id"_s).value_or(QStringList()).size(),
              30);
+}
+
+enum class Hostile
+{
+    Endless,
+    Oversized,
+    Trickle,
+    Redirect,
+    Offsite
+};
+
+void tst_FeedServer::hostileFaults_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<Hostile>("expect");
+
+    QTest::addRow("endless body") << u"endless"_s << Hostile::Endless;
+    QTest::addRow("length over a gigabyte") << u"oversized"_s << Hostile::Oversized;
+    QTest::addRow("trickle") << u"trickle"_s << Hostile::Trickle;
+    QTest::addRow("redirect within the server") << u"redirect"_s << Hostile::Redirect;
+    QTest::addRow("redirect offsite") << u"offsite"_s << Hostile::Offsite;
+}
+
+void tst_FeedServer::hostileFaults()
+{
+    QFETCH(QString, mode);
+    QFETCH(Hostile, expect);
+
+    const QString path = u"feeds/getBreakingNews.aspx"_s;
+    const QByteArray reference = fetch("GET", path).body;
+    QVERIFY(!reference.isEmpty());
+    control(u"fail"_s, {{u"path"_s, path}, {u"mode"_s, mode}, {u"delayMs"_s, u"1"_s}});
+    QNetworkRequest request(m_base.resolved(QUrl(path + u"?k=v%20w"_s)));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    const QString port = QString::number(m_base.port());
+
+    switch (expect) {
+    case Hostile::Endless:
+        QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() > 4 << 20, AnswerWaitMs);
+        QVERIFY(!reply->isFinished());
+        QVERIFY(!reply->header(QNetworkRequest::ContentLengthHeader).isValid());
+        QCOMPARE(reply->read(reference.size() * 2), reference + reference);
+        reply->abort();
+        QTRY_COMPARE(lastLogEntry().value(u"status").toString(), u"abandoned"_s);
+        QVERIFY(lastLogEntry().value(u"bytes").toInteger() > 4 << 20);
+        break;
+    case Hostile::Oversized:
+        QTRY_VERIFY_WITH_TIMEOUT(reply->header(QNetworkRequest::ContentLengthHeader).isValid(),
+                                 AnswerWaitMs);
+        QCOMPARE(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(), 1073741824);
+        QCOMPARE(reply->bytesAvailable(), 0);
+        reply->abort();
+        QTRY_COMPARE(lastLogEntry().value(u"status").toString(), u"abandoned"_s);
+        QCOMPARE(lastLogEntry().value(u"bytes").toInteger(), 0);
+        break;
+    case Hostile::Trickle:
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), AnswerWaitMs);
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->readAll(), reference);
+        QTRY_COMPARE(lastLogEntry().value(u"status").toInt(), 200);
+        QCOMPARE(lastLogEntry().value(u"bytes").toInteger(), reference.size());
+        break;
+    case Hostile::Redirect:
+    case Hostile::Offsite:
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), AnswerWaitMs);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
+        QCOMPARE(QString::fromLatin1(reply->rawHeader("Location")),
+                 (expect == Hostile::Redirect ? u"http://127.0.0.1:"_s : u"http://0.0.0.0:"_s) +
+                     port + u"/feeds/getBreakingNews.aspx?k=v%20w"_s);
+        break;
+    }
+    QCOMPARE(lastLogEntry().value(u"fault").toString(), mode);
+    QCOMPARE(fetch("GET", path).body, reference);
+}
+
+void tst_FeedServer::ruleForAFolder()
+{
+    control(u"fail"_s,
+            {{u"path"_s, u"site/newsimages/*"_s}, {u"mode"_s, u"500"_s}, {u"count"_s, u"2"_s}});
+    control(u"fail"_s, {{u"path"_s, u"site/newsimages/n1419.png"_s}, {u"mode"_s, u"offsite"_s}});
+
+    QCOMPARE(fetch("GET", u"site/GalleryImages/g1420-1.png"_s).status, 200);
+    QCOMPARE(fetch("GET", u"site/newsimages/n1420.png"_s).status, 500);
+    QNetworkRequest exact(m_base.resolved(QUrl(u"site/newsimages/n1419.png"_s)));
+    exact.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply> redirected(m_network.get(exact));
+    QTRY_VERIFY_WITH_TIMEOUT(redirected->isFinished(), AnswerWaitMs);
+    QCOMPARE(redirected->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
+    QCOMPARE(fetch("GET", u"site/newsimages/t1420.png"_s).status, 500);
+    QCOMPARE(fetch("GET", u"site/newsimages/n1420.png"_s).status, 200);
 }
 
 void tst_FeedServer::logRecordsRequests_data()

@@ -9,11 +9,19 @@ using namespace Qt::Literals::StringLiterals;
 
 bool AppUnderTest::start(QString *error)
 {
+    return startServer(error) && startApp(error);
+}
+
+bool AppUnderTest::startServer(QString *error)
+{
     QStandardPaths::setTestModeEnabled(true);
-    if (!m_server.start(error))
-        return false;
+    return m_server.start(error);
+}
+
+bool AppUnderTest::startApp(QString *error, const QStringList &arguments)
+{
     const AppSettings::Parsed parsed =
-        AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments());
+        AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments() + arguments);
     if (!std::holds_alternative<AppSettings>(parsed)) {
         *error = u"the server's locations were not accepted"_s;
         return false;

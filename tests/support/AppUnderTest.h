@@ -14,6 +14,10 @@ class AppUnderTest
 public:
     // False (with a message) when the server or the window did not come up.
     bool start(QString *error);
+    // The same in two steps, so a test can set up the server's faults before
+    // the app's first request; arguments are added to the app's settings.
+    bool startServer(QString *error);
+    bool startApp(QString *error, const QStringList &arguments = {});
 
     AppRuntime &runtime() { return *m_runtime; }
     SampleServerProcess &server() { return m_server; }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QNetworkReply>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -28,6 +29,10 @@ private Q_SLOTS:
     void weatherStripFilled();
     void menuKeyOffersTheQuitItem();
     void weatherTapOpensWeatherScreen();
+    void windowHasAnIcon();
+    void desktopKeysActAsTheBackKey_data();
+    void desktopKeysActAsTheBackKey();
+    void escapeClosesTheMenuAlone();
 
 private:
     QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
@@ -90,8 +95,60 @@ void TestAppStart::weatherTapOpensWeatherScreen()
     QTRY_VERIFY(item(u"WeatherView"_s));
     QCOMPARE(m_app.runtime().shell().stackDepth(), 2);
     QVERIFY(!m_app.runtime().shell().quitItemAvailable()); // the weather screen has none
+    // So its menu key opens nothing (the key is handled before keyClick returns).
+    QTest::keyClick(m_app.runtime().window(), Qt::Key_Menu);
+    const QObject *menu = item(u"optionsMenuLoader"_s)->property("item").value<QObject *>();
+    QVERIFY(menu); // made on the home screen before
+    QVERIFY(!menu->property("visible").toBool());
     QTRY_VERIFY(!item(u"HomeSmallView"_s));                // covered, so gone
     screenshot(u"weather-placeholder"_s);
+}
+
+void TestAppStart::windowHasAnIcon()
+{
+    const QIcon icon = m_app.runtime().window()->icon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(!icon.pixmap(64, 64).isNull());
+}
+
+void TestAppStart::desktopKeysActAsTheBackKey_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::addRow("Escape") << Qt::Key_Escape << Qt::KeyboardModifiers();
+    QTest::addRow("Alt+Left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::addRow("the back key itself") << Qt::Key_Back << Qt::KeyboardModifiers();
+}
+
+void TestAppStart::desktopKeysActAsTheBackKey()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    DovrelNewsMobileApp &shell = m_app.runtime().shell();
+    const int depth = shell.stackDepth();
+    shell.push(u"CategoryView"_s, {{u"CategoryId"_s, u"12"_s}});
+    QTRY_VERIFY(item(u"CategoryView"_s));
+    QTest::keyClick(m_app.runtime().window(), key, modifiers);
+    QTRY_COMPARE(shell.stackDepth(), depth);
+    QTRY_VERIFY(!item(u"CategoryView"_s));
+}
+
+void TestAppStart::escapeClosesTheMenuAlone()
+{
+    DovrelNewsMobileApp &shell = m_app.runtime().shell();
+    const int depth = shell.stackDepth();
+    shell.push(u"CategoryView"_s, {{u"CategoryId"_s, u"12"_s}});
+    QTRY_VERIFY(item(u"CategoryView"_s));
+    QTest::keyClick(m_app.runtime().window(), Qt::Key_Menu);
+    QTRY_VERIFY(item(u"quitItem"_s) && item(u"quitItem"_s)->isVisible());
+    QTest::keyClick(m_app.runtime().window(), Qt::Key_Escape);
+    QTRY_VERIFY(!item(u"quitItem"_s) || !item(u"quitItem"_s)->isVisible());
+    QCOMPARE(shell.stackDepth(), depth + 1);
+    // With the menu gone, the next Escape goes back.
+    QTest::keyClick(m_app.runtime().window(), Qt::Key_Escape);
+    QTRY_COMPARE(shell.stackDepth(), depth);
 }
 
 QTEST_MAIN(TestAppStart)

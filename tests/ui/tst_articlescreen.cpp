@@ -25,6 +25,7 @@ class TestArticleScreen : public QObject
 private Q_SLOTS:
     void initTestCase();
     void opensFromTheLatestNews();
+    void viewCountGoesWithItsSeparator();
     void playsAndClosesTheVideo();
     void sharesTitleAndLink();
     void categoryLinkOpensTheCategory();
@@ -86,6 +87,11 @@ void TestArticleScreen::opensFromTheLatestNews()
     QVERIFY(item(u"btnPlayVideo"_s)->isVisible());
     QVERIFY(!item(u"imgPicture"_s)->isVisible());
     QVERIFY(!item(u"placeholderBackground"_s)->isVisible());
+    // The picture area spans the window, 469 / 751 of its width high.
+    QQuickItem *pictureArea = item(u"bordercont"_s);
+    const double windowWidth = m_app.runtime().window()->width();
+    QCOMPARE(pictureArea->width(), windowWidth);
+    QCOMPARE(pictureArea->height(), windowWidth * 469 / 751);
     QQuickItem *gallery = item(u"sliderPicturesGallery"_s);
     QVERIFY(gallery->isVisible());
     QCOMPARE(gallery->property("count").toInt(), 4);
@@ -136,6 +142,22 @@ void TestArticleScreen::opensFromTheLatestNews()
     QTest::qWait(1500); // the body's picture comes over the network
     screenshot(u"article-body"_s);
     scroller->setProperty("contentY", 0);
+}
+
+void TestArticleScreen::viewCountGoesWithItsSeparator()
+{
+    QQuickItem *separator = item(u"lblInfoSep"_s);
+    QQuickItem *views = item(u"lblViews"_s);
+    QVERIFY(separator && views);
+    QVERIFY(separator->isVisible() && views->isVisible());
+    DovrelNewsMobileApp &shell = m_app.runtime().shell();
+    shell.setHideViews(true);
+    QTRY_VERIFY(!views->isVisible());
+    QVERIFY(!separator->isVisible());
+    screenshot(u"article-views-hidden"_s);
+    shell.setHideViews(false);
+    QTRY_VERIFY(views->isVisible());
+    QVERIFY(separator->isVisible());
 }
 
 void TestArticleScreen::playsAndClosesTheVideo()

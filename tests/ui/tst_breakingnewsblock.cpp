@@ -10,6 +10,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
@@ -18,7 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 // The real ticker QML in a mirrored window, with a fake shell: it loads
 // without a warning, the strip starts at its right-hand end with the first
-// headline on the right, and the header row collapses the block.
+// headline on the right, the header row collapses the block, a finger held on
+// the strip holds its rotation, and a new window width keeps it on its item.
 class TestBreakingNewsBlock : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void headerCollapses();
     void swipeSnapsToAWholeItem();
     void tapOpensTheArticle();
+    void pressHoldsTheRotation();
+    void resizeKeepsTheItemAligned();
     void cleanupTestCase();
 
 private:
@@ -113,7 +117,7 @@ void TestBreakingNewsBlock::stripStartsAtItsRightHandEnd()
 
     auto *scroller = item(u"topBreakingNewsScroller"_s);
     QTRY_COMPARE(scroller->property("contentWidth").toDouble(), 3 * AppWidth);
-    m_fakes.clock.advance(BreakingNews::ShowDelayMs);
+    m_fakes.clock.advance(300);
     QCOMPARE(scroller->property("contentX").toDouble(), 2 * AppWidth);
     QVERIFY(scroller->isVisible());
 
@@ -175,6 +179,65 @@ void TestBreakingNewsBlock::tapOpensTheArticle()
                       scroller->mapToScene(QPointF(300, scroller->height() / 2)).toPoint());
     QCOMPARE(m_shell->stack().last().screen, u"DetailsView"_s);
     QCOMPARE(m_shell->stack().last().params.value(u"NewsId"_s), QVariant(u"12"_s));
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+}
+
+void TestBreakingNewsBlock::pressHoldsTheRotation()
+{
+    auto *scroller = item(u"topBreakingNewsScroller"_s);
+    QTRY_VERIFY(!scroller->property("moving").toBool());
+    const double x = scroller->property("contentX").toDouble();
+    QSignalSpy animate(&*m_block, &BreakingNews::animateStrip);
+
+    // Held still: no step however long the finger stays.
+    const QPoint press = scroller->mapToScene(QPointF(300, scroller->height() / 2)).toPoint();
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, press);
+    m_fakes.clock.advance(30000);
+    QVERIFY(animate.isEmpty());
+
+    // A short drag and the release: the snap back, then a step 10 s later.
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(m_window.get(), press + QPoint(10 * step, 0), 16);
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, press + QPoint(40, 0), 16);
+    QCOMPARE(animate.size(), 1);
+    QCOMPARE(animate.at(0).at(0).toDouble(), x);
+    QCOMPARE(animate.at(0).at(1).toInt(), 300);
+    QTRY_COMPARE(scroller->property("contentX").toDouble(), x);
+    m_fakes.clock.advance(9999);
+    QCOMPARE(animate.size(), 1);
+    m_fakes.clock.advance(1);
+    QCOMPARE(animate.size(), 2);
+    QCOMPARE(animate.at(1).at(0).toDouble(), x - AppWidth);
+    QCOMPARE(animate.at(1).at(1).toInt(), 1000);
+    QTRY_COMPARE(scroller->property("contentX").toDouble(), x - AppWidth);
+    QCOMPARE(m_shell->stackDepth(), 2); // only the earlier tap opened an article
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+}
+
+void TestBreakingNewsBlock::resizeKeepsTheItemAligned()
+{
+    auto *scroller = item(u"topBreakingNewsScroller"_s);
+    QTRY_VERIFY(!scroller->property("moving").toBool());
+    // The middle headline of three, at 750 wide.
+    m_block->alignTopNewsToRight();
+    QTRY_COMPARE(scroller->property("contentX").toDouble(), 1500.0);
+    const QPoint start = scroller->mapToScene(QPointF(100, scroller->height() / 2)).toPoint();
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 15; ++step)
+        QTest::mouseMove(m_window.get(), start + QPoint(50 * step, 0), 16);
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, start + QPoint(750, 0), 16);
+    QTRY_COMPARE(scroller->property("contentX").toDouble(), 750.0);
+    QTRY_VERIFY(!scroller->property("moving").toBool());
+
+    // Each width keeps the middle headline in view, on a whole item.
+    for (const double width : {375.0, 600.0, 750.0}) {
+        m_fakes.device.size = QSizeF(width, 1334);
+        m_shell->sharedConstants()->ResizeMe();
+        m_window->setWidth(int(width));
+        QTRY_COMPARE(scroller->property("contentWidth").toDouble(), 3 * width);
+        QTRY_COMPARE(scroller->property("contentX").toDouble(), width);
+        screenshot(u"breakingnews-resized-%1"_s.arg(width));
+    }
     QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
 }
 

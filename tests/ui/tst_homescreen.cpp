@@ -1,4 +1,5 @@
 #include "AppUnderTest.h"
+#include "feed/FeedListModel.h"
 #include "views/HomeSmallView.h"
 
 #include <QDir>
@@ -23,12 +24,13 @@ class TestHomeScreen : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void init();
     void homeFills();
     void pullPastTheTriggerRefreshes();
     void endOfPageLoadsTheNextPage();
     void scrollingDownCollapsesTheHeader();
     void outageShowsTheMessageUntilTheServerIsBack();
+    void backFromAnArticleKeepsThePlace();
 
 private:
     QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
@@ -44,6 +46,47 @@ private:
         }
         return n;
     }
+    QString homeIsLoading()
+    {
+        return m_app.runtime()
+            .shell()
+            .currentScreen()
+            ->property("pull")
+            .value<QObject *>()
+            ->property("hfIsLoading")
+            .toString();
+    }
+    HomeSmallView *home()
+    {
+        return qobject_cast<HomeSmallView *>(m_app.runtime().shell().currentScreen());
+    }
+    // The latest-news row at a height of the list's content; -1 above or below them.
+    static int rowAt(QQuickItem *list, double contentY)
+    {
+        int row = -1;
+        QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row),
+                                  Q_ARG(qreal, list->width() / 2), Q_ARG(qreal, contentY));
+        return row;
+    }
+    static QQuickItem *rowItem(QQuickItem *list, int row)
+    {
+        QQuickItem *rowItem = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, rowItem),
+                                  Q_ARG(int, row));
+        return rowItem;
+    }
+    // How far the list's view starts below the top of a row.
+    static double offsetInRow(QQuickItem *list, int row)
+    {
+        return list->property("contentY").toDouble() - rowItem(list, row)->y();
+    }
+    static bool rowInView(QQuickItem *list, int row)
+    {
+        QQuickItem *rowItem = TestHomeScreen::rowItem(list, row);
+        const double top = list->property("contentY").toDouble();
+        return rowItem && rowItem->y() + rowItem->height() > top &&
+               rowItem->y() < top + list->height();
+    }
     void scrollTo(double contentY)
     {
         QQuickItem *list = item(u"homeScroller"_s);
@@ -57,6 +100,22 @@ void TestHomeScreen::initTestCase()
 {
     QString error;
     QVERIFY2(m_app.start(&error), qPrintable(error));
+}
+
+// The functions share one app: each starts with the page at rest at its top,
+// the header whole and no request out, so one failure does not carry over.
+void TestHomeScreen::init()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    if (!item(u"homeScroller"_s))
+        return; // the first function waits for the page itself
+    const DovrelNewsMobileApp &shell = m_app.runtime().shell();
+    QQuickItem *header = item(u"actionBar"_s);
+    QQuickItem *list = item(u"homeScroller"_s);
+    scrollTo(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool() && !shell.ImBusy() &&
+                                 header->height() > 40 && homeIsLoading() == "0"_L1,
+                             20000);
 }
 
 void TestHomeScreen::homeFills()
@@ -118,31 +177,43 @@ void TestHomeScreen::endOfPageLoadsTheNextPage()
 {
     m_app.server().reset();
     QQuickItem *list = item(u"homeScroller"_s);
-    QTRY_VERIFY(!list->property("moving").toBool());
-    const auto toEnd = [this, list] {
-        QMetaObject::invokeMethod(list, "positionViewAtEnd");
-        scrollTo(list->property("contentHeight").toDouble() - list->height());
-    };
-    toEnd();
-    QTRY_COMPARE(logged(u"feeds/getNews.aspx"_s, u"0"_s), 1); // replaces the first page
-    toEnd();
-    QTRY_COMPARE(logged(u"feeds/getNews.aspx"_s, u"30"_s), 1);
-    QTRY_COMPARE(list->property("count").toInt(), 60);
+    const FeedListModel *latest = home()->lstLatestNews();
+    QTRY_COMPARE(latest->count(), 30);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    scrollTo(list->property("contentHeight").toDouble() - list->height());
+    // Read at once: the page's answer comes on a later turn of the event loop.
+    QCOMPARE(latest->count(), 30);
+    // The end of the list: the rows in view are its last ones.
+    const int topRow = rowAt(list, list->property("contentY").toDouble());
+    QVERIFY(topRow >= 15);
+
+    // The page is added below: the rows the reader was looking at stay in view.
+    QTRY_COMPARE(latest->count(), 60);
+    QTRY_VERIFY(!m_app.runtime().shell().ImBusy() && homeIsLoading() == "0"_L1);
+    QVERIFY(rowInView(list, topRow));
+    QCOMPARE(logged(u"feeds/getNews.aspx"_s), 1);
+    QCOMPARE(logged(u"feeds/getNews.aspx"_s, u"30"_s), 1);
+    QSet<QString> ids;
+    for (int row = 0; row < latest->count(); ++row)
+        ids.insert(latest->text(row, u"Id"_s));
+    QCOMPARE(ids.size(), 60);
+    screenshot(u"home-next-page"_s);
 }
 
 void TestHomeScreen::scrollingDownCollapsesTheHeader()
 {
-    // Steps that come while a header effect plays are dropped, so each step
-    // waits for the effect before it to end.
+    // Each step waits for the header effect before it to end; the last one
+    // comes while the effect plays and still restores the header when it ends.
     const DovrelNewsMobileApp &shell = m_app.runtime().shell();
-    scrollTo(0);
     QQuickItem *header = item(u"actionBar"_s);
-    QVERIFY(header);
-    QTRY_VERIFY(header->height() > 0 && !shell.ImBusy());
     scrollTo(400);
     QTRY_VERIFY(header->height() == 0.0 && !shell.ImBusy());
     screenshot(u"home-collapsed-header"_s);
     scrollTo(100);
+    QTRY_VERIFY(header->height() > 40 && !shell.ImBusy());
+    scrollTo(400);
+    QTRY_VERIFY(shell.ImBusy());
+    scrollTo(0);
     QTRY_VERIFY(header->height() > 40 && !shell.ImBusy());
 }
 
@@ -160,6 +231,45 @@ void TestHomeScreen::outageShowsTheMessageUntilTheServerIsBack()
     // Two failures, then the retry timer's next send gets the document.
     QTRY_VERIFY_WITH_TIMEOUT(!item(u"lblMessage"_s)->isVisible(), 5000);
     QCOMPARE(logged(u"feeds/getHomePageV2.aspx"_s), 3);
+}
+
+void TestHomeScreen::backFromAnArticleKeepsThePlace()
+{
+    m_app.server().reset();
+    const DovrelNewsMobileApp &shell = m_app.runtime().shell();
+    QQuickItem *list = item(u"homeScroller"_s);
+    QTRY_VERIFY(!list->property("moving").toBool() && !shell.ImBusy());
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 10),
+                              Q_ARG(int, 0 /* ListView.Beginning */));
+    list->setProperty("contentY", list->property("contentY").toDouble() + 20);
+    QTRY_VERIFY(!shell.ImBusy());
+    const int topRow = rowAt(list, list->property("contentY").toDouble());
+    QCOMPARE(topRow, 10);
+    QCOMPARE(offsetInRow(list, topRow), 20.0);
+    const QString topId = home()->lstLatestNews()->text(topRow, u"Id"_s);
+
+    // A tap on a row in the middle of the view opens its article.
+    QQuickWindow *window = m_app.runtime().window();
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      list->mapToScene({list->width() / 2, list->height() / 2}).toPoint());
+    QTRY_COMPARE(shell.currentScreen()->screenName(), u"DetailsView"_s);
+    QTRY_VERIFY(m_app.items(u"homeScroller"_s).isEmpty()); // the covered screen is gone
+    QTRY_VERIFY(item(u"imageBack"_s) && item(u"imageBack"_s)->isVisible());
+    QQuickItem *back = item(u"imageBack"_s);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      back->mapToScene({back->width() / 2, back->height() / 2}).toPoint());
+
+    // The home screen is made again and, once filled, shows the same news at
+    // the same height.
+    QTRY_COMPARE(shell.currentScreen()->screenName(), u"HomeSmallView"_s);
+    QTRY_COMPARE(m_app.items(u"homeScroller"_s).size(), 1);
+    list = item(u"homeScroller"_s);
+    QTRY_COMPARE(home()->lstLatestNews()->count(), 30);
+    QTRY_COMPARE(rowAt(list, list->property("contentY").toDouble()), topRow);
+    QCOMPARE(home()->lstLatestNews()->text(topRow, u"Id"_s), topId);
+    QCOMPARE(offsetInRow(list, topRow), 20.0);
+    QTRY_VERIFY(!shell.ImBusy() && !item(u"DetailsView"_s)); // the slide has ended
+    screenshot(u"home-back-from-article"_s);
 }
 
 QTEST_MAIN(TestHomeScreen)

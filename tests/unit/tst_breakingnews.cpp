@@ -36,6 +36,8 @@ private Q_SLOTS:
     void stripHiddenDuringLoad();
     void alignment_data();
     void alignment();
+    void resizeRealigns_data();
+    void resizeRealigns();
 
 private:
     static constexpr int Failure = -1;
@@ -198,7 +200,7 @@ void TestBreakingNews::rotationStep()
     block.setProperty("stripAnimating", animating);
     block.setProperty("isOnStage", onStage);
 
-    f.fakes.clock.advance(BreakingNews::RotationIntervalMs - 1);
+    f.fakes.clock.advance(9999);
     QVERIFY(animate.isEmpty());
     f.fakes.clock.advance(1);
     if (to.isNull()) {
@@ -444,6 +446,60 @@ void TestBreakingNews::alignment()
     }
     QCOMPARE(placed.size(), 1);
     QCOMPARE(placed.first().at(0).toDouble(), x.toDouble());
+}
+
+void TestBreakingNews::resizeRealigns_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<double>("x"); // at 750 wide
+    QTest::addColumn<QSizeF>("resizedTo");
+    QTest::addColumn<QList<double>>("laidOut"); // content widths the view reports in turn
+    QTest::addColumn<QVariant>("placedAt");     // null: not placed
+
+    const QSizeF narrow(375, 667);
+    QTest::addRow("the start, narrower")
+        << 3 << 1500.0 << narrow << QList<double>{1125} << QVariant(750.0);
+    QTest::addRow("the middle item, narrower")
+        << 3 << 750.0 << narrow << QList<double>{1125} << QVariant(375.0);
+    QTest::addRow("the left-hand end, wider")
+        << 3 << 0.0 << QSizeF(1000, 1334) << QList<double>{3000} << QVariant(0.0);
+    QTest::addRow("between items: the nearer one")
+        << 3 << 1000.0 << narrow << QList<double>{1125} << QVariant(375.0);
+    QTest::addRow("a half goes up")
+        << 3 << 1125.0 << narrow << QList<double>{1125} << QVariant(750.0);
+    QTest::addRow("waits for the new layout")
+        << 3 << 750.0 << narrow << QList<double>{2000, 1125} << QVariant(375.0);
+    QTest::addRow("not yet laid out again")
+        << 3 << 750.0 << narrow << QList<double>{2000} << QVariant();
+    QTest::addRow("height only") << 3 << 750.0 << QSizeF(750, 600) << QList<double>{2250}
+                                 << QVariant();
+    QTest::addRow("empty strip") << 0 << 0.0 << narrow << QList<double>{0} << QVariant();
+}
+
+void TestBreakingNews::resizeRealigns()
+{
+    QFETCH(int, items);
+    QFETCH(double, x);
+    QFETCH(QSizeF, resizedTo);
+    QFETCH(QList<double>, laidOut);
+    QFETCH(QVariant, placedAt);
+
+    Fixture f;
+    f.script({items});
+    BreakingNews &block = f.make();
+    f.fakes.clock.advance(0);
+    block.setProperty("stripContentWidth", items * 750.0);
+    f.fakes.clock.advance(100); // aligned
+    block.setProperty("stripX", x);
+    QSignalSpy placed(&block, &BreakingNews::placeStrip);
+
+    f.fakes.device.size = resizedTo;
+    f.context.sharedConstants()->ResizeMe();
+    for (const double contentWidth : laidOut)
+        block.setProperty("stripContentWidth", contentWidth);
+    QCOMPARE(placed.size(), placedAt.isNull() ? 0 : 1);
+    if (!placedAt.isNull())
+        QCOMPARE(placed.first().at(0).toDouble(), placedAt.toDouble());
 }
 
 QTEST_GUILESS_MAIN(TestBreakingNews)

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void topNewsSnap();
     void videosRotation_data();
     void videosRotation();
+    void videosRotationWalksFromTheStart_data();
+    void videosRotationWalksFromTheStart();
     void videosRotationDot_data();
     void videosRotationDot();
     void videosSnap_data();
@@ -124,17 +126,26 @@ void TestCarouselMath::videosRotation_data()
     QTest::addColumn<double>("width");
     QTest::addColumn<QVariant>("target");
 
+    // Five pages of 600 in a carousel 750 wide: it starts at 2250.
+    QTest::addRow("the start, one page left")
+        << 2250.0 << 3000.0 << 600.0 << 750.0 << QVariant(1650.0);
+    QTest::addRow("two pages from the start")
+        << 1050.0 << 3000.0 << 600.0 << 750.0 << QVariant(450.0);
+    QTest::addRow("the last page goes to the left-hand end, not beyond")
+        << 450.0 << 3000.0 << 600.0 << 750.0 << QVariant(0.0);
     QTest::addRow("left-hand end back to the start")
         << 0.0 << 3000.0 << 600.0 << 750.0 << QVariant(2250.0);
-    QTest::addRow("whole pages left") << 1800.0 << 3000.0 << 600.0 << 750.0 << QVariant(1050.0);
-    QTest::addRow("1.25 pages left: no move") << 2250.0 << 3000.0 << 600.0 << 750.0 << QVariant();
+    QTest::addRow("beyond the left-hand end, where a snap puts the last page")
+        << -150.0 << 3000.0 << 600.0 << 750.0 << QVariant(2250.0);
+    QTest::addRow("between two pages: no move") << 1800.0 << 3000.0 << 600.0 << 750.0 << QVariant();
+    QTest::addRow("a unit off a page: no move") << 1649.0 << 3000.0 << 600.0 << 750.0 << QVariant();
     QTest::addRow("a hair off the left-hand end")
         << 1e-7 << 3000.0 << 600.0 << 750.0 << QVariant(2250.0);
     // Ratio 1.44: a page boundary reached through the scale factor.
-    QTest::addRow("fractional scale, on a boundary")
-        << 2592.0001 << 4320.0 << 864.0 << 1080.0 << QVariant(1512.0001);
+    QTest::addRow("fractional scale, on a page")
+        << 2376.0001 << 4320.0 << 864.0 << 1080.0 << QVariant(1512.0001);
     QTest::addRow("fractional scale, a unit off")
-        << 2593.0 << 4320.0 << 864.0 << 1080.0 << QVariant();
+        << 2377.0 << 4320.0 << 864.0 << 1080.0 << QVariant();
     QTest::addRow("pages not laid out") << 0.0 << 3000.0 << 0.0 << 750.0 << QVariant();
     QTest::addRow("carousel not laid out") << 0.0 << 3000.0 << 600.0 << 0.0 << QVariant();
 }
@@ -151,6 +162,43 @@ void TestCarouselMath::videosRotation()
     QCOMPARE(actual.isNull(), target.isNull());
     if (!target.isNull())
         QCOMPARE(actual.toDouble(), target.toDouble());
+}
+
+void TestCarouselMath::videosRotationWalksFromTheStart_data()
+{
+    QTest::addColumn<double>("contentWidth");
+    QTest::addColumn<double>("pageWidth");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QList<double>>("positions"); // from the start, one per step
+
+    QTest::addRow("five videos, ratio 1")
+        << 3000.0 << 600.0 << 750.0 << QList<double>{2250, 1650, 1050, 450, 0, 2250, 1650};
+    QTest::addRow("three videos, ratio 0.5")
+        << 900.0 << 300.0 << 375.0 << QList<double>{525, 225, 0, 525, 225};
+    QTest::addRow("two videos, ratio 0.5")
+        << 600.0 << 300.0 << 375.0 << QList<double>{225, 0, 225, 0};
+    QTest::addRow("six videos, ratio 1.44")
+        << 5184.0 << 864.0 << 1080.0 << QList<double>{4104, 3240, 2376, 1512, 648, 0, 4104};
+    QTest::addRow("one video stays at its start")
+        << 300.0 << 300.0 << 375.0 << QList<double>{-75, -75, -75};
+}
+
+void TestCarouselMath::videosRotationWalksFromTheStart()
+{
+    QFETCH(double, contentWidth);
+    QFETCH(double, pageWidth);
+    QFETCH(double, width);
+    QFETCH(QList<double>, positions);
+
+    // Where the carousel rests once aligned to its right-hand end.
+    QList<double> walked{contentWidth - width};
+    while (walked.size() < positions.size()) {
+        const std::optional<double> next =
+            rotateVideos(walked.last(), contentWidth, pageWidth, width);
+        QVERIFY2(next, qPrintable(QString::number(walked.last())));
+        walked << *next;
+    }
+    QCOMPARE(walked, positions);
 }
 
 void TestCarouselMath::videosRotationDot_data()
@@ -208,6 +256,11 @@ void TestCarouselMath::videoIndex_data()
 
     QTest::addRow("three, left-hand end") << 0.0 << 3000.0 << 3 << QVariant(0);
     QTest::addRow("three, 2.25 to 2") << 2250.0 << 3000.0 << 3 << QVariant(2);
+    QTest::addRow("three, 1.49 to 1") << 1490.0 << 3000.0 << 3 << QVariant(1);
+    QTest::addRow("three, 1.5 goes up to 2") << 1500.0 << 3000.0 << 3 << QVariant(2);
+    QTest::addRow("three, 1.6 to 2") << 1600.0 << 3000.0 << 3 << QVariant(2);
+    QTest::addRow("five, 3.5 goes up to 4") << 2100.0 << 3000.0 << 5 << QVariant(4);
+    QTest::addRow("five, 0.5 goes up to 1") << 300.0 << 3000.0 << 5 << QVariant(1);
     QTest::addRow("six, k = 4") << 2000.0 << 3000.0 << 6 << QVariant(4);
     QTest::addRow("six, k = 5: none") << 2500.0 << 3000.0 << 6 << QVariant();
     QTest::addRow("no top videos, k = 0") << 1200.0 << 3000.0 << 0 << QVariant(0);

@@ -38,6 +38,8 @@ struct Article
     int slides = 0;
     bool video = false;
     QByteArray body = "<p>نص الخبر</p>";
+    QByteArray categoryId = "103";
+    QByteArray viewed = "1234";
 };
 
 QByteArray document(const Article &a)
@@ -47,9 +49,11 @@ QByteArray document(const Article &a)
         gallery +=
             "<GalleryItem><picture>g" + QByteArray::number(i) + ".jpg</picture></GalleryItem>";
     return "<Article><lstNewsDetails><news><Title>عنوان الخبر " + a.id.toUtf8() +
-           "</Title><CategoryName>اقتصاد</CategoryName><CategoryID>103</CategoryID>"
-           "<PublishingDate>2026-12-20</PublishingDate><PublishingTime>09:15</PublishingTime>"
-           "<Viewed>1234</Viewed><SourceName>المحرر</SourceName><LongDescription><![CDATA[" +
+           "</Title><CategoryName>اقتصاد</CategoryName><CategoryID>" + a.categoryId +
+           "</CategoryID><PublishingDate>2026-12-20</PublishingDate><PublishingTime>09:15</"
+           "PublishingTime>"
+           "<Viewed>" +
+           a.viewed + "</Viewed><SourceName>المحرر</SourceName><LongDescription><![CDATA[" +
            a.body + "]]></LongDescription><hasMulitiplePictures>" +
            (a.slides > 0 ? "True" : "False") + "</hasMulitiplePictures><picturesgallery>" +
            gallery + "</picturesgallery><Picture>single.jpg</Picture><hasYoutubeVideo>" +
@@ -70,6 +74,10 @@ private Q_SLOTS:
     void articleKinds();
     void documentFillsTheLabels();
     void missingElementsReadEmpty();
+    void viewCountGoesWithItsSeparator_data();
+    void viewCountGoesWithItsSeparator();
+    void pictureAreaKeepsItsProportions_data();
+    void pictureAreaKeepsItsProportions();
     void failedRequestIsRetriedWithTheErrorPopup_data();
     void failedRequestIsRetriedWithTheErrorPopup();
     void galleryRotation_data();
@@ -87,6 +95,7 @@ private Q_SLOTS:
     void whatsAppButtonSendsTitleAndLink();
     void whatsAppLink_data();
     void whatsAppLink();
+    void categoryLinkOpensTheCategory_data();
     void categoryLinkOpensTheCategory();
     void bodyLinksOpenOnlyWebPages_data();
     void bodyLinksOpenOnlyWebPages();
@@ -180,7 +189,7 @@ void TestDetailsView::articleKinds()
         QCOMPARE(details->imgPictureSource(), QUrl(u"https://site.test/newsimages/single.jpg"_s));
     }
     // The gallery goes to its right-hand end half a second later.
-    f.fakes.clock.advance(DetailsView::AlignDelayMs - 1);
+    f.fakes.clock.advance(499);
     QCOMPARE(align.count(), 0);
     f.fakes.clock.advance(1);
     QCOMPARE(align.count(), gallery ? 1 : 0);
@@ -220,11 +229,73 @@ void TestDetailsView::missingElementsReadEmpty()
     QVERIFY(details->rcText().isEmpty());
     // Only "True" sets a flag.
     QVERIFY(!details->btnPlayVideoVisible());
-    QCOMPARE(details->imgPictureSource(), QUrl(u"https://site.test/newsimages/"_s));
+    QVERIFY(details->imgPictureSource().isEmpty()); // no name, no request
     QVERIFY(details->placeholderBackgroundVisible());
     // No category named: its link opens nothing.
     details->lblCategory_clickHandler();
     QCOMPARE(f.shell.stackDepth(), 2);
+}
+
+void TestDetailsView::viewCountGoesWithItsSeparator_data()
+{
+    QTest::addColumn<QByteArray>("viewed");
+    QTest::addColumn<bool>("hideViews");
+    QTest::addColumn<bool>("visible");
+
+    QTest::addRow("a count") << QByteArray("1234") << false << true;
+    QTest::addRow("a count the reader hides") << QByteArray("1234") << true << false;
+    QTest::addRow("no count") << QByteArray() << false << false;
+}
+
+void TestDetailsView::viewCountGoesWithItsSeparator()
+{
+    QFETCH(QByteArray, viewed);
+    QFETCH(bool, hideViews);
+    QFETCH(bool, visible);
+
+    Fixture f;
+    f.article.viewed = viewed;
+    f.shell.setHideViews(hideViews);
+    DetailsView *details = f.open(false);
+    QVERIFY(!details->viewCountVisible()); // nothing to count before the document
+    QSignalSpy changed(details, &DetailsView::viewCountVisibleChanged);
+    f.fakes.clock.advance(0);
+    QCOMPARE(details->viewCountVisible(), visible);
+    QVERIFY(changed.count() > 0);
+
+    // The reader's choice changes on a shown screen.
+    changed.clear();
+    f.shell.setHideViews(!hideViews);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(details->viewCountVisible(), !viewed.isEmpty() && hideViews);
+}
+
+void TestDetailsView::pictureAreaKeepsItsProportions_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+
+    QTest::addRow("751 wide") << 751.0 << 469.0;
+    QTest::addRow("twice that") << 1502.0 << 938.0;
+    QTest::addRow("750 wide") << 750.0 << 468.3755;
+    QTest::addRow("a phone") << 375.0 << 234.1877;
+    QTest::addRow("a scaled width") << 411.4 << 256.9196;
+}
+
+void TestDetailsView::pictureAreaKeepsItsProportions()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+
+    Fixture f;
+    DetailsView *details = f.open();
+    QSignalSpy changed(details, &DetailsView::geometryChanged);
+    f.fakes.device.size = QSizeF(width, 900);
+    f.shell.sharedConstants()->ResizeMe();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(details->pictureWidth(), width);
+    QVERIFY2(std::abs(details->pictureHeight() - height) < 0.0001,
+             qPrintable(QString::number(details->pictureHeight(), 'f', 6)));
 }
 
 void TestDetailsView::failedRequestIsRetriedWithTheErrorPopup_data()
@@ -294,7 +365,7 @@ void TestDetailsView::galleryRotation()
     QCOMPARE(animate.count(), moves ? 1 : 0);
     if (moves) {
         QCOMPARE(animate.at(0).at(0).toDouble(), to * w);
-        QCOMPARE(animate.at(0).at(1).toInt(), DetailsView::RotationMs);
+        QCOMPARE(animate.at(0).at(1).toInt(), 1000);
     }
 }
 
@@ -325,7 +396,7 @@ void TestDetailsView::gallerySnap()
 
     QCOMPARE(animate.count(), 1);
     QCOMPARE(animate.at(0).at(0).toDouble(), to * w);
-    QCOMPARE(animate.at(0).at(1).toInt(), DetailsView::SnapMs);
+    QCOMPARE(animate.at(0).at(1).toInt(), 300);
 }
 
 void TestDetailsView::galleryTouchPostponesRotation()
@@ -333,17 +404,22 @@ void TestDetailsView::galleryTouchPostponesRotation()
     Fixture f({u"7"_s, 3});
     DetailsView *details = f.open();
     QSignalSpy due(details, &DetailsView::galleryRotationDue);
-    f.fakes.clock.advance(4000);
-    details->sliderPicturesGalleryDragging(true, 0, 0);
-    f.fakes.clock.advance(30000);
-    QCOMPARE(due.count(), 0);
-
-    // The next move comes ten seconds after the finger left.
-    details->sliderPicturesGalleryDragging(false, 0, 0);
-    f.fakes.clock.advance(DetailsView::RotationIntervalMs - 1);
+    // The first move is due ten seconds after the screen was made.
+    f.fakes.clock.advance(9999);
     QCOMPARE(due.count(), 0);
     f.fakes.clock.advance(1);
     QCOMPARE(due.count(), 1);
+    f.fakes.clock.advance(4000);
+    details->sliderPicturesGalleryDragging(true, 0, 0);
+    f.fakes.clock.advance(30000);
+    QCOMPARE(due.count(), 1);
+
+    // The next move comes ten seconds after the finger left.
+    details->sliderPicturesGalleryDragging(false, 0, 0);
+    f.fakes.clock.advance(9999);
+    QCOMPARE(due.count(), 1);
+    f.fakes.clock.advance(1);
+    QCOMPARE(due.count(), 2);
 
     // Off the display a tick moves nothing.
     f.shell.push(u"CategoryView"_s, {});
@@ -504,16 +580,50 @@ void TestDetailsView::whatsAppLink()
     QCOMPARE(QUrl::fromPercentEncoding(value), title + u' ' + link);
 }
 
+void TestDetailsView::categoryLinkOpensTheCategory_data()
+{
+    QTest::addColumn<QByteArray>("categoryId"); // as the document gives it
+    QTest::addColumn<bool>("opens");
+
+    QTest::addRow("plain") << QByteArray("103") << true;
+    QTest::addRow("past the int range") << QByteArray("2147483648") << true;
+    QTest::addRow("18 digits") << QByteArray("123456789012345678") << true;
+    QTest::addRow("leading zero kept") << QByteArray("007") << true;
+    QTest::addRow("19 digits") << QByteArray("1234567890123456789") << false;
+    QTest::addRow("empty") << QByteArray() << false;
+    QTest::addRow("negative") << QByteArray("-5") << false;
+    QTest::addRow("plus sign") << QByteArray("+5") << false;
+    QTest::addRow("blanks around") << QByteArray(" 103 ") << false;
+    QTest::addRow("fraction") << QByteArray("10.5") << false;
+    QTest::addRow("hexadecimal") << QByteArray("0x1F") << false;
+    QTest::addRow("trailing letters") << QByteArray("103abc") << false;
+    QTest::addRow("a path") << QByteArray("103/../7") << false;
+    QTest::addRow("Arabic-Indic digits") << QByteArray("١٠٣") << false;
+    QTest::addRow("full-width digits") << QByteArray("１０３") << false;
+}
+
 void TestDetailsView::categoryLinkOpensTheCategory()
 {
+    QFETCH(QByteArray, categoryId);
+    QFETCH(bool, opens);
+
     Fixture f;
+    f.article.categoryId = categoryId;
     DetailsView *details = f.open();
     details->lblCategory_clickHandler();
 
+    if (!opens) {
+        QCOMPARE(f.shell.stackDepth(), 2);
+        QCOMPARE(f.shell.currentScreen(), details);
+        return;
+    }
     QCOMPARE(f.shell.stackDepth(), 3);
     const DovrelNewsMobileApp::Record &top = f.shell.stack().constLast();
     QCOMPARE(top.screen, u"CategoryView"_s);
-    QCOMPARE(top.params, (QVariantMap{{u"CategoryId"_s, 103}}));
+    // The document's text, as every id of the records.
+    QCOMPARE(top.params, (QVariantMap{{u"CategoryId"_s, QString::fromUtf8(categoryId)}}));
+    QCOMPARE(top.params.value(u"CategoryId"_s).metaType(), QMetaType::fromType<QString>());
+    QCOMPARE(f.shell.lastTransitionActionBarMode(), u"none"_s); // the action bar holds still
 }
 
 void TestDetailsView::bodyLinksOpenOnlyWebPages_data()

@@ -20,8 +20,12 @@ private Q_SLOTS:
     void retryTimeline_data();
     void retryTimeline();
     void messageShownUntilFirstAnswerAfterTick();
+    void answerDuringRetry_data();
+    void answerDuringRetry();
     void answerHandledBeforeLoaderCloses();
     void loaderOpenedTwiceIsOne();
+    void loaderHeldByEveryLoad_data();
+    void loaderHeldByEveryLoad();
     void refreshLeavesLoaderAlone();
     void pageRequestFailureClosesLoaderWithoutRetry();
     void errorPopupMadeOnce();
@@ -31,7 +35,8 @@ private:
     struct Fixture
     {
         explicit Fixture(FeedCycle::Options options)
-            : constants(fakes.settings.feedsLocation, fakes.settings.siteLocation, fakes.device),
+            : constants(fakes.settings.feedsLocation, fakes.settings.siteLocation,
+                        fakes.settings.makerLocation, fakes.device),
               popups(constants),
               cycle(fakes.clock, fakes.feeds, constants, popups, options, nullptr)
         {
@@ -41,6 +46,28 @@ private:
         {
             return cycle.addRequest({u"getHomePageV2.aspx"_s}, role,
                                     [this](const FeedElement &) { ++answers; });
+        }
+        // A further page: neither retried nor resent, its failure closes the
+        // loading popup and shows nothing.
+        FeedRequest *addPage()
+        {
+            FeedCycle::Role page;
+            page.retried = false;
+            page.resentOnTick = false;
+            page.failureClosesLoader = true;
+            page.failureShowsMessage = false;
+            return cycle.addRequest(
+                {u"getNews.aspx"_s, HttpRequest::Method::Post, FeedRequest::Concurrency::Last},
+                page, {});
+        }
+        QList<qint64> sendTimes(const QString &path) const
+        {
+            QList<qint64> times;
+            for (const FakeTransport::Sent &sent : fakes.transport.sent()) {
+                if (sent.request.url.path() == path)
+                    times << sent.atMs;
+            }
+            return times;
         }
         // Answers the n-th send with ok[n]; sends beyond the list fail.
         void script(QList<bool> ok, int latencyMs = 0)
@@ -66,6 +93,7 @@ void TestFeedCycle::retryTimeline_data()
 {
     QTest::addColumn<FeedCycle::Retry>("retry");
     QTest::addColumn<bool>("errorPopup");
+    QTest::addColumn<int>("latencyMs"); // how long each answer takes
     QTest::addColumn<QList<bool>>("outcomes");
     QTest::addColumn<QList<qint64>>("sendTimes");
     QTest::addColumn<bool>("messageShown");
@@ -73,29 +101,43 @@ void TestFeedCycle::retryTimeline_data()
     QTest::addColumn<int>("count");
 
     using R = FeedCycle::Retry;
-    QTest::addRow("down for good") << R::UntilAnswer << true << QList<bool>{}
+    QTest::addRow("down for good") << R::UntilAnswer << true << 0 << QList<bool>{}
                                    << QList<qint64>{0, 1000, 2000, 3000, 4000} << true << true << 4;
-    QTest::addRow("back at the first tick") << R::UntilAnswer << true << QList<bool>{false, true}
-                                            << QList<qint64>{0, 1000} << false << false << 0;
-    QTest::addRow("back at the third send")
-        << R::UntilAnswer << true << QList<bool>{false, false, true} << QList<qint64>{0, 1000, 2000}
+    QTest::addRow("back at the first tick")
+        << R::UntilAnswer << true << 0 << QList<bool>{false, true} << QList<qint64>{0, 1000}
         << false << false << 0;
-    QTest::addRow("first send answered")
-        << R::UntilAnswer << true << QList<bool>{true} << QList<qint64>{0} << false << false << 0;
+    QTest::addRow("back at the third send")
+        << R::UntilAnswer << true << 0 << QList<bool>{false, false, true}
+        << QList<qint64>{0, 1000, 2000} << false << false << 0;
+    QTest::addRow("first send answered") << R::UntilAnswer << true << 0 << QList<bool>{true}
+                                         << QList<qint64>{0} << false << false << 0;
     QTest::addRow("not retried, no popup")
-        << R::None << false << QList<bool>{} << QList<qint64>{0} << false << true << 0;
+        << R::None << false << 0 << QList<bool>{} << QList<qint64>{0} << false << true << 0;
     QTest::addRow("reset before each send, down")
-        << R::ResetBeforeEachSend << true << QList<bool>{}
+        << R::ResetBeforeEachSend << true << 0 << QList<bool>{}
         << QList<qint64>{0, 1000, 2000, 3000, 4000} << true << true << 0;
     QTest::addRow("reset before each send, back")
-        << R::ResetBeforeEachSend << true << QList<bool>{false, true} << QList<qint64>{0, 1000}
+        << R::ResetBeforeEachSend << true << 0 << QList<bool>{false, true} << QList<qint64>{0, 1000}
         << false << false << 0;
+    // Slow answers: the two ticks after the first failure come 1000 ms apart
+    // whatever the answers do meanwhile; after them, each failure leads to
+    // one send 1000 ms later.
+    QTest::addRow("down for good, answers take 300 ms")
+        << R::UntilAnswer << true << 300 << QList<bool>{} << QList<qint64>{0, 1300, 2300, 3600}
+        << true << true << 3;
+    QTest::addRow("back at the third send, answers take 300 ms")
+        << R::UntilAnswer << true << 300 << QList<bool>{false, false, true}
+        << QList<qint64>{0, 1300, 2300} << false << false << 0;
+    QTest::addRow("reset before each send, down, answers take 300 ms")
+        << R::ResetBeforeEachSend << true << 300 << QList<bool>{}
+        << QList<qint64>{0, 1300, 2600, 3900} << true << true << 0;
 }
 
 void TestFeedCycle::retryTimeline()
 {
     QFETCH(FeedCycle::Retry, retry);
     QFETCH(bool, errorPopup);
+    QFETCH(int, latencyMs);
     QFETCH(QList<bool>, outcomes);
     QFETCH(QList<qint64>, sendTimes);
     QFETCH(bool, messageShown);
@@ -103,7 +145,7 @@ void TestFeedCycle::retryTimeline()
     QFETCH(int, count);
 
     Fixture f({retry, errorPopup});
-    f.script(outcomes);
+    f.script(outcomes, latencyMs);
     f.cycle.load(f.addHome());
     f.fakes.clock.advance(4500);
 
@@ -141,6 +183,43 @@ void TestFeedCycle::messageShownUntilFirstAnswerAfterTick()
     QCOMPARE(f.answers, 1);
 }
 
+void TestFeedCycle::answerDuringRetry_data()
+{
+    QTest::addColumn<QString>("answering"); // what is answered between the failure and the tick
+    QTest::addColumn<bool>("messageShown"); // after that answer
+    QTest::addColumn<QList<qint64>>("homeSends");
+
+    QTest::addRow("the retried request itself")
+        << u"home"_s << false << QList<qint64>{0, 1000, 1500};
+    QTest::addRow("a page, which takes no part in the retry")
+        << u"page"_s << true << QList<qint64>{0, 1000, 2000};
+}
+
+void TestFeedCycle::answerDuringRetry()
+{
+    QFETCH(QString, answering);
+    QFETCH(bool, messageShown);
+    QFETCH(QList<qint64>, homeSends);
+
+    Fixture f({});
+    f.script({false, false, true, true});
+    FeedRequest *home = f.addHome();
+    FeedRequest *page = f.addPage();
+    f.cycle.load(home);
+    f.fakes.clock.advance(1500); // failures at 0 and at the first tick
+    QVERIFY(f.messageShown());
+    QCOMPARE(f.cycle.timer().currentCount(), 1);
+    f.cycle.send(answering == "home"_L1 ? home : page);
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.messageShown(), messageShown);
+    QCOMPARE(f.cycle.timer().currentCount(), messageShown ? 1 : 0);
+    f.fakes.clock.advance(3000);
+    QCOMPARE(f.sendTimes(u"/getHomePageV2.aspx"_s), homeSends);
+    QVERIFY(!f.messageShown());
+    QVERIFY(!f.popups.loader()->opened());
+    QVERIFY(!f.cycle.timer().running());
+}
+
 void TestFeedCycle::answerHandledBeforeLoaderCloses()
 {
     Fixture f({});
@@ -167,6 +246,52 @@ void TestFeedCycle::loaderOpenedTwiceIsOne()
     f.fakes.transport.answer(0, FakeTransport::document("<r/>"));
     QVERIFY(!f.popups.loader()->opened());
     QCOMPARE(changes.size(), 2);
+}
+
+void TestFeedCycle::loaderHeldByEveryLoad_data()
+{
+    // Each step: "answer", "fail" or "cancel", then "home" or "page"; both
+    // were loaded with the popup.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<bool>>("opened"); // after each step
+
+    QTest::addRow("page answered, then home")
+        << QStringList{u"answer page"_s, u"answer home"_s} << QList<bool>{true, false};
+    QTest::addRow("home answered, then page")
+        << QStringList{u"answer home"_s, u"answer page"_s} << QList<bool>{true, false};
+    QTest::addRow("page cancelled")
+        << QStringList{u"cancel page"_s, u"answer home"_s} << QList<bool>{true, false};
+    QTest::addRow("page fails") << QStringList{u"fail page"_s, u"answer home"_s}
+                                << QList<bool>{true, false};
+    QTest::addRow("home fails: it is retried and keeps the popup")
+        << QStringList{u"fail home"_s, u"answer page"_s} << QList<bool>{true, true};
+    QTest::addRow("both cancelled")
+        << QStringList{u"cancel home"_s, u"cancel page"_s} << QList<bool>{true, false};
+}
+
+void TestFeedCycle::loaderHeldByEveryLoad()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<bool>, opened);
+
+    Fixture f({});
+    FeedRequest *home = f.addHome();
+    FeedRequest *page = f.addPage();
+    f.cycle.load(home); // send 0
+    f.cycle.load(page); // send 1
+    QList<bool> seen;
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(u' ');
+        const int send = parts[1] == "home"_L1 ? 0 : 1;
+        if (parts[0] == "answer"_L1)
+            f.fakes.transport.answer(send, FakeTransport::document("<r/>"));
+        else if (parts[0] == "fail"_L1)
+            f.fakes.transport.answer(send, FakeTransport::failure());
+        else
+            f.cycle.cancel(send == 0 ? home : page);
+        seen << f.popups.loader()->opened();
+    }
+    QCOMPARE(seen, opened);
 }
 
 void TestFeedCycle::refreshLeavesLoaderAlone()
@@ -222,6 +347,11 @@ void TestFeedCycle::popupGeometry()
     QCOMPARE(message->height(), 667.0);
     QCOMPARE(message->groupX(), 187.5 - 105);
     QCOMPARE(message->groupY(), 333.5 - 20);
+    // The 30-unit animation across from the centre at the box's top: its
+    // lower edge (322 + 30) stays clear of the message box (50 + 313.5).
+    QCOMPARE(f.popups.loader()->animationX(), 27.5);
+    QCOMPARE(f.popups.loader()->animationY(), 0.0);
+    QCOMPARE(f.popups.loader()->animationSize(), 30);
 }
 
 QTEST_GUILESS_MAIN(TestFeedCycle)

@@ -5,6 +5,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+Q_DECLARE_METATYPE(FeedRequest::Concurrency)
+
 // Request objects: locations and bodies on the wire, and which answers reach
 // the handlers.
 class TestFeedRequest : public QObject
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void lastDeliversOnlyNewest_data();
     void lastDeliversOnlyNewest();
     void everyAnswerDeliveredInArrivalOrder();
+    void cancelDropsEverySendOut_data();
+    void cancelDropsEverySendOut();
     void keptObjectDeliversEachAnswerOnce();
     void failures_data();
     void failures();
@@ -170,6 +174,37 @@ void TestFeedRequest::everyAnswerDeliveredInArrivalOrder()
     fakes.transport.answer(1, doc(u"b"_s));
     fakes.transport.answer(0, doc(u"a"_s));
     QCOMPARE(recorder.results, (QStringList{u"b"_s, u"a"_s}));
+}
+
+void TestFeedRequest::cancelDropsEverySendOut_data()
+{
+    QTest::addColumn<FeedRequest::Concurrency>("concurrency");
+
+    QTest::addRow("every answer") << FeedRequest::Concurrency::EveryAnswer;
+    QTest::addRow("last") << FeedRequest::Concurrency::Last;
+}
+
+void TestFeedRequest::cancelDropsEverySendOut()
+{
+    QFETCH(FeedRequest::Concurrency, concurrency);
+
+    FakeServices fakes;
+    Recorder recorder;
+    FeedRequest request(fakes.feeds, {u"getNews.aspx"_s, HttpRequest::Method::Post, concurrency},
+                        recorder.onResult(), recorder.onFailure(), nullptr);
+    request.send();
+    request.send();
+    request.cancel();
+    QCOMPARE(request.outstanding(), 0);
+    QCOMPARE(fakes.transport.aborted(), 2);
+    fakes.transport.answer(0, doc(u"a"_s));
+    fakes.transport.answer(1, FakeTransport::failure());
+    QCOMPARE(recorder.results, QStringList{});
+    QCOMPARE(recorder.failures, 0);
+    // The object serves on.
+    request.send();
+    fakes.transport.answer(2, doc(u"c"_s));
+    QCOMPARE(recorder.results, QStringList{u"c"_s});
 }
 
 void TestFeedRequest::keptObjectDeliversEachAnswerOnce()

@@ -22,14 +22,21 @@ private Q_SLOTS:
     void homeDocumentFillsTheScreen();
     void loadMorePages();
     void pageFailureEndsPagingQuietly();
+    void pageDuringHomeRetry_data();
+    void pageDuringHomeRetry();
+    void homeDocumentDropsThePageOut_data();
+    void homeDocumentDropsThePageOut();
     void pullRefreshes_data();
     void pullRefreshes();
     void rotationsAskForReadings();
+    void carouselsAlignAfterTheDocument();
     void videoDots_data();
     void videoDots();
     void swipeMovesTheSideMenu_data();
     void swipeMovesTheSideMenu();
     void tapsOpenScreens();
+    void placeComesBackWithTheScreen_data();
+    void placeComesBackWithTheScreen();
     void leavingRestoresTheHeader();
     void showsInTheDefaultOrientation();
 
@@ -61,7 +68,7 @@ private:
             return FakeTransport::document(
                 "<HomePage><lstTopNews>" + items("topnews", 100, topNews) +
                 "</lstTopNews><lstTopVideos>" + items("TopVideo", 200, topVideos) +
-                "</lstTopVideos><lstLatestNews>" + items("latestnews", 0, latest) +
+                "</lstTopVideos><lstLatestNews>" + items("latestnews", latestFrom, latest) +
                 "</lstLatestNews><weather><city>جدة</city><CurrentTemp>30</CurrentTemp>"
                 "</weather></HomePage>");
         }
@@ -74,17 +81,47 @@ private:
                        QByteArray::number(i) + ".jpg</Picture></" + name + ">";
             return xml;
         }
-        int requestsTo(const QString &path) const
+        int requestsTo(const QString &path) const { return int(sendTimes(path).size()); }
+        QList<qint64> sendTimes(const QString &path) const
         {
-            int n = 0;
-            for (const FakeTransport::Sent &sent : fakes.transport.sent())
-                n += sent.request.url.path() == path;
-            return n;
+            QList<qint64> times;
+            for (const FakeTransport::Sent &sent : fakes.transport.sent()) {
+                if (sent.request.url.path() == path)
+                    times << sent.atMs;
+            }
+            return times;
+        }
+        // Answers the index-th send now, as the server would.
+        void answerSend(int index)
+        {
+            fakes.transport.answer(index, answer(fakes.transport.sent().at(index).request));
+        }
+        // A drag released at the given position.
+        void pull(double releaseAt)
+        {
+            home()->homeScrollerDragging(true, 0);
+            home()->pull()->onEnterFrame(releaseAt);
+            home()->homeScrollerDragging(false, releaseAt);
+        }
+        QStringList latestIds() const
+        {
+            QStringList ids;
+            for (int row = 0; row < home()->lstLatestNews()->count(); ++row)
+                ids << home()->lstLatestNews()->text(row, u"Id"_s);
+            return ids;
+        }
+        static QStringList idsFrom0To(int last)
+        {
+            QStringList ids;
+            for (int id = 0; id <= last; ++id)
+                ids << QString::number(id);
+            return ids;
         }
 
         int topNews = 4;
         int topVideos = 3;
         int latest = 30;
+        int latestFrom = 0; // the Id of the home document's first latest news
         int total = 75;
         QStringList failing;
         QStringList pages;
@@ -137,6 +174,12 @@ void TestHomeSmallView::homeDocumentFillsTheScreen()
     QVERIFY(home->loadMore().armed());
     QCOMPARE(home->lstTopNews()->data(home->lstTopNews()->index(0), Qt::UserRole + 3).toString(),
              u"https://site.test/newsimages/p100.jpg"_s);
+    // The latest news name no thumbnail: no picture is asked for.
+    if (latest > 0) {
+        FeedListModel *rows = home->lstLatestNews();
+        QCOMPARE(rows->data(rows->index(0), rows->roleNames().key("thumbnailUrl")).toString(),
+                 QString());
+    }
 }
 
 void TestHomeSmallView::loadMorePages()
@@ -145,35 +188,46 @@ void TestHomeSmallView::loadMorePages()
     HomeSmallView *home = f.home();
     QAbstractItemModelTester tester(home->lstLatestNews());
     QSignalSpy inserted(home->lstLatestNews(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(home->lstLatestNews(), &QAbstractItemModel::modelReset);
 
     home->homeScrolled(500, 1); // not yet at the end
     QCOMPARE(f.pages, QStringList{});
     home->homeScrolled(501, 0);
     QVERIFY(home->popups()->loader()->opened());
+    QCOMPARE(home->pull()->hfIsLoading(), u"1"_s);
     home->homeScrolled(502, -3); // disarmed while the page is out
     f.fakes.clock.advance(0);
-    QCOMPARE(f.pages, QStringList{u"0"_s}); // the first page after a document replaces
-    QCOMPARE(home->lstLatestNews()->count(), 30);
-    QCOMPARE(inserted.size(), 0);
+    // The document brought items 0 to 29, so the first page goes on after them
+    // and is added below what the reader sees.
+    QCOMPARE(f.pages, QStringList{u"30"_s});
+    QCOMPARE(home->lstLatestNews()->count(), 60);
+    QCOMPARE(inserted.size(), 1);
     QVERIFY(!home->popups()->loader()->opened());
+    QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
+    // Until the view has measured the new rows it still reads the old end.
+    home->homeScrolled(503, -0.2);
+    QCOMPARE(f.pages.size(), 1);
 
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
+        home->homeContentResized(100); // the view has measured the new rows
         home->homeScrolled(1000 + i, 0);
         f.fakes.clock.advance(0);
     }
-    QCOMPARE(f.pages, (QStringList{u"0"_s, u"30"_s, u"60"_s, u"90"_s}));
-    QCOMPARE(home->lstLatestNews()->count(), 75);
+    QCOMPARE(f.pages, (QStringList{u"30"_s, u"60"_s, u"90"_s}));
+    QCOMPARE(f.latestIds(), f.idsFrom0To(74));
     QCOMPARE(inserted.size(), 2); // 30 then 15; the empty page adds nothing
-    QCOMPARE(home->lstLatestNews()->text(74, u"Id"_s), u"74"_s);
+    QCOMPARE(resets.size(), 0);
     QVERIFY(!home->loadMore().armed());
     QCOMPARE(f.fakes.transport.sent().last().request.body, QByteArray("li=90&top=30"));
 
-    // A new home document starts paging again from the first page.
+    // A new home document replaces the list and pages on after its own items.
     home->CallService();
     f.fakes.clock.advance(0);
+    QCOMPARE(f.latestIds(), f.idsFrom0To(29));
     home->homeScrolled(2000, 0);
     f.fakes.clock.advance(0);
-    QCOMPARE(f.pages.last(), u"0"_s);
+    QCOMPARE(f.pages.last(), u"30"_s);
+    QCOMPARE(f.latestIds(), f.idsFrom0To(59));
 }
 
 void TestHomeSmallView::pageFailureEndsPagingQuietly()
@@ -189,6 +243,91 @@ void TestHomeSmallView::pageFailureEndsPagingQuietly()
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1);
     home->homeScrolled(120, 0);
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1); // stays disarmed until the next document
+}
+
+void TestHomeSmallView::pageDuringHomeRetry_data()
+{
+    QTest::addColumn<bool>("pageFails");
+
+    QTest::addRow("the page is answered") << false;
+    QTest::addRow("the page fails") << true;
+}
+
+void TestHomeSmallView::pageDuringHomeRetry()
+{
+    QFETCH(bool, pageFails);
+
+    Fixture f;
+    HomeSmallView *home = f.home();
+    // At 10 s a pull whose home document fails: the message shows, the timer
+    // ticks. (The two sends at 0 are the shell's and the screen's first.)
+    f.fakes.clock.advance(10000);
+    f.failing << u"/getHomePageV2.aspx"_s;
+    f.pull(-100);
+    f.fakes.clock.advance(1500); // failures at 10 s and at the first tick
+    QVERIFY(home->popups()->message()->shown());
+    QCOMPARE(f.sendTimes(u"/getHomePageV2.aspx"_s), (QList<qint64>{0, 0, 10000, 11000}));
+
+    // The network is back; a page goes out and comes back before the next tick.
+    f.failing.clear();
+    if (pageFails)
+        f.failing << u"/getNews.aspx"_s;
+    home->homeScrolled(500, 0);
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1);
+    QVERIFY(home->popups()->message()->shown());
+    QCOMPARE(home->pull()->hfIsLoading(), u"1"_s); // the home document is still out
+    QCOMPARE(home->pull()->state(), u"loading"_s);
+
+    // Pulling again while the home document is out sends nothing.
+    f.pull(-120);
+    QCOMPARE(f.requestsTo(u"/getHomePageV2.aspx"_s), 4);
+
+    // The next tick asks for the home document, which is applied.
+    f.fakes.clock.advance(500);
+    QCOMPARE(f.sendTimes(u"/getHomePageV2.aspx"_s), (QList<qint64>{0, 0, 10000, 11000, 12000}));
+    QVERIFY(!home->popups()->message()->shown());
+    QCOMPARE(home->pull()->state(), u"normal"_s);
+    QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
+    QCOMPARE(home->cycle()->timer().currentCount(), 0);
+    f.fakes.clock.advance(5000);
+    QCOMPARE(f.requestsTo(u"/getHomePageV2.aspx"_s), 5);
+}
+
+void TestHomeSmallView::homeDocumentDropsThePageOut_data()
+{
+    QTest::addColumn<bool>("pageAnsweredFirst");
+    QTest::addColumn<int>("aborted");
+
+    QTest::addRow("the home document comes first: the page is dropped") << false << 1;
+    QTest::addRow("the page comes first: the document replaces it") << true << 0;
+}
+
+void TestHomeSmallView::homeDocumentDropsThePageOut()
+{
+    QFETCH(bool, pageAnsweredFirst);
+    QFETCH(int, aborted);
+
+    Fixture f;
+    HomeSmallView *home = f.home();
+    f.fakes.transport.setResponder({}); // the test answers from here on
+    const int page = int(f.fakes.transport.sent().size());
+    home->homeScrolled(500, 0); // li 30
+    home->returnedToForeground();
+    const int document = page + 1;
+    QCOMPARE(f.fakes.transport.sent().at(document).request.url.path(), u"/getHomePageV2.aspx"_s);
+    f.answerSend(pageAnsweredFirst ? page : document);
+    f.answerSend(pageAnsweredFirst ? document : page);
+    QCOMPARE(f.fakes.transport.aborted(), aborted);
+    QCOMPARE(f.latestIds(), f.idsFrom0To(29));
+    QVERIFY(!home->popups()->loader()->opened());
+    QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
+
+    // Paging goes on after the document's items, once each.
+    home->homeScrolled(600, 0);
+    f.answerSend(document + 1);
+    QCOMPARE(f.pages.last(), u"30"_s);
+    QCOMPARE(f.latestIds(), f.idsFrom0To(59));
 }
 
 void TestHomeSmallView::pullRefreshes_data()
@@ -234,7 +373,8 @@ void TestHomeSmallView::rotationsAskForReadings()
 
     // 375 wide, four items: from the start one item further left.
     home->rotateTopNews(1125, 1500, 375, false);
-    QCOMPARE(topMoves.last().at(0).toDouble(), 1125 - 375 - 0.5);
+    QCOMPARE(topMoves.last().at(0).toDouble(), 749.5);
+    QCOMPARE(topMoves.last().at(1).toInt(), 500);
     home->rotateTopNews(1125, 1500, 375, true); // the animation plays: skipped
     QCOMPARE(topMoves.size(), 1);
 
@@ -244,8 +384,16 @@ void TestHomeSmallView::rotationsAskForReadings()
     QCOMPARE(topDue.size(), 1);
     home->topNewsScrollerDragging(false, 700, 1500);
     QCOMPARE(topMoves.last().at(0).toDouble(), 750.0);
+    QCOMPARE(topMoves.last().at(1).toInt(), 300);
     f.fakes.clock.advance(10000);
     QCOMPARE(topDue.size(), 2);
+
+    // Three video pages of 300: from the start one page further left.
+    QSignalSpy videoMoves(home, &HomeSmallView::animateVideos);
+    home->rotateVideos(525, 900, false);
+    QCOMPARE(videoMoves.size(), 1);
+    QCOMPARE(videoMoves.last().at(0).toDouble(), 225.0);
+    QCOMPARE(videoMoves.last().at(1).toInt(), 1000);
 
     // The first touch on the videos stops their rotation for good.
     home->videosScrollerDragging(true, 0, 900);
@@ -253,6 +401,19 @@ void TestHomeSmallView::rotationsAskForReadings()
     const int videoSteps = int(videosDue.size());
     f.fakes.clock.advance(30000);
     QCOMPARE(videosDue.size(), videoSteps);
+}
+
+void TestHomeSmallView::carouselsAlignAfterTheDocument()
+{
+    Fixture f;
+    HomeSmallView *home = f.home();
+    QSignalSpy aligned(home, &HomeSmallView::alignTopNewsToRight);
+    home->CallService();
+    f.fakes.clock.advance(0); // the document is applied
+    f.fakes.clock.advance(99);
+    QCOMPARE(aligned.size(), 0);
+    f.fakes.clock.advance(1);
+    QCOMPARE(aligned.size(), 1);
 }
 
 void TestHomeSmallView::videoDots_data()
@@ -331,23 +492,92 @@ void TestHomeSmallView::tapsOpenScreens()
     QCOMPARE(f.shell.stack().last().screen, u"DetailsView"_s);
     QCOMPARE(f.shell.stack().last().params, (QVariantMap{{u"NewsId"_s, u"7"_s}}));
     QCOMPARE(f.shell.lastTransitionDuration(), 300);
+    // An article slides in under an action bar that holds still.
+    QCOMPARE(f.shell.lastTransitionActionBarMode(), u"none"_s);
     f.shell.GoBack();
     f.fakes.clock.advance(0); // the home screen is made again and reloads
     f.home()->openTopNews(1);
     QCOMPARE(f.shell.stack().last().params, (QVariantMap{{u"NewsId"_s, u"101"_s}}));
+    QCOMPARE(f.shell.lastTransitionActionBarMode(), u"none"_s);
     f.shell.GoBack();
     f.fakes.clock.advance(0); // the home screen is made again and reloads
     f.home()->openTopVideo(2);
     QCOMPARE(f.shell.stack().last().screen, u"VideosDetailsView"_s);
     QCOMPARE(f.shell.stack().last().params, (QVariantMap{{u"VideoId"_s, u"202"_s}}));
+    // The video screens come with the platform's own settings.
+    QVERIFY(f.shell.lastTransitionActionBarMode() != u"none"_s);
     f.shell.GoBack();
     f.fakes.clock.advance(0); // the home screen is made again and reloads
     f.home()->GoToVideoPage();
     QCOMPARE(f.shell.stack().last().screen, u"VideosCategoriesView"_s);
+    QVERIFY(f.shell.lastTransitionActionBarMode() != u"none"_s);
     f.shell.GoBack();
     f.fakes.clock.advance(0); // the home screen is made again and reloads
     f.home()->GoToDovrelWebsite();
     QCOMPARE(f.fakes.links.opened, QList<QUrl>{QUrl(u"https://site.test/default.aspx?fdt=1"_s)});
+}
+
+void TestHomeSmallView::placeComesBackWithTheScreen_data()
+{
+    QTest::addColumn<int>("pages");      // pages loaded before the article opens
+    QTest::addColumn<int>("latestFrom"); // first Id of the document that comes back
+    QTest::addColumn<int>("row");        // the view's reading: -1 above the rows
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<bool>("touchedFirst"); // the page was dragged before the document came
+    QTest::addColumn<QString>("restored");  // "row R offset" or "page position"; empty: none
+
+    QTest::addRow("the same news") << 0 << 0 << 12 << 17.5 << false << u"row 12 17.5"_s;
+    QTest::addRow("three news came in above it: found by its Id")
+        << 0 << -3 << 12 << 17.5 << false << u"row 15 17.5"_s;
+    QTest::addRow("it has gone: the same row") << 0 << 20 << 12 << 17.5 << false << u"row 12 0"_s;
+    QTest::addRow("on a later page: the nearest row")
+        << 1 << 0 << 50 << 8.0 << false << u"row 29 0"_s;
+    QTest::addRow("above the rows: the same page position")
+        << 0 << 0 << -1 << 140.0 << false << u"page 140"_s;
+    QTest::addRow("the reader took the page first") << 0 << 0 << 12 << 17.5 << true << QString();
+}
+
+void TestHomeSmallView::placeComesBackWithTheScreen()
+{
+    QFETCH(int, pages);
+    QFETCH(int, latestFrom);
+    QFETCH(int, row);
+    QFETCH(double, offset);
+    QFETCH(bool, touchedFirst);
+    QFETCH(QString, restored);
+
+    Fixture f;
+    for (int page = 0; page < pages; ++page) {
+        f.home()->homeScrolled(1000 + page, 0);
+        f.fakes.clock.advance(0);
+    }
+    // The view's part: it answers the request for a reading at once.
+    connect(f.home(), &HomeSmallView::placeDue, f.home(), [&f, row, offset] {
+        f.home()->placeRead(row, row < 0 ? 0 : offset, row < 0 ? offset : 1234);
+    });
+    f.home()->openLatestNews(3);
+    QCOMPARE(f.shell.stack().first().place->row, row);
+    QCOMPARE(f.shell.stack().first().place->rowId, row < 0 ? QString() : QString::number(row));
+
+    f.latestFrom = latestFrom;
+    f.shell.GoBack();
+    HomeSmallView *home = f.home();
+    QStringList seen;
+    connect(home, &HomeSmallView::scrollToRow, home,
+            [&seen](int r, double o) { seen << u"row %1 %2"_s.arg(r).arg(o); });
+    connect(home, &HomeSmallView::scrollPageTo, home,
+            [&seen](double p) { seen << u"page %1"_s.arg(p); });
+    if (touchedFirst) {
+        home->homeScrollerDragging(true, 0);
+        home->homeScrollerDragging(false, 0);
+    }
+    QCOMPARE(seen, QStringList{}); // not before the content is in
+    f.fakes.clock.advance(0);
+    QCOMPARE(seen, restored.isEmpty() ? QStringList{} : QStringList{restored});
+    // Once: a refresh leaves the reader where they are.
+    home->CallService();
+    f.fakes.clock.advance(0);
+    QCOMPARE(seen.size(), restored.isEmpty() ? 0 : 1);
 }
 
 void TestHomeSmallView::leavingRestoresTheHeader()

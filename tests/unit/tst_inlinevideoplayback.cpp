@@ -243,9 +243,8 @@ void TestInlineVideoPlayback::orientationChangeLeavesTheNarrowStrip()
     f.fakes.device.displayPixels = QSize(1334, 750);
     QSignalSpy resized(f.playback, &InlineVideoPlayback::viewPortChanged);
     Q_EMIT f.fakes.device.orientationChanged();
-    QCOMPARE(f.fakes.webViews.last()->viewPort,
-             QRect(0, 0, 1334, 750 - InlineVideoPlayback::OrientedBottomMargin));
-    QCOMPARE(f.playback->freeStripPixels(), InlineVideoPlayback::OrientedBottomMargin);
+    QCOMPARE(f.fakes.webViews.last()->viewPort, QRect(0, 0, 1334, 750 - 36));
+    QCOMPARE(f.playback->freeStripPixels(), 36);
     QCOMPARE(resized.count(), 1);
 
     // Closed, a change makes a view to be ready, neither attached nor shown.
@@ -260,8 +259,7 @@ void TestInlineVideoPlayback::orientationChangeLeavesTheNarrowStrip()
     f.screen.leaveStage();
     f.fakes.device.displayPixels = QSize(750, 1334);
     Q_EMIT f.fakes.device.orientationChanged();
-    QCOMPARE(f.fakes.webViews.last()->viewPort,
-             QRect(0, 0, 1334, 750 - InlineVideoPlayback::OrientedBottomMargin));
+    QCOMPARE(f.fakes.webViews.last()->viewPort, QRect(0, 0, 1334, 750 - 36));
 }
 
 void TestInlineVideoPlayback::leavingTheScreenEndsPlayback()

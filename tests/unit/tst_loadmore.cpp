@@ -19,8 +19,10 @@ void TestLoadMore::script_data()
 {
     QTest::addColumn<QString>("list");
     // "scroll D": verticalScrollPosition changed, D left to the end; "other D":
-    // another property changed; "page N": a result of N items; "fail"; "reset";
-    // "busy"/"idle": the screen's busy flag.
+    // another property changed; "size D": the content's size changed; "page N": a result of N
+    // items, for the page last asked for (or, with none out, the screen's own request of the
+    // current index); "fail"; "reset" and "reset I": the list starts afresh
+    // holding the items before I; "busy"/"idle": the screen's busy flag.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QStringList>("applied");
@@ -44,29 +46,46 @@ void TestLoadMore::script_data()
         << videos << L{u"other -10"_s} << L{} << L{} << u"0"_s << true;
     QTest::addRow("one request per page")
         << videos << L{u"scroll 0"_s, u"scroll -3"_s} << L{u"0"_s} << L{} << u"0"_s << false;
+    QTest::addRow("the grown list's late report at the old end fetches nothing")
+        << videos << L{u"scroll 0"_s, u"page 10"_s, u"scroll -0.2"_s, u"scroll 0"_s} << L{u"0"_s}
+        << L{R} << u"10"_s << true;
+    QTest::addRow("busy at the end, the end still counts once idle")
+        << news << L{u"scroll 10"_s, u"busy"_s, u"scroll 0"_s, u"idle"_s, u"scroll 0"_s}
+        << L{u"0"_s} << L{} << u"0"_s << false;
 
     QTest::addRow("home: disarmed before any home document")
         << home << L{u"scroll 0"_s} << L{} << L{} << u"0"_s << false;
-    QTest::addRow("home: li 0 replaces, li 30 is appended")
-        << home << L{u"reset"_s, u"scroll 0"_s, u"page 30"_s, u"scroll 0"_s, u"page 30"_s}
-        << L{u"0"_s, u"30"_s} << L{R, A} << u"60"_s << true;
-    QTest::addRow("home: an empty first page still arms")
-        << home << L{u"reset"_s, u"scroll 0"_s, u"page 0"_s} << L{u"0"_s} << L{R} << u"30"_s
+    QTest::addRow("home: after a document of 30, li 30 and li 60 are appended")
+        << home << L{u"reset 30"_s,  u"scroll 0"_s, u"page 30"_s,
+                     u"scroll 40"_s, u"scroll 0"_s, u"page 30"_s}
+        << L{u"30"_s, u"60"_s} << L{A, A} << u"90"_s << true;
+    QTest::addRow("home: paging goes on after a short document")
+        << home << L{u"reset 12"_s, u"scroll 0"_s, u"page 30"_s} << L{u"12"_s} << L{A} << u"42"_s
+        << true;
+    QTest::addRow("home: after a document without latest news, li 0 fills the list")
+        << home << L{u"reset 0"_s, u"scroll 0"_s, u"page 0"_s} << L{u"0"_s} << L{R} << u"30"_s
         << true;
     QTest::addRow("home: an empty later page ends paging, the index still grows")
-        << home
-        << L{u"reset"_s, u"scroll 0"_s, u"page 30"_s, u"scroll 0"_s, u"page 0"_s, u"scroll -1"_s}
-        << L{u"0"_s, u"30"_s} << L{R, A} << u"60"_s << false;
-    QTest::addRow("home: the next home document resumes from li 0")
-        << home << L{u"reset"_s,  u"scroll 0"_s, u"page 30"_s,  u"scroll 0"_s,
-                     u"page 0"_s, u"reset"_s,    u"scroll 0"_s, u"page 30"_s}
-        << L{u"0"_s, u"30"_s, u"0"_s} << L{R, A, R} << u"30"_s << true;
+        << home << L{u"reset 30"_s, u"scroll 0"_s, u"page 30"_s,  u"scroll 40"_s,
+                     u"scroll 0"_s, u"page 0"_s,   u"scroll -1"_s}
+        << L{u"30"_s, u"60"_s} << L{A, A} << u"90"_s << false;
+    QTest::addRow("home: the next home document resumes after its own items")
+        << home << L{u"reset 30"_s, u"scroll 0"_s, u"page 30"_s,  u"scroll 40"_s, u"scroll 0"_s,
+                     u"page 0"_s,   u"reset 30"_s, u"scroll 0"_s, u"page 30"_s}
+        << L{u"30"_s, u"60"_s, u"30"_s} << L{A, A, A} << u"60"_s << true;
+    QTest::addRow("home: once the view has measured the new rows, a jump to the end asks")
+        << home << L{u"reset 30"_s, u"scroll 0"_s, u"page 30"_s,
+                     u"scroll 0"_s, u"size 900"_s, u"scroll 0"_s}
+        << L{u"30"_s, u"60"_s} << L{A} << u"60"_s << false;
+    QTest::addRow("home: the size alone never asks")
+        << home << L{u"reset 30"_s, u"size -5"_s} << L{} << L{} << u"30"_s << true;
     QTest::addRow("home: a failed page stays disarmed")
-        << home << L{u"reset"_s, u"scroll 0"_s, u"fail"_s, u"scroll 0"_s} << L{u"0"_s} << L{}
-        << u"0"_s << false;
+        << home << L{u"reset 30"_s, u"scroll 0"_s, u"fail"_s, u"scroll 0"_s} << L{u"30"_s} << L{}
+        << u"30"_s << false;
 
     QTest::addRow("news: second page 40, third 80")
-        << news << L{u"page 40"_s, u"scroll 0"_s, u"page 40"_s, u"scroll 0"_s}
+        << news << L{u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s,
+                     u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s}
         << L{u"40"_s, u"80"_s} << L{R, A} << u"80"_s << false;
     QTest::addRow("news: busy holds the trigger armed")
         << news << L{u"busy"_s, u"scroll 0"_s} << L{} << L{} << u"0"_s << true;
@@ -74,24 +93,27 @@ void TestLoadMore::script_data()
         << news << L{u"busy"_s, u"scroll 0"_s, u"idle"_s, u"scroll 0"_s} << L{u"0"_s} << L{}
         << u"0"_s << false;
     QTest::addRow("news: an empty later page still re-arms")
-        << news << L{u"page 40"_s, u"scroll 0"_s, u"page 0"_s, u"scroll 0"_s} << L{u"40"_s, u"80"_s}
-        << L{R, A} << u"80"_s << false;
+        << news << L{u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s,
+                     u"page 0"_s,  u"scroll 900"_s, u"scroll 0"_s}
+        << L{u"40"_s, u"80"_s} << L{R, A} << u"80"_s << false;
     QTest::addRow("news: a refresh sends 0 again")
-        << news << L{u"page 40"_s, u"scroll 0"_s, u"page 40"_s, u"reset"_s} << L{u"40"_s} << L{R, A}
-        << u"0"_s << true;
+        << news << L{u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s, u"page 40"_s, u"reset"_s}
+        << L{u"40"_s} << L{R, A} << u"0"_s << true;
     QTest::addRow("news: after the refreshed first page, 40 again")
-        << news
-        << L{u"page 40"_s, u"scroll 0"_s, u"page 40"_s, u"reset"_s, u"page 40"_s, u"scroll 0"_s}
+        << news << L{u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s,   u"page 40"_s,
+                     u"reset"_s,   u"page 40"_s,    u"scroll 900"_s, u"scroll 0"_s}
         << L{u"40"_s, u"40"_s} << L{R, A, R} << u"40"_s << false;
     QTest::addRow("news: the first page leaves a disarmed trigger disarmed")
-        << news << L{u"scroll 0"_s, u"page 40"_s, u"scroll 0"_s} << L{u"0"_s} << L{R} << u"40"_s
-        << false;
+        << news << L{u"scroll 0"_s, u"page 40"_s, u"scroll 900"_s, u"scroll 0"_s} << L{u"0"_s}
+        << L{R} << u"40"_s << false;
 
     QTest::addRow("videos: after an empty page no growth, index advanced by 10")
-        << videos << L{u"scroll 0"_s, u"page 10"_s, u"scroll 0"_s, u"page 0"_s, u"scroll 0"_s}
+        << videos << L{u"scroll 0"_s, u"page 10"_s,    u"scroll 900"_s, u"scroll 0"_s,
+                       u"page 0"_s,   u"scroll 900"_s, u"scroll 0"_s}
         << L{u"0"_s, u"10"_s} << L{R, A} << u"20"_s << false;
     QTest::addRow("videos: the retried page re-arms")
-        << videos << L{u"scroll 0"_s, u"fail"_s, u"scroll 0"_s, u"page 10"_s, u"scroll 0"_s}
+        << videos << L{u"scroll 0"_s, u"fail"_s,       u"scroll 900"_s, u"scroll 0"_s,
+                       u"page 10"_s,  u"scroll 900"_s, u"scroll 0"_s}
         << L{u"0"_s, u"10"_s} << L{R} << u"10"_s << false;
 }
 
@@ -105,8 +127,12 @@ void TestLoadMore::script()
     QFETCH(bool, armed);
 
     QStringList sent;
+    QString out; // the index of the page asked for and not yet answered
     QString hfIsLoading = u"0"_s;
-    const LoadMore::PageRequest request = [&](const QString &i) { sent << i; };
+    const LoadMore::PageRequest request = [&](const QString &i) {
+        sent << i;
+        out = i;
+    };
     LoadMore more = list == u"home"_s ? LoadMore::forHomeView(request)
                     : list == u"news"_s
                         ? LoadMore::forCategoryNews(request, [&] { return hfIsLoading; })
@@ -120,14 +146,18 @@ void TestLoadMore::script()
             more.propertyChangeHandler(u"verticalScrollPosition"_s, parts[1].toDouble());
         else if (op == u"other"_s)
             more.propertyChangeHandler(u"horizontalScrollPosition"_s, parts[1].toDouble());
+        else if (op == u"size"_s)
+            more.propertyChangeHandler(u"contentHeight"_s, parts[1].toDouble());
         else if (op == u"page"_s)
-            applies << (more.pageResult(parts[1].toInt()) == LoadMore::Apply::Replace
+            applies << (more.pageResult(out.isEmpty() ? more.index() : std::exchange(out, {}),
+                                        parts[1].toInt()) == LoadMore::Apply::Replace
                             ? u"replace"_s
                             : u"append"_s);
-        else if (op == u"fail"_s)
+        else if (op == u"fail"_s) {
+            out.clear();
             more.pageFailed();
-        else if (op == u"reset"_s)
-            more.reset();
+        } else if (op == u"reset"_s)
+            more.reset(parts.value(1).toLongLong());
         else if (op == u"busy"_s)
             hfIsLoading = u"1"_s;
         else if (op == u"idle"_s)

@@ -26,7 +26,8 @@ private:
     struct Fixture
     {
         explicit Fixture(bool withExtra)
-            : constants(QUrl(u"https://feeds.test/"_s), QUrl(u"https://site.test/"_s), device)
+            : constants(QUrl(u"https://feeds.test/"_s), QUrl(u"https://site.test/"_s),
+                        QUrl(u"https://maker.test/"_s), device)
         {
             std::function<void()> extra;
             if (withExtra)
@@ -130,14 +131,22 @@ void TestPullToRefresh::script_data()
     QTest::addRow("frames without a touch are not tracked")
         << true << QStringList{u"frame -90"_s} << u"normal"_s << 0 << false << 0.0 << false << none
         << u"0"_s;
-    QTest::addRow("release while loading is ignored, tracking goes on")
+    QTest::addRow("a touch while loading is tracked")
+        << true
+        << QStringList{u"start"_s, u"frame -90"_s, u"release -90"_s, u"start"_s, u"frame -120"_s}
+        << u"loading"_s << 180 << true << 0.0 << true << refreshed << u"1"_s;
+    QTest::addRow("a release while loading is ignored and ends the tracking")
         << true << QStringList{u"start"_s, u"frame -90"_s,  u"release -90"_s,
                                u"start"_s, u"frame -120"_s, u"release -120"_s}
-        << u"loading"_s << 180 << true << 0.0 << true << refreshed << u"1"_s;
-    QTest::addRow("result applied during the ignored touch, which then ends")
+        << u"loading"_s << 180 << true << 0.0 << false << refreshed << u"1"_s;
+    QTest::addRow("result applied after that release: frames are not tracked")
         << true << QStringList{u"start"_s,       u"frame -90"_s, u"release -90"_s, u"start"_s,
-                               u"release -90"_s, u"applied"_s,   u"frame -20"_s,   u"release -20"_s}
-        << u"normal"_s << 0 << false << 0.0 << false << refreshed << u"0"_s;
+                               u"release -90"_s, u"applied"_s,   u"frame -50"_s}
+        << u"normal"_s << 180 << true << 0.0 << false << refreshed << u"0"_s;
+    QTest::addRow("result applied while a touch is down: that touch pulls again")
+        << true << QStringList{u"start"_s,   u"frame -90"_s,  u"release -90"_s, u"start"_s,
+                               u"applied"_s, u"frame -100"_s, u"release -100"_s}
+        << u"loading"_s << 180 << true << 0.0 << false << (refreshed + refreshed) << u"1"_s;
     QTest::addRow("result applied, the next pull refreshes again")
         << true << QStringList{u"start"_s, u"frame -90"_s, u"release -90"_s, u"applied"_s,
                                u"start"_s, u"frame 0"_s,   u"frame -90"_s,   u"release -90"_s}
@@ -161,8 +170,7 @@ void TestPullToRefresh::script()
 
     QCOMPARE(f.pull->state(), state);
     QCOMPARE(f.pull->arrowRotation(), arrow);
-    QCOMPARE(f.pull->loadText(),
-             releaseText ? f.constants.strReleaseText : f.constants.strPullText);
+    QCOMPARE(f.pull->loadText(), releaseText ? u"حرر للتحديث"_s : u"اسحب للتحديث..."_s);
     QCOMPARE(f.pull->loadGroupY(), loadGroupY);
     QCOMPARE(f.pull->tracking(), tracking);
     QCOMPARE(f.actions, actions);

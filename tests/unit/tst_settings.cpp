@@ -15,6 +15,12 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void settingsFile();
+    void settingsFileForms_data();
+    void settingsFileForms();
+    void settingsFileProblems_data();
+    void settingsFileProblems();
+    void unusableSettingsFile_data();
+    void unusableSettingsFile();
     void help();
 };
 
@@ -55,8 +61,14 @@ void TestSettings::commandLine_data()
         << u"is not an absolute location"_s;
     QTest::addRow("bad window size")
         << (QStringList{good} << u"--window-size"_s << u"wide"_s) << u"--window-size"_s;
-    QTest::addRow("unknown option")
-        << (QStringList{good} << u"--feeds"_s << u"x"_s) << u"Unknown option"_s;
+    QTest::addRow("unknown option") << (QStringList{good} << u"--feeds"_s << u"x"_s)
+                                    << u"Unknown option 'feeds'.\nSee --help."_s;
+    QTest::addRow("an argument that is no option")
+        << (QStringList{good} << u"news.example"_s)
+        << u"Unexpected argument \"news.example\".\nSee --help."_s;
+    QTest::addRow("option without its value")
+        << (QStringList{good} << u"--vod-location"_s)
+        << u"Missing value after '--vod-location'.\nSee --help."_s;
 }
 
 void TestSettings::commandLine()
@@ -98,6 +110,138 @@ void TestSettings::settingsFile()
     const AppSettings::Parsed missing =
         AppSettings::parse({u"app"_s, u"--settings"_s, u"/no/such/file.ini"_s});
     QVERIFY(std::holds_alternative<AppSettings::Error>(missing));
+}
+
+static const QByteArray CompleteFile = "feeds-location=https://file.example/feeds/\n"
+                                       "site-location=https://file.example/site/\n"
+                                       "maker-location=https://file.example/maker/\n"
+                                       "vod-location=https://file.example/vod/\n"
+                                       "youtube-location=https://file.example/yt/\n";
+
+static AppSettings::Parsed parseFile(const QByteArray &contents, QString *path)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return AppSettings::Error{u"no temporary file"_s};
+    file.write(contents);
+    file.close();
+    *path = file.fileName();
+    return AppSettings::parse({u"app"_s, u"--settings"_s, file.fileName()});
+}
+
+void TestSettings::settingsFileForms_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+
+    QTest::addRow("plain") << CompleteFile;
+    QTest::addRow("comments and blank lines")
+        << "; the sample server\n\n# all five\n" + CompleteFile + "\n\n";
+    QTest::addRow("under a [General] heading") << "[General]\n" + CompleteFile;
+    QTest::addRow("CR LF line ends") << QByteArray(CompleteFile).replace("\n", "\r\n");
+    QTest::addRow("byte order mark") << "\xEF\xBB\xBF" + CompleteFile;
+    QTest::addRow("blanks and quotes")
+        << QByteArray(CompleteFile).replace("=", " = ").replace("feeds/\n", "feeds/  \n") +
+               "window-size = \"375x667\"\n";
+    QTest::addRow("no line end at the end") << CompleteFile.chopped(1);
+}
+
+void TestSettings::settingsFileForms()
+{
+    QFETCH(QByteArray, contents);
+
+    QString path;
+    const AppSettings::Parsed parsed = parseFile(contents, &path);
+    if (const auto *error = std::get_if<AppSettings::Error>(&parsed))
+        QFAIL(qPrintable(error->message));
+    const AppSettings &settings = std::get<AppSettings>(parsed);
+    QCOMPARE(settings.feedsLocation.toString(), u"https://file.example/feeds/"_s);
+    QCOMPARE(settings.youtubeLocation.toString(), u"https://file.example/yt/"_s);
+    QCOMPARE(settings.windowSize, QSizeF(375, 667));
+}
+
+void TestSettings::settingsFileProblems_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("message"); // %1: the file's path
+
+    // A file that cannot be read says so once, and nothing is reported
+    // missing because of it.
+    QTest::addRow("a line that is no setting")
+        << "feeds-location=https://file.example/feeds/\nthis is not a setting\n" + CompleteFile
+        << u"%1:2: expected key=value, found \"this is not a setting\"."_s;
+    QTest::addRow("another format altogether")
+        << QByteArray("{\"feeds\": \"https://file.example/\"}\n")
+        << u"%1:1: expected key=value, found \"{\"feeds\": \"https://file.example/\"}\"."_s;
+    QTest::addRow("a long line is cut short")
+        << "#\n" + QByteArray(100, 'x') + "\n"
+        << u"%1:2: expected key=value, found \""_s + QString(60, u'x') + u"...\"."_s;
+    QTest::addRow("a section") << "[network]\n" + CompleteFile
+                               << u"%1:1: unknown section \"[network]\"; the keys go at the top of "
+                                  "the file."_s;
+    QTest::addRow("a key set twice")
+        << CompleteFile + "site-location=https://other.example/\n"
+        << u"%1:6: \"site-location\" is set twice (first on line 2)."_s;
+    QTest::addRow("a value without a key")
+        << QByteArray("=https://file.example/feeds/\n") << u"%1:1: a value without a key."_s;
+    QTest::addRow("not UTF-8") << CompleteFile + "window-size=\xD7\n" << u"%1:6: not UTF-8 text."_s;
+    QTest::addRow("larger than 64 KiB") << CompleteFile + QByteArray(64 * 1024, '#')
+                                        << u"--settings: \"%1\" is larger than 64 KiB."_s;
+
+    // Keys the app does not know are named, each with its line, beside what
+    // is then missing.
+    QTest::addRow("misspelt keys")
+        << QByteArray(CompleteFile).replace("feeds-location", "feed-location") + "colour=red\n"
+        << u"%1:1: unknown key \"feed-location\".\n%1:6: unknown key \"colour\".\n"
+           "--feeds-location is missing.\nSee --help."_s;
+    QTest::addRow("the settings option as a key")
+        << CompleteFile + "settings=/etc/other.ini\n"
+        << u"%1:6: unknown key \"settings\".\nSee --help."_s;
+    // A value that is wrong names the line it came from.
+    QTest::addRow("a wrong location")
+        << QByteArray(CompleteFile).replace("https://file.example/maker/", "ftp://file.example/")
+        << u"%1:3: maker-location: \"ftp://file.example/\" must use https (http only to this "
+           "machine).\nSee --help."_s;
+    QTest::addRow("a wrong window size")
+        << CompleteFile + "window-size=wide\n"
+        << u"%1:6: window-size: \"wide\" is not WIDTHxHEIGHT in layout units (200 to 8000).\n"
+           "See --help."_s;
+    QTest::addRow("an empty file names every missing location")
+        << QByteArray()
+        << u"--feeds-location is missing.\n--site-location is missing.\n--maker-location is "
+           "missing.\n--vod-location is missing.\n--youtube-location is missing.\nSee --help."_s;
+}
+
+void TestSettings::settingsFileProblems()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+
+    QString path;
+    const AppSettings::Parsed parsed = parseFile(contents, &path);
+    QVERIFY(std::holds_alternative<AppSettings::Error>(parsed));
+    QCOMPARE(std::get<AppSettings::Error>(parsed).message, message.arg(path));
+}
+
+void TestSettings::unusableSettingsFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+
+    QTest::addRow("no such file") << u"/no/such/file.ini"_s
+                                  << u"--settings: cannot read \"/no/such/file.ini\"."_s;
+    QTest::addRow("a folder") << u"/"_s << u"--settings: \"/\" is not a file."_s;
+    // A device could be read for ever.
+    QTest::addRow("a device") << u"/dev/zero"_s << u"--settings: \"/dev/zero\" is not a file."_s;
+}
+
+void TestSettings::unusableSettingsFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+
+    const AppSettings::Parsed parsed = AppSettings::parse({u"app"_s, u"--settings"_s, path});
+    QVERIFY(std::holds_alternative<AppSettings::Error>(parsed));
+    QCOMPARE(std::get<AppSettings::Error>(parsed).message, message);
 }
 
 void TestSettings::help()

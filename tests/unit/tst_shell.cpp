@@ -25,6 +25,7 @@ private Q_SLOTS:
     void screenControls_data();
     void screenControls();
     void coveredScreenIsRemadeFromItsRecord();
+    void coveredScreenComesBackToItsPlace();
     void backControlLengthensTransitions();
     void logoPushesAnotherHome();
     void sideMenu_data();
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void moveToTop();
     void pageLinks_data();
     void pageLinks();
+    void pictureLocations_data();
+    void pictureLocations();
 
 private:
     struct Fixture
@@ -130,10 +133,8 @@ void TestShell::weatherStrip_data()
                              << u"https://site.test/weatherstateimages/sunny.png"_s;
     QTest::addRow("31 degrees") << QByteArray("<r><weather><CurrentTemp>31</CurrentTemp>"
                                               "</weather></r>")
-                                << QString() << u"31C°"_s
-                                << u"https://site.test/weatherstateimages/"_s;
-    QTest::addRow("no weather element")
-        << QByteArray("<r/>") << QString() << u"C°"_s << u"https://site.test/weatherstateimages/"_s;
+                                << QString() << u"31C°"_s << QString();
+    QTest::addRow("no weather element") << QByteArray("<r/>") << QString() << u"C°"_s << QString();
 }
 
 void TestShell::weatherStrip()
@@ -188,36 +189,53 @@ void TestShell::homeRequestRetry()
 
 void TestShell::screenControls_data()
 {
+    QTest::addColumn<QString>("over");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("back");
     QTest::addColumn<bool>("weather");
 
-    // Pushed over the home screen, which shows the strip and hides the back
-    // control; "unchanged" keeps those.
-    QTest::addRow("WeatherView") << u"WeatherView"_s << false << true;
-    QTest::addRow("SettingsViewPanel") << u"SettingsViewPanel"_s << false << true;
+    // The home screen hides the back control and shows the strip, the
+    // article the other way round: over each, "unchanged" keeps what it
+    // found, so it shows apart from "shown" and "hidden".
+    const QString home = u"HomeSmallView"_s;
+    const QString article = u"DetailsView"_s;
+    QTest::addRow("WeatherView over home") << home << u"WeatherView"_s << false << true;
+    QTest::addRow("WeatherView over an article") << article << u"WeatherView"_s << false << false;
+    QTest::addRow("SettingsViewPanel over home") << home << u"SettingsViewPanel"_s << false << true;
+    QTest::addRow("SettingsViewPanel over an article")
+        << article << u"SettingsViewPanel"_s << true << false;
     for (const QString &screen : {u"CategoryView"_s, u"DetailsView"_s, u"VideosCategoriesView"_s,
                                   u"VideosDetailsView"_s, u"CategoryVideosListingView"_s})
-        QTest::addRow("%s", qPrintable(screen)) << screen << true << false;
+        QTest::addRow("%s over home", qPrintable(screen)) << home << screen << true << false;
+    QTest::addRow("HomeSmallView over an article") << article << home << false << true;
 }
 
 void TestShell::screenControls()
 {
+    QFETCH(QString, over);
     QFETCH(QString, screen);
     QFETCH(bool, back);
     QFETCH(bool, weather);
 
     Fixture f;
     f.start();
-    QCOMPARE(f.shell->currentScreen()->screenName(), u"HomeSmallView"_s);
     QVERIFY(!f.shell->imageBackVisible());
     QVERIFY(f.shell->weatherStripVisible());
+    if (over != "HomeSmallView"_L1)
+        f.shell->push(over);
+    QCOMPARE(f.shell->currentScreen()->screenName(), over);
+    const bool overBack = f.shell->imageBackVisible();
+    const bool overWeather = f.shell->weatherStripVisible();
+    QCOMPARE(overBack, over != "HomeSmallView"_L1);
+    QCOMPARE(overWeather, over == "HomeSmallView"_L1);
+
     f.shell->push(screen);
     QCOMPARE(f.shell->imageBackVisible(), back);
     QCOMPARE(f.shell->weatherStripVisible(), weather);
+    // The screen below, made again, sets its own once more.
     f.shell->GoBack();
-    QVERIFY(!f.shell->imageBackVisible());
-    QVERIFY(f.shell->weatherStripVisible());
+    QCOMPARE(f.shell->imageBackVisible(), overBack);
+    QCOMPARE(f.shell->weatherStripVisible(), overWeather);
 }
 
 void TestShell::coveredScreenIsRemadeFromItsRecord()
@@ -237,6 +255,54 @@ void TestShell::coveredScreenIsRemadeFromItsRecord()
     QCOMPARE(f.shell->currentScreen()->params().value(u"CategoryName"_s).toString(), u"رياضة"_s);
     QVERIFY(f.shell->currentScreen() != category);
     QCOMPARE(f.shell->stackDepth(), 2);
+}
+
+namespace {
+
+// A screen whose list the reader has scrolled to a row named after the
+// screen's record; it notes where it is sent back to.
+class PlacedScreen : public Screen
+{
+public:
+    PlacedScreen(ScreenContext &shell, const QString &name, const QVariantMap &params,
+                 QStringList &restored)
+        : Screen(shell, name, params, false), m_restored(restored)
+    {}
+    std::optional<ListPlace> place() override
+    {
+        return ListPlace{params().value(u"row"_s).toInt(), screenName(), 2.5};
+    }
+    void restorePlace(const ListPlace &place) override
+    {
+        m_restored << u"%1 %2 %3"_s.arg(place.rowId).arg(place.row).arg(place.offset);
+    }
+
+private:
+    QStringList &m_restored;
+};
+
+} // namespace
+
+void TestShell::coveredScreenComesBackToItsPlace()
+{
+    Fixture f;
+    QStringList restored;
+    f.shell->setScreenMaker(
+        [&restored](ScreenContext &app, const QString &name, const QVariantMap &params) {
+            return new PlacedScreen(app, name, params, restored);
+        });
+    f.start();
+    f.shell->push(u"CategoryView"_s, {{u"row"_s, 7}});
+    f.shell->push(u"DetailsView"_s, {{u"row"_s, 40}});
+    QCOMPARE(restored, QStringList{}); // a pushed screen starts at its top
+    f.shell->GoBack();
+    QCOMPARE(restored, QStringList{u"CategoryView 7 2.5"_s});
+    f.shell->GoBack();
+    QCOMPARE(restored, (QStringList{u"CategoryView 7 2.5"_s, u"HomeSmallView 0 2.5"_s}));
+    // The record of a popped screen is gone with it.
+    f.shell->push(u"DetailsView"_s, {{u"row"_s, 40}});
+    QCOMPARE(restored.size(), 2);
+    QCOMPARE(f.shell->stack().first().params, QVariantMap{});
 }
 
 void TestShell::backControlLengthensTransitions()
@@ -336,26 +402,39 @@ void TestShell::unknownScreenIgnored()
 void TestShell::headerCollapse_data()
 {
     QTest::addColumn<QList<double>>("positions"); // the first is where scrolling starts
-    QTest::addColumn<bool>("finishEffects");      // each effect ends before the next step
+    QTest::addColumn<QString>("effectEnds");      // "each": before every next step; "last":
+                                                  // once, after the steps; "never"
     QTest::addColumn<QString>("effects");         // D: SlideDown, U: SlideUp
 
-    QTest::addRow("a step of 26 collapses") << QList<double>{100, 126} << true << u"D"_s;
-    QTest::addRow("a step of 25 does nothing") << QList<double>{100, 125} << true << QString();
-    QTest::addRow("up by 26 restores") << QList<double>{100, 74} << true << u"U"_s;
-    QTest::addRow("down to 0 does not collapse") << QList<double>{-50, 0} << true << QString();
+    QTest::addRow("a step of 26 collapses") << QList<double>{100, 126} << u"each"_s << u"D"_s;
+    QTest::addRow("a step of 25 does nothing") << QList<double>{100, 125} << u"each"_s << QString();
+    QTest::addRow("up by 26 restores") << QList<double>{100, 74} << u"each"_s << u"U"_s;
+    QTest::addRow("down to 0 does not collapse") << QList<double>{-50, 0} << u"each"_s << QString();
     QTest::addRow("down within a pull does not collapse")
-        << QList<double>{-90, -40} << true << QString();
-    QTest::addRow("up into a pull restores") << QList<double>{0, -40} << true << u"U"_s;
-    QTest::addRow("steps while an effect plays are dropped")
-        << QList<double>{100, 200, 300, 150} << false << u"D"_s;
+        << QList<double>{-90, -40} << u"each"_s << QString();
+    QTest::addRow("up into a pull restores") << QList<double>{0, -40} << u"each"_s << u"U"_s;
+    QTest::addRow("steps while an effect plays start nothing")
+        << QList<double>{100, 200, 300, 150} << u"never"_s << u"D"_s;
     QTest::addRow("each step plays once the last effect ended")
-        << QList<double>{100, 200, 300, 150} << true << u"DDU"_s;
+        << QList<double>{100, 200, 300, 150} << u"each"_s << u"DDU"_s;
+    QTest::addRow("back at the top during the collapse restores at its end")
+        << QList<double>{0, 400, 0} << u"last"_s << u"DU"_s;
+    QTest::addRow("back down during the restore collapses at its end")
+        << QList<double>{400, 100, 300} << u"last"_s << u"UD"_s;
+    QTest::addRow("further down during the collapse leaves it")
+        << QList<double>{0, 400, 800} << u"last"_s << u"D"_s;
+    QTest::addRow("up by 26 from the collapse's start restores at its end")
+        << QList<double>{0, 400, 500, 374} << u"last"_s << u"DU"_s;
+    QTest::addRow("up by 25 from the collapse's start leaves it")
+        << QList<double>{0, 400, 500, 375} << u"last"_s << u"D"_s;
+    QTest::addRow("back to 0 during the restore leaves it")
+        << QList<double>{400, 100, 0} << u"last"_s << u"U"_s;
 }
 
 void TestShell::headerCollapse()
 {
     QFETCH(QList<double>, positions);
-    QFETCH(bool, finishEffects);
+    QFETCH(QString, effectEnds);
     QFETCH(QString, effects);
 
     Fixture f;
@@ -366,11 +445,16 @@ void TestShell::headerCollapse()
     double previous = positions.takeFirst();
     for (double position : positions) {
         f.shell->ImScrolling(position, std::exchange(previous, position));
-        if (finishEffects)
+        if (effectEnds == "each"_L1)
             f.shell->headerEffectFinished();
     }
+    if (effectEnds == "last"_L1) {
+        f.shell->headerEffectFinished();
+        // An effect that the end started ends too, with nothing left to apply.
+        f.shell->headerEffectFinished();
+    }
     QCOMPARE(played, effects);
-    QCOMPARE(f.shell->ImBusy(), !finishEffects && !effects.isEmpty());
+    QCOMPARE(f.shell->ImBusy(), effectEnds == "never"_L1 && !effects.isEmpty());
 }
 
 void TestShell::moveToTop_data()
@@ -432,6 +516,31 @@ void TestShell::pageLinks()
     Fixture f;
     QCOMPARE(f.shell->sharedConstants()->getNewsUrl(id, title), news);
     QCOMPARE(f.shell->sharedConstants()->getVideoUrl(id, title), video);
+}
+
+void TestShell::pictureLocations_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("location");
+
+    QTest::addRow("a file name") << u"p7.jpg"_s << u"https://site.test/newsimages/p7.jpg"_s;
+    QTest::addRow("a name in a sub-folder")
+        << u"2026/12/p7.jpg"_s << u"https://site.test/newsimages/2026/12/p7.jpg"_s;
+    // No name is no picture: the folder itself is never asked for.
+    QTest::addRow("missing") << QString() << QString();
+    QTest::addRow("empty") << u""_s << QString();
+    QTest::addRow("blanks") << u" \t "_s << QString();
+}
+
+void TestShell::pictureLocations()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, location);
+
+    Fixture f;
+    QCOMPARE(SharedConstants::pictureLocation(f.shell->sharedConstants()->NewsImagesLocation(),
+                                              fileName),
+             location);
 }
 
 QTEST_GUILESS_MAIN(TestShell)

@@ -62,9 +62,9 @@ Answer ControlApi::fail(const IncomingRequest &request)
     const std::optional<FaultInjector::Mode> mode =
         FaultInjector::modeFromName(parameter(request, u"mode"_s));
     if (path.isEmpty() || !mode)
-        return refusal(u"fail needs path and mode (500, drop, slow, malformed, encoding1256)"_s);
+        return refusal(u"fail needs path and mode (%1)"_s.arg(FaultInjector::modeNames()));
 
-    FaultInjector::Rule rule{path, {*mode, FaultInjector::DefaultDelayMs}, 1};
+    FaultInjector::Rule rule{path, {*mode, FaultInjector::defaultDelayMs(*mode)}, 1};
     bool ok = true;
     if (const QString count = parameter(request, u"count"_s); !count.isEmpty())
         rule.count = count.toInt(&ok);

@@ -12,16 +12,36 @@ QString normalised(const QString &path)
     return path.startsWith(u'/') ? path.mid(1) : path;
 }
 
+constexpr FaultInjector::Mode AllModes[] = {
+    FaultInjector::Mode::ServerError,  FaultInjector::Mode::Drop,
+    FaultInjector::Mode::Slow,         FaultInjector::Mode::Malformed,
+    FaultInjector::Mode::Encoding1256, FaultInjector::Mode::Endless,
+    FaultInjector::Mode::Oversized,    FaultInjector::Mode::Trickle,
+    FaultInjector::Mode::Redirect,     FaultInjector::Mode::Offsite,
+};
+
 } // namespace
 
 std::optional<FaultInjector::Mode> FaultInjector::modeFromName(const QString &name)
 {
-    for (const Mode mode :
-         {Mode::ServerError, Mode::Drop, Mode::Slow, Mode::Malformed, Mode::Encoding1256}) {
+    for (const Mode mode : AllModes) {
         if (modeName(mode) == name)
             return mode;
     }
     return std::nullopt;
+}
+
+QString FaultInjector::modeNames()
+{
+    QStringList names;
+    for (const Mode mode : AllModes)
+        names.append(modeName(mode));
+    return names.join(u", "_s);
+}
+
+int FaultInjector::defaultDelayMs(Mode mode)
+{
+    return mode == Mode::Trickle ? TrickleDelayMs : DefaultDelayMs;
 }
 
 QString FaultInjector::modeName(Mode mode)
@@ -37,6 +57,16 @@ QString FaultInjector::modeName(Mode mode)
         return u"malformed"_s;
     case Mode::Encoding1256:
         return u"encoding1256"_s;
+    case Mode::Endless:
+        return u"endless"_s;
+    case Mode::Oversized:
+        return u"oversized"_s;
+    case Mode::Trickle:
+        return u"trickle"_s;
+    case Mode::Redirect:
+        return u"redirect"_s;
+    case Mode::Offsite:
+        return u"offsite"_s;
     }
     return QString();
 }
@@ -50,14 +80,13 @@ std::optional<FaultInjector::Rule> FaultInjector::parseRule(const QString &text,
     }
     const std::optional<Mode> mode = modeFromName(parts.at(1));
     if (!mode) {
-        *error = u"unknown fault mode \"%1\" (500, drop, slow, malformed, encoding1256)"_s.arg(
-            parts.at(1));
+        *error = u"unknown fault mode \"%1\" (%2)"_s.arg(parts.at(1), modeNames());
         return std::nullopt;
     }
     bool countOk = false;
     const int count = parts.at(2).toInt(&countOk);
     bool delayOk = true;
-    const int delay = parts.size() == 4 ? parts.at(3).toInt(&delayOk) : DefaultDelayMs;
+    const int delay = parts.size() == 4 ? parts.at(3).toInt(&delayOk) : defaultDelayMs(*mode);
     if (!countOk || count < 0 || !delayOk || delay < 0) {
         *error = u"count and delay must be whole numbers of 0 or more in \"%1\""_s.arg(text);
         return std::nullopt;
@@ -79,7 +108,12 @@ void FaultInjector::set(const Rule &rule)
 
 std::optional<FaultInjector::Fault> FaultInjector::take(const QString &path)
 {
-    const auto found = m_rules.find(normalised(path));
+    const QString asked = normalised(path);
+    auto found = m_rules.find(asked);
+    for (auto rule = m_rules.begin(); found == m_rules.end() && rule != m_rules.end(); ++rule) {
+        if (rule->path.endsWith(u'*') && asked.startsWith(rule->path.chopped(1)))
+            found = rule;
+    }
     if (found == m_rules.end())
         return std::nullopt;
     const Fault fault = found->fault;

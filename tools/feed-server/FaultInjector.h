@@ -18,6 +18,11 @@ public:
         Slow,         // the right answer, after a delay
         Malformed,    // HTTP 200 with a body that is not well-formed
         Encoding1256, // the document re-encoded in windows-1256 and declared so
+        Endless,      // HTTP 200 whose body never ends
+        Oversized,    // HTTP 200 declaring a 1 GiB body, then silent
+        Trickle,      // the right answer, its body one byte every delay
+        Redirect,     // 302 to the same location
+        Offsite,      // 302 to the same path on a cleartext host elsewhere
     };
 
     struct Fault
@@ -26,6 +31,8 @@ public:
         int delayMs = DefaultDelayMs;
     };
 
+    // A path that ends in "*" applies to every path starting with the rest;
+    // a rule for the exact path comes first.
     struct Rule
     {
         QString path;
@@ -34,9 +41,14 @@ public:
     };
 
     static constexpr int DefaultDelayMs = 5000;
+    static constexpr int TrickleDelayMs = 1000;
 
     static std::optional<Mode> modeFromName(const QString &name);
     static QString modeName(Mode mode);
+    // Every mode's name, for messages: "500, drop, ...".
+    static QString modeNames();
+    // The delay a rule gets when none is given.
+    static int defaultDelayMs(Mode mode);
     // "path:mode:count" or "path:mode:count:delayMs", as given on the command line.
     static std::optional<Rule> parseRule(const QString &text, QString *error);
 

@@ -1,5 +1,7 @@
 #include "FeedServer.h"
 
+#include "StreamedAnswer.h"
+
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -82,6 +84,9 @@ bool FeedServer::start(quint16 port, QString *error)
         return false;
     }
     m_base = u"http://127.0.0.1:%1/"_s.arg(bound);
+    // Cleartext to an address that is not loopback; on Linux it still
+    // reaches this server, so a client that follows it shows in the log.
+    m_offsite = u"http://0.0.0.0:%1/"_s.arg(bound);
     m_router = std::make_unique<SiteRouter>(m_content, m_base);
     return true;
 }
@@ -124,6 +129,25 @@ bool FeedServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
         case FaultInjector::Mode::Encoding1256:
             reencode1256(answer);
             break;
+        case FaultInjector::Mode::Endless:
+            StreamedAnswer::start(StreamedAnswer::Kind::Endless, socket, answer, m_log, seq, 0);
+            return true;
+        case FaultInjector::Mode::Oversized:
+            StreamedAnswer::start(StreamedAnswer::Kind::Oversized, socket, answer, m_log, seq, 0);
+            return true;
+        case FaultInjector::Mode::Trickle:
+            StreamedAnswer::start(StreamedAnswer::Kind::Trickle, socket, answer, m_log, seq,
+                                  fault->delayMs);
+            return true;
+        case FaultInjector::Mode::Redirect:
+        case FaultInjector::Mode::Offsite: {
+            const QString host = fault->mode == FaultInjector::Mode::Redirect ? m_base : m_offsite;
+            QUrl target(host + request.url().path(QUrl::FullyEncoded).mid(1));
+            target.setQuery(request.url().query(QUrl::FullyEncoded));
+            answer = Answer::text(302, "Found\n");
+            answer.headers.append({"Location", target.toEncoded()});
+            break;
+        }
         }
     }
     send(responder, answer, head);

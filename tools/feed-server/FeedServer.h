@@ -45,6 +45,7 @@ private:
 
     const SampleContent &m_content;
     QString m_base;
+    QString m_offsite;
     FaultInjector m_faults;
     RequestLog m_log;
     ControlApi m_control;

@@ -38,7 +38,7 @@ qint64 RequestLog::record(const IncomingRequest &request, const QString &fault)
     return seq;
 }
 
-void RequestLog::finish(qint64 seq, const QJsonValue &outcome)
+void RequestLog::finish(qint64 seq, const QJsonValue &outcome, qint64 bodyBytes)
 {
     const auto entry = std::lower_bound(
         m_entries.begin(), m_entries.end(), seq,
@@ -47,6 +47,9 @@ void RequestLog::finish(qint64 seq, const QJsonValue &outcome)
     if (entry == m_entries.end() || entry->value(u"seq").toInteger() != seq)
         return;
     entry->insert(u"status"_s, outcome);
+    entry->insert(u"endMs"_s, m_clock.elapsed());
+    if (bodyBytes >= 0)
+        entry->insert(u"bytes"_s, bodyBytes);
     if (m_file.isOpen()) {
         m_file.write(QJsonDocument(*entry).toJson(QJsonDocument::Compact) + '\n');
         m_file.flush();

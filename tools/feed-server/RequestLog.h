@@ -22,8 +22,9 @@ public:
 
     // The entry's status reads "pending" until finish() gives the outcome.
     qint64 record(const IncomingRequest &request, const QString &fault);
-    // An HTTP status, or "dropped" or "abandoned" (the client left first).
-    void finish(qint64 seq, const QJsonValue &outcome);
+    // An HTTP status, or "dropped" or "abandoned" (the client left first);
+    // for an answer written over time, the body bytes written.
+    void finish(qint64 seq, const QJsonValue &outcome, qint64 bodyBytes = -1);
 
     QJsonArray entries(qint64 since) const;
     void clear() { m_entries.clear(); }

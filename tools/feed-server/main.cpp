@@ -24,7 +24,8 @@ const char description[] =
     "  youtube/        YouTube's host: embed/<id>\n"
     "  _control/       GET log[?since=SEQ], GET faults, POST reset,\n"
     "                  POST fail?path=P&mode=M&count=N[&delayMs=D]\n"
-    "Fault modes: 500, drop, slow, malformed, encoding1256.";
+    "Fault modes: 500, drop, slow, malformed, encoding1256, endless, oversized,\n"
+    "trickle, redirect, offsite; a path ending in * takes in every path below.";
 
 void fatal(const QString &message)
 {

@@ -1,0 +1,22 @@
+import QtQuick
+import Dovrel
+
+// A screen's loading and error popups. Their places are on the application,
+// not on the page below the action bar: declared with the page, they are
+// drawn in the window's popup layer, and they go when the page goes.
+Item {
+    id: popups
+    required property PopupPair pair
+    // The page that shows them; the application's window holds the layer (a
+    // bare window, as in a test of one page, has none: the page holds them).
+    required property Item page
+
+    parent: page.Window.window?.popupLayer ?? page
+    anchors.fill: parent
+
+    LoaderPopupView { popup: popups.pair.loader }
+    Loader {
+        active: popups.pair.message !== null
+        sourceComponent: MessagePopupView { popup: popups.pair.message }
+    }
+}

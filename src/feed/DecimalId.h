@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringView>
+
+// Ids that the feed documents give and the screens pass on in their records
+// stay texts. One that is passed on must be a plain decimal number: ASCII
+// digits only, no sign, no blanks, short enough for any 64-bit integer that
+// a server may keep it in.
+namespace DecimalId {
+
+constexpr qsizetype MaxDigits = 18;
+
+bool isPlain(QStringView text);
+
+} // namespace DecimalId

@@ -1,0 +1,400 @@
+#include "DovrelNewsMobileApp.h"
+#include "FakeServices.h"
+#include "feed/FeedElementNames.h"
+#include "feed/PullToRefresh.h"
+#include "views/HomeSmallView.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(DovrelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Every picture is one flat colour, served without a network.
+class FlatPictures final : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
+                                 QIODevice *data) override
+    {
+        static const QUrl picture = [] {
+            QImage image(16, 9, QImage::Format_RGB32);
+            image.fill(QColor(u"#6a8caf"_s));
+            QBuffer png;
+            png.open(QIODevice::WriteOnly);
+            image.save(&png, "PNG");
+            return QUrl(u"data:image/png;base64,"_s + QString::fromLatin1(png.data().toBase64()));
+        }();
+        QNetworkRequest local(request);
+        local.setUrl(picture);
+        return QNetworkAccessManager::createRequest(op, local, data);
+    }
+};
+
+class FlatPicturesFactory final : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override { return new FlatPictures(parent); }
+};
+
+void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
+{
+    if (item->objectName() == objectName)
+        found.append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collect(child, objectName, found);
+}
+
+} // namespace
+
+// The home page's QML driven by the screen's logic on virtual time, against a
+// scripted feed server: the carousels turn from where they start and stop at
+// the start of a touch, and the pull's two indicators show in their own
+// states, clear of the ticker, at phone and tablet sizes.
+class TestHomePage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void carouselsTurnFromTheirStart();
+    void pressHoldsTheTopNews();
+    void pressStopsTheVideosForGood();
+    void pullIndicators_data();
+    void pullIndicators();
+
+private:
+    struct Fixture
+    {
+        explicit Fixture(QSizeF size) : fakes(size), shell(fakes.services(), fakes.settings)
+        {
+            fakes.transport.setResponder([this](const HttpRequest &r) { return answer(r); });
+            engine.addImportPath(u"qrc:/qt/qml"_s);
+            engine.setNetworkAccessManagerFactory(&pictures);
+            engine.setOutputWarningsToStandardError(false);
+            connect(&engine, &QQmlEngine::warnings, &engine,
+                    [this](const QList<QQmlError> &list) { warnings += list; });
+        }
+
+        // The home screen and its page in a mirrored window, the home
+        // document and the ticker applied, both carousels aligned.
+        bool open(QString *error)
+        {
+            shell.controlsCreated();
+            QQmlComponent component(&engine);
+            component.setData(R"(
+                import QtQuick
+                import Dovrel
+                Window {
+                    id: window
+                    required property HomeSmallView screen
+                    required property DovrelNewsMobileApp shell
+                    color: "white"
+                    visible: true
+                    LayoutMirroring.enabled: true
+                    LayoutMirroring.childrenInherit: true
+                    HomeSmallViewPage {
+                        anchors.fill: parent
+                        screen: window.screen
+                        shell: window.shell
+                    }
+                }
+            )",
+                              QUrl(u"qrc:/tst_homepage/Harness.qml"_s));
+            QObject *root =
+                component.createWithInitialProperties({{u"screen"_s, QVariant::fromValue(home())},
+                                                       {u"shell"_s, QVariant::fromValue(&shell)},
+                                                       {u"width"_s, fakes.device.size.width()},
+                                                       {u"height"_s, fakes.device.size.height()}});
+            window.reset(qobject_cast<QQuickWindow *>(root));
+            if (!window) {
+                *error = component.errorString();
+                return false;
+            }
+            if (!QTest::qWaitForWindowExposed(window.get())) {
+                *error = u"the window was not shown"_s;
+                return false;
+            }
+            fakes.clock.advance(0); // the documents arrive
+            const double width = fakes.device.size.width();
+            const bool laidOut = QTest::qWaitFor([&] {
+                QQuickItem *news = item(u"topNewsScroller"_s);
+                QQuickItem *videos = item(u"VideosScroller"_s);
+                QQuickItem *ticker = item(u"topBreakingNewsScroller"_s);
+                return news && videos && ticker && item(u"HGLatesNews"_s)->isVisible() &&
+                       news->property("contentWidth").toDouble() == topNews * width &&
+                       videos->property("contentWidth").toDouble() == topVideos * width * 0.8 &&
+                       ticker->property("contentWidth").toDouble() == 3 * width && headerLaidOut();
+            });
+            // The ticker shows its strip 300 ms after its document; the
+            // carousels align 100 ms after theirs. A page that an early,
+            // still short layout asked for arrives as well.
+            fakes.clock.advance(300);
+            const bool settled = QTest::qWaitFor([&] {
+                return item(u"topBreakingNewsScroller"_s)->isVisible() && headerLaidOut() &&
+                       item(u"homeScroller"_s)->property("position").toDouble() == 0 &&
+                       home()->pull()->hfIsLoading() == u"0"_s;
+            });
+            if (!laidOut || !settled) {
+                *error = u"the page did not settle"_s;
+                return false;
+            }
+            return true;
+        }
+
+        HttpResult answer(const HttpRequest &request)
+        {
+            if (request.url.path() == "/getBreakingNews.aspx"_L1) {
+                return FakeTransport::document("<b><lstTopBreakingNews>" +
+                                               items("TopBreakingNews", 3) +
+                                               "</lstTopBreakingNews></b>");
+            }
+            return FakeTransport::document("<HomePage><lstTopNews>" + items("topnews", topNews) +
+                                           "</lstTopNews><lstTopVideos>" +
+                                           items("TopVideo", topVideos) +
+                                           "</lstTopVideos><lstLatestNews>" +
+                                           items("latestnews", 30) + "</lstLatestNews></HomePage>");
+        }
+        static QByteArray items(const QByteArray &name, int count)
+        {
+            const QByteArray title = FeedElementNames::Headline;
+            QByteArray xml;
+            for (int i = 1; i <= count; ++i) {
+                const QByteArray n = QByteArray::number(i);
+                xml += "<" + name + "><Id>" + n + "</Id><NewsID>" + n + "</NewsID><" + title + ">" +
+                       u"خبر رقم %1 عن الطقس في المدينة"_s.arg(i).toUtf8() + "</" + title +
+                       "><Picture>p" + n + ".jpg</Picture><Thumbnail>t" + n + ".jpg</Thumbnail></" +
+                       name + ">";
+            }
+            return xml;
+        }
+
+        // The blocks above the rows are laid out and the page knows their height.
+        bool headerLaidOut() const
+        {
+            QQuickItem *header = item(u"VGBreakingNews"_s)->parentItem();
+            double sum = 0;
+            for (const QQuickItem *block : header->childItems())
+                sum += block->isVisible() ? block->height() : 0;
+            const double originY = item(u"homeScroller"_s)->property("originY").toDouble();
+            return std::abs(header->height() - sum) < 0.5 &&
+                   std::abs(originY + header->height()) < 0.5;
+        }
+        HomeSmallView *home() const { return qobject_cast<HomeSmallView *>(shell.currentScreen()); }
+        QQuickItem *item(const QString &objectName) const
+        {
+            QList<QQuickItem *> found;
+            collect(window->contentItem(), objectName, found);
+            return found.value(0);
+        }
+        // Horizontal position from the carousel's left-hand end.
+        double x(const QString &scroller) const
+        {
+            return item(scroller)->property("x0").toDouble();
+        }
+        bool animating(const QString &scroller, const char *animation) const
+        {
+            const QObject *a = item(scroller)->findChild<QObject *>(QString::fromLatin1(animation),
+                                                                    Qt::FindDirectChildrenOnly);
+            return a && a->property("running").toBool();
+        }
+        bool pullFramesRunning() const
+        {
+            const QObject *frames = item(u"HomeSmallView"_s)->findChild<QObject *>(u"pullFrames"_s);
+            return frames && frames->property("running").toBool();
+        }
+        void advanceTo(qint64 ms) { fakes.clock.advance(ms - fakes.clock.nowMs()); }
+        QPoint centreOf(const QString &objectName) const
+        {
+            const QQuickItem *target = item(objectName);
+            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        }
+        // A drag from the point by the offset, in small steps.
+        void dragBy(QPoint from, QPoint offset, bool release = true)
+        {
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(window.get(), from + offset * step / 10, 16);
+            if (release)
+                QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + offset, 16);
+        }
+        bool screenshot(const QString &name) const
+        {
+            const QString dir = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+            QDir().mkpath(dir);
+            return window->grabWindow().save(dir + u'/' + name + u".png"_s);
+        }
+
+        int topNews = 4;
+        int topVideos = 3;
+        FakeServices fakes;
+        DovrelNewsMobileApp shell;
+        FlatPicturesFactory pictures;
+        QQmlEngine engine;
+        std::unique_ptr<QQuickWindow> window;
+        QList<QQmlError> warnings;
+    };
+};
+
+void TestHomePage::carouselsTurnFromTheirStart()
+{
+    // 375 wide, ratio 0.5: four top news of 375 (1500 in all), three video
+    // pages of 300 (900 in all).
+    Fixture f(QSizeF(375, 667));
+    QString error;
+    QVERIFY2(f.open(&error), qPrintable(error));
+    QTRY_COMPARE(f.item(u"VideosScroller"_s)->property("contentWidth").toDouble(), 900.0);
+    QTRY_COMPARE(f.x(u"VideosScroller"_s), 525.0);
+    QTRY_COMPARE(f.x(u"topNewsScroller"_s), 1125.0);
+
+    // Every 5 s the videos go one page left, the last page to the left-hand
+    // end, then back to the start; at 10 s the top news turn as well.
+    const QList<std::tuple<qint64, double, double>> steps{
+        {5000, 225, 1125}, {10000, 0, 749.5}, {15000, 525, 749.5}};
+    for (const auto &[at, videos, topNews] : steps) {
+        f.advanceTo(at);
+        QTRY_COMPARE(f.x(u"VideosScroller"_s), videos);
+        QTRY_COMPARE(f.x(u"topNewsScroller"_s), topNews);
+        QTRY_VERIFY(!f.animating(u"VideosScroller"_s, "videosAnim") &&
+                    !f.animating(u"topNewsScroller"_s, "topNewsAnim"));
+    }
+    QVERIFY(f.screenshot(u"home-carousels-turned"_s));
+    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+}
+
+void TestHomePage::pressHoldsTheTopNews()
+{
+    Fixture f(QSizeF(375, 667));
+    QString error;
+    QVERIFY2(f.open(&error), qPrintable(error));
+    QTRY_COMPARE(f.x(u"topNewsScroller"_s), 1125.0);
+
+    // A finger held still: no step while it is down.
+    const QPoint press = f.centreOf(u"topNewsScroller"_s);
+    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, press);
+    f.advanceTo(30000);
+    QVERIFY(!f.animating(u"topNewsScroller"_s, "topNewsAnim"));
+    QCOMPARE(f.x(u"topNewsScroller"_s), 1125.0);
+
+    // A short drag sideways and the release: the snap, then a step 10 s on.
+    f.dragBy(press, QPoint(100, 0));
+    QTRY_COMPARE(f.x(u"topNewsScroller"_s), 1125.0);
+    QTRY_VERIFY(!f.animating(u"topNewsScroller"_s, "topNewsAnim"));
+    f.advanceTo(39999);
+    QVERIFY(!f.animating(u"topNewsScroller"_s, "topNewsAnim"));
+    f.advanceTo(40000);
+    QTRY_COMPARE(f.x(u"topNewsScroller"_s), 749.5);
+    QCOMPARE(f.shell.stackDepth(), 1); // no tap: the article stays closed
+    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+}
+
+void TestHomePage::pressStopsTheVideosForGood()
+{
+    Fixture f(QSizeF(375, 667));
+    QString error;
+    QVERIFY2(f.open(&error), qPrintable(error));
+    QTRY_COMPARE(f.x(u"VideosScroller"_s), 525.0);
+
+    const QPoint press = f.centreOf(u"VideosScroller"_s);
+    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, press);
+    f.advanceTo(5000);
+    QVERIFY(!f.animating(u"VideosScroller"_s, "videosAnim"));
+    QCOMPARE(f.x(u"VideosScroller"_s), 525.0);
+
+    // Dragged to the right, about half a page: the snap takes the page left
+    // of the start, 225.
+    f.dragBy(press, QPoint(150, 0));
+    QTRY_COMPARE(f.x(u"VideosScroller"_s), 225.0);
+    QTRY_VERIFY(!f.animating(u"VideosScroller"_s, "videosAnim"));
+    for (qint64 at = 10000; at <= 30000; at += 5000) {
+        f.advanceTo(at);
+        QVERIFY(!f.animating(u"VideosScroller"_s, "videosAnim"));
+        QCOMPARE(f.x(u"VideosScroller"_s), 225.0);
+    }
+    QCOMPARE(f.shell.stackDepth(), 1);
+    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+}
+
+void TestHomePage::pullIndicators_data()
+{
+    QTest::addColumn<QSizeF>("size");
+
+    QTest::addRow("phone") << QSizeF(375, 667);
+    QTest::addRow("tablet") << QSizeF(800, 1280);
+}
+
+void TestHomePage::pullIndicators()
+{
+    QFETCH(QSizeF, size);
+
+    Fixture f(size);
+    QString error;
+    QVERIFY2(f.open(&error), qPrintable(error));
+    QQuickItem *pulled = f.item(u"loadingGroup"_s);
+    QQuickItem *loading = f.item(u"loadGroup"_s);
+    QQuickItem *ticker = f.item(u"BreakingNewsBlock"_s);
+    QQuickItem *list = f.item(u"homeScroller"_s);
+    QVERIFY(pulled && loading && ticker);
+    QTRY_VERIFY(ticker->isVisible() && ticker->height() > 0);
+    QVERIFY(!pulled->isVisible());
+    QVERIFY(!loading->isVisible());
+    const auto top = [](const QQuickItem *item) { return item->mapToScene({0, 0}).y(); };
+    const auto bottom = [](const QQuickItem *item) {
+        return item->mapToScene({0, item->height()}).y();
+    };
+
+    // Pulled past the trigger: the pull indicator, just above the content.
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const QPoint start = list->mapToScene({list->width() / 2, 100}).toPoint();
+    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, start);
+    f.dragBy(start, QPoint(0, 250), false);
+    QTRY_COMPARE(f.item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
+    QVERIFY(pulled->isVisible());
+    QVERIFY(!loading->isVisible());
+    QVERIFY(bottom(pulled) <= top(ticker) + 0.5);
+    QVERIFY(f.screenshot(u"home-pulled-"_s + name));
+
+    // Released: the loading indicator alone, in its own room above the ticker.
+    QTest::mouseRelease(f.window.get(), Qt::LeftButton, {}, start + QPoint(0, 250));
+    QCOMPARE(f.home()->pull()->state(), u"loading"_s);
+    QTRY_VERIFY(loading->isVisible());
+    QVERIFY(!pulled->isVisible());
+    QTRY_VERIFY(!list->property("moving").toBool());
+    QVERIFY2(bottom(loading) <= top(ticker) + 0.5,
+             qPrintable(u"%1 > %2"_s.arg(bottom(loading)).arg(top(ticker))));
+    QVERIFY(top(loading) >= top(list) - 0.5);
+    QVERIFY(f.screenshot(u"home-loading-"_s + name));
+
+    // A touch during the refresh is tracked until its release, no longer.
+    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, start);
+    QVERIFY(f.pullFramesRunning());
+    f.dragBy(start, QPoint(0, -60));
+    QVERIFY(!f.pullFramesRunning());
+    QVERIFY(!pulled->isVisible());
+
+    // The refresh applied: neither indicator, no frame work.
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.home()->pull()->state(), u"normal"_s);
+    QTRY_VERIFY(!loading->isVisible());
+    QVERIFY(!pulled->isVisible());
+    QVERIFY(!f.pullFramesRunning());
+    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+}
+
+QTEST_MAIN(TestHomePage)
+#include "tst_homepage.moc"

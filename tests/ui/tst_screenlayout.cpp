@@ -1,0 +1,286 @@
+#include "AppUnderTest.h"
+#include "views/HomeSmallView.h"
+
+#include <QColor>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(DovrelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+// What the QML lays out, in the real app at one window size: the phone's
+// unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
+// tablet size). The home screen while its first document is held back and
+// after it came, the touch targets of the home and article screens, and the
+// latest news' rows. Screenshots carry the size in their names.
+class TestScreenLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void firstLoadHoldsTheRoom();
+    void contentTakesThePlaceholdersRoom();
+    void tapsBesideSmallControlsReachThem();
+    void touchTargets_data();
+    void touchTargets();
+    void shareButtonsStartOnTheRight();
+    void latestNewsRowsAlternate();
+
+private:
+    // Figures that follow from the window size, written out per size.
+    struct Expected
+    {
+        QRectF loaderBox;
+        QRectF loaderAnimation;
+        QRectF messageBox;
+        double topNewsHeight;
+    };
+
+    QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
+    QQuickWindow *window() { return m_app.runtime().window(); }
+    DovrelNewsMobileApp &shell() { return m_app.runtime().shell(); }
+    void screenshot(const QString &name) const { QVERIFY(m_app.screenshot(name + u'-' + m_size)); }
+    QPointF centreOf(const QQuickItem *it) const
+    {
+        return it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+    }
+    void click(QPointF at) { QTest::mouseClick(window(), Qt::LeftButton, {}, at.toPoint()); }
+    // The part of an item that a finger can reach: inside the window and
+    // inside every ancestor that clips.
+    QRectF reachable(const QQuickItem *it);
+    // Shows that screen with its content, unless it is shown already: an
+    // article from the home screen's first row, the home screen by the back
+    // control (or the logo), so that one failure does not take the next
+    // functions' screen away.
+    void showScreen(const QString &name);
+    // The action bar whole and still, its controls where a tap finds them.
+    void waitForWholeHeader();
+
+    AppUnderTest m_app;
+    QString m_size;
+    Expected m_expected{};
+    double m_topNewsPlaceholderHeight = 0;
+    double m_videosPlaceholderHeight = 0;
+};
+
+void TestScreenLayout::initTestCase()
+{
+    m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
+    const QHash<QString, Expected> expected{
+        // Loader box 42.5 left of and 11.5 above the centre; its 30-unit
+        // animation across from the centre at the box's top; the message
+        // box centred 50 units lower.
+        {u"375x667"_s,
+         {{145, 322, 60, 60}, {172.5, 322, 30, 30}, {82.5, 363.5, 210, 40}, 223.3146}},
+        {u"800x1280"_s,
+         {{357.5, 628.5, 60, 60}, {385, 628.5, 30, 30}, {295, 670, 210, 40}, 476.4045}},
+    };
+    QVERIFY2(expected.contains(m_size), qPrintable(u"no figures for "_s + m_size));
+    m_expected = expected.value(m_size);
+
+    QString error;
+    QVERIFY2(m_app.startServer(&error), qPrintable(error));
+    // The home document is held back until the first load has been seen.
+    m_app.server().failNext(u"feeds/getHomePageV2.aspx"_s, u"500"_s, 100000);
+    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size}), qPrintable(error));
+}
+
+QRectF TestScreenLayout::reachable(const QQuickItem *it)
+{
+    QRectF rect = it->mapRectToScene(it->boundingRect()) & QRectF(QPointF(), window()->size());
+    for (const QQuickItem *up = it->parentItem(); up; up = up->parentItem()) {
+        if (up->clip())
+            rect &= up->mapRectToScene(up->boundingRect());
+    }
+    return rect;
+}
+
+void TestScreenLayout::firstLoadHoldsTheRoom()
+{
+    QTRY_VERIFY(item(u"lblMessage"_s) && item(u"lblMessage"_s)->isVisible());
+    // The carousels' room is held by placeholders, the site link waits.
+    QQuickItem *topNews = item(u"topNewsPlaceholder"_s);
+    QQuickItem *videos = item(u"videosPlaceholder"_s);
+    QVERIFY(topNews && videos);
+    QVERIFY(topNews->isVisible());
+    QVERIFY(videos->isVisible());
+    QVERIFY(!item(u"topNewsScroller"_s)->isVisible());
+    QVERIFY(!item(u"siteLink"_s)->isVisible());
+    QCOMPARE(item(u"siteLink"_s)->height(), 0.0);
+    QCOMPARE(topNews->width(), window()->width());
+    QVERIFY(qAbs(topNews->height() - m_expected.topNewsHeight) < 0.01);
+    m_topNewsPlaceholderHeight = topNews->height();
+    m_videosPlaceholderHeight = videos->height();
+    QVERIFY(m_videosPlaceholderHeight > 0);
+
+    // The popups are placed on the application, not on the page below the
+    // action bar, and the animation keeps clear of the message box.
+    QQuickItem *loader = item(u"loaderPopup"_s);
+    QVERIFY(loader && loader->isVisible());
+    QCOMPARE(loader->mapRectToScene(loader->boundingRect()), m_expected.loaderBox);
+    QQuickItem *animation = item(u"loaderAnimation"_s);
+    QCOMPARE(animation->mapRectToScene(animation->boundingRect()), m_expected.loaderAnimation);
+    QQuickItem *message = item(u"messageBox"_s);
+    QCOMPARE(message->mapRectToScene(message->boundingRect()), m_expected.messageBox);
+    screenshot(u"home-first-load"_s);
+}
+
+void TestScreenLayout::contentTakesThePlaceholdersRoom()
+{
+    m_app.server().reset();
+    QQuickItem *list = item(u"homeScroller"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!item(u"lblMessage"_s)->isVisible(), 10000);
+    QTRY_COMPARE(list->property("count").toInt(), 30);
+    QVERIFY(!item(u"topNewsPlaceholder"_s)->isVisible());
+    QVERIFY(!item(u"videosPlaceholder"_s)->isVisible());
+    QVERIFY(item(u"siteLink"_s)->isVisible());
+    QVERIFY(item(u"siteLink"_s)->height() > 0);
+
+    // The blocks come exactly where the placeholders were.
+    QQuickItem *topNews = item(u"topNewsScroller"_s);
+    QVERIFY(topNews->isVisible());
+    QCOMPARE(topNews->height(), m_topNewsPlaceholderHeight);
+    QCOMPARE(item(u"BGVideosSlider"_s)->height(), m_videosPlaceholderHeight);
+    // A top-news item: W wide, W x 159 / 267 high.
+    QTRY_VERIFY(item(u"BCMain"_s));
+    QCOMPARE(item(u"BCMain"_s)->width(), window()->width());
+    QVERIFY(qAbs(item(u"BCMain"_s)->height() - m_expected.topNewsHeight) < 0.01);
+    // Each page is cut at its edges, so its carousels never paint over the
+    // page it slides over.
+    QVERIFY(item(u"screenSlotA"_s)->clip());
+    QVERIFY(item(u"screenSlotB"_s)->clip());
+    QTRY_VERIFY(item(u"BreakingNewsBlock"_s)->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(item(u"TopNewsImage"_s)->property("status").toInt() == 1, 10000);
+    screenshot(u"home"_s);
+}
+
+void TestScreenLayout::waitForWholeHeader()
+{
+    QQuickItem *header = item(u"actionBar"_s);
+    QTRY_VERIFY(!shell().ImBusy() && header->height() == header->property("fullHeight").toDouble());
+}
+
+void TestScreenLayout::tapsBesideSmallControlsReachThem()
+{
+    waitForWholeHeader();
+    // The menu icon is 24 units wide: taps 20 units below and beside its
+    // centre open and close the side menu.
+    const QPointF menu = centreOf(item(u"imageSettings"_s));
+    QCOMPARE(shell().sideMenuState(), u"Two"_s);
+    click(menu + QPointF(0, 20));
+    QTRY_COMPARE(shell().sideMenuState(), u"One"_s);
+    click(menu + QPointF(-20, 0));
+    QTRY_COMPARE(shell().sideMenuState(), u"Two"_s);
+
+    // The ticker's header row is thinner than a finger: a tap 40 units below
+    // its top closes the block (over its strip) and opens it again (over the
+    // top news that then follow it).
+    QQuickItem *header = item(u"headerBreakingNews"_s);
+    QQuickItem *frame = item(u"BCBreakingNews"_s);
+    QVERIFY(shell().BreakingNewsOpened());
+    const QPointF below = header->mapToScene(QPointF(header->width() / 2, 40));
+    click(below);
+    QTRY_VERIFY(!shell().BreakingNewsOpened());
+    QTRY_COMPARE(frame->height(), header->height()); // closed to its header row
+    click(below);
+    QTRY_VERIFY(shell().BreakingNewsOpened());
+    QTRY_VERIFY(frame->height() > header->height() + 20);
+}
+
+void TestScreenLayout::touchTargets_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("target");
+
+    for (const char *name :
+         {"imageSettingsTouchTarget", "logoTouchTarget", "VGlblWeatherTouchTarget",
+          "VGImgWeatherTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget",
+          "HGVideosTouchTarget"})
+        QTest::addRow("home: %s", name) << u"HomeSmallView"_s << QString::fromLatin1(name);
+    for (const char *name :
+         {"imageBackTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget",
+          "lblCategoryTouchTarget", "btnFBShare", "btnWhatsAppShare"})
+        QTest::addRow("article: %s", name) << u"DetailsView"_s << QString::fromLatin1(name);
+}
+
+void TestScreenLayout::touchTargets()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, target);
+
+    showScreen(screen);
+    waitForWholeHeader();
+    QQuickItem *it = item(target);
+    QVERIFY(it);
+    QTRY_VERIFY(it->isVisible());
+    // At least 44 x 44 units a finger can reach.
+    const QRectF rect = reachable(it);
+    QVERIFY2(rect.width() >= 44 && rect.height() >= 44,
+             qPrintable(u"%1 x %2"_s.arg(rect.width()).arg(rect.height())));
+}
+
+void TestScreenLayout::shareButtonsStartOnTheRight()
+{
+    showScreen(u"DetailsView"_s);
+    // Right to left: the buttons start where the lines of text start.
+    const QQuickItem *buttons = item(u"grpButtons"_s);
+    const QQuickItem *line = item(u"lblMouharrer"_s); // as wide as the text
+    QCOMPARE(buttons->mapToScene({buttons->width(), 0}).x(),
+             line->mapToScene({line->width(), 0}).x());
+    QVERIFY(item(u"btnFBShare"_s)->mapToScene({0, 0}).x() >
+            item(u"btnWhatsAppShare"_s)->mapToScene({0, 0}).x());
+}
+
+void TestScreenLayout::showScreen(const QString &name)
+{
+    if (shell().currentScreen()->screenName() == name)
+        return;
+    if (name == "DetailsView"_L1) {
+        auto *home = qobject_cast<HomeSmallView *>(shell().currentScreen());
+        QVERIFY(home);
+        home->openLatestNews(0);
+        QTRY_VERIFY(item(u"grpButtons"_s) && item(u"grpButtons"_s)->isVisible());
+    } else if (shell().stackDepth() > 1) {
+        shell().GoBack();
+    } else {
+        shell().logo_clickHandler();
+    }
+    // The slide has ended: the other page is gone.
+    QTRY_COMPARE(m_app.items(shell().currentScreen()->screenName()).size(), 1);
+    QTRY_VERIFY(item(u"screenSlotA"_s)->childItems().isEmpty() ||
+                item(u"screenSlotB"_s)->childItems().isEmpty());
+    if (name == "HomeSmallView"_L1)
+        QTRY_COMPARE(item(u"homeScroller"_s)->property("count").toInt(), 30);
+    screenshot(name);
+}
+
+void TestScreenLayout::latestNewsRowsAlternate()
+{
+    showScreen(u"HomeSmallView"_s);
+    QQuickItem *list = item(u"homeScroller"_s);
+    const QStringList colours{u"#eaeaea"_s, u"#f8f8f8"_s, u"#eaeaea"_s, u"#f8f8f8"_s, u"#eaeaea"_s};
+    for (int row = 0; row < colours.size(); ++row) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row),
+                                  Q_ARG(int, 4 /* ListView.Contain */));
+        QQuickItem *found = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem *candidate : m_app.items(u"BCLatestNews"_s)) {
+                if (candidate->isVisible() && candidate->property("index").toInt() == row)
+                    found = candidate;
+            }
+            return found != nullptr;
+        }());
+        QCOMPARE(found->property("color").value<QColor>(), QColor(colours.at(row)));
+        QCOMPARE(found->width(), window()->width());
+    }
+    screenshot(u"home-rows"_s);
+}
+
+QTEST_MAIN(TestScreenLayout)
+#include "tst_screenlayout.moc"
