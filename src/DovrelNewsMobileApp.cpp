@@ -25,7 +25,7 @@ constexpr std::size_t MaxLeavingScreens = 2;
 
 DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings &settings,
                                          QObject *parent)
-    : QObject(parent), m_services(services), m_youtubeLocation(settings.youtubeLocation),
+    : ScreenContext(parent), m_services(services), m_youtubeLocation(settings.youtubeLocation),
       m_constants(settings.feedsLocation, settings.siteLocation, settings.makerLocation,
                   services.device),
       m_sideMenuState(MenuClosed)

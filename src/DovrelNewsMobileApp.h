@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppServices.h"
+#include "ScreenContext.h"
 #include "SharedConstants.h"
 #include "Skins/CustomActionBarSkin.h"
 #include "SlideTransition.h"
@@ -23,7 +24,7 @@ struct AppSettings;
 
 // The application object: the screen stack, the action bar's own controls,
 // the side-menu state and what every screen shares.
-class DovrelNewsMobileApp : public QObject
+class DovrelNewsMobileApp : public ScreenContext
 {
     Q_OBJECT
     QML_ELEMENT
@@ -66,7 +67,7 @@ public:
 
     // Makes each screen's logic; the catalog's own makers unless replaced
     // (tests of the shell alone use bare screens).
-    using ScreenMaker = std::function<Screen *(DovrelNewsMobileApp &shell, const QString &name,
+    using ScreenMaker = std::function<Screen *(ScreenContext &shell, const QString &name,
                                                const QVariantMap &params)>;
     void setScreenMaker(ScreenMaker maker) { m_screenMaker = std::move(maker); }
 
@@ -74,28 +75,28 @@ public:
     // the transition, request the home document, show the first screen.
     void controlsCreated();
 
-    AppServices &services() { return m_services; }
+    AppServices &services() override { return m_services; }
     // YouTube's web host, where the embed pages are.
-    const QUrl &youtubeLocation() const { return m_youtubeLocation; }
-    SharedConstants *sharedConstants() { return &m_constants; }
+    const QUrl &youtubeLocation() const override { return m_youtubeLocation; }
+    SharedConstants *sharedConstants() override { return &m_constants; }
     SlideTransition *xFadeTrans() { return &m_xFadeTrans; }
     CustomActionBarSkin *actionBarSkin() { return &m_actionBarSkin; }
 
-    bool isTablet() const { return m_isTablet; }
+    bool isTablet() const override { return m_isTablet; }
     double ContentLargeSizeCoof() const { return m_largeCoof; }
     double ContentNormalSizeCoof() const { return m_normalCoof; }
-    double ViewCoof() const { return m_viewCoof; }
+    double ViewCoof() const override { return m_viewCoof; }
     void setViewCoof(double coof);
-    bool hideViews() const { return m_hideViews; }
+    bool hideViews() const override { return m_hideViews; }
     void setHideViews(bool hide);
-    bool BreakingNewsOpened() const { return m_breakingNewsOpened; }
-    void setBreakingNewsOpened(bool opened);
+    bool BreakingNewsOpened() const override { return m_breakingNewsOpened; }
+    void setBreakingNewsOpened(bool opened) override;
     const QString &sideMenuState() const { return m_sideMenuState; }
 
     bool imageBackVisible() const { return m_imageBackVisible; }
     bool weatherStripVisible() const { return m_weatherStripVisible; }
-    void setImageBackVisible(bool visible);
-    void setWeatherStripVisible(bool visible);
+    void setImageBackVisible(bool visible) override;
+    void setWeatherStripVisible(bool visible) override;
     bool imageWeatherVisible() const { return m_imageWeatherVisible; }
     QUrl imageWeatherSource() const { return m_imageWeatherSource; }
     const QString &lblCityText() const { return m_cityText; }
@@ -111,9 +112,10 @@ public:
         std::optional<ListPlace> place = std::nullopt;
     };
     // An unknown screen name is ignored.
-    void push(const QString &screen, const QVariantMap &params, const SlideTransition &transition);
+    void push(const QString &screen, const QVariantMap &params,
+              const SlideTransition &transition) override;
     void push(const QString &screen, const QVariantMap &params = {});
-    void pop(const SlideTransition &transition);
+    void pop(const SlideTransition &transition) override;
     const QList<Record> &stack() const { return m_stack; }
     int stackDepth() const { return int(m_stack.size()); }
     Screen *currentScreen() const { return m_current.get(); }
@@ -143,8 +145,8 @@ public:
 
     // The side menu's own controls and the home list's swipes: they play the
     // effect even when the state already is the one they set.
-    Q_INVOKABLE void openSideMenu();
-    Q_INVOKABLE void closeSideMenu();
+    Q_INVOKABLE void openSideMenu() override;
+    Q_INVOKABLE void closeSideMenu() override;
 
     // The options menu of the screens that carry the quit item.
     bool quitItemAvailable() const { return m_current && m_current->hasQuitItem(); }
@@ -157,17 +159,14 @@ public:
     // down collapses the header, one of more than 25 up restores it; steps
     // that come while an effect plays start no other one, but when it ends
     // the latest position is applied once.
-    Q_INVOKABLE void ImScrolling(double newValue, double oldValue);
+    Q_INVOKABLE void ImScrolling(double newValue, double oldValue) override;
     bool ImBusy() const { return m_imBusy; }
     // Restores the header whatever it shows (the home screen leaving).
-    void SlideUp();
+    void SlideUp() override;
     // The view reports the end of SlideDown or SlideUp.
     Q_INVOKABLE void headerEffectFinished();
 
 Q_SIGNALS:
-    void ViewCoofChanged();
-    void hideViewsChanged();
-    void BreakingNewsOpenedChanged();
     void sideMenuStateChanged();
     void controlsChanged();
     void weatherChanged();

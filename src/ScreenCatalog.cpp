@@ -19,7 +19,7 @@ Entry placeholder(const QString &name, Show back, Show weather, bool hasQuitItem
             back,
             weather,
             hasQuitItem,
-            [name, hasQuitItem](DovrelNewsMobileApp &shell, const QVariantMap &params) {
+            [name, hasQuitItem](ScreenContext &shell, const QVariantMap &params) {
                 return new Screen(shell, name, params, hasQuitItem);
             }};
 }
@@ -28,13 +28,13 @@ const QList<Entry> &entries()
 {
     static const QList<Entry> all{
         {u"HomeSmallView"_s, u"HomeSmallViewPage.qml"_s, Show::Hidden, Show::Shown, true,
-         [](DovrelNewsMobileApp &shell, const QVariantMap &params) {
+         [](ScreenContext &shell, const QVariantMap &params) {
              return new HomeSmallView(shell, params);
          }},
         placeholder(u"WeatherView"_s, Show::Hidden, Show::Unchanged, false),
         placeholder(u"CategoryView"_s, Show::Shown, Show::Hidden, true),
         {u"DetailsView"_s, u"DetailsViewPage.qml"_s, Show::Shown, Show::Hidden, true,
-         [](DovrelNewsMobileApp &shell, const QVariantMap &params) {
+         [](ScreenContext &shell, const QVariantMap &params) {
              return new DetailsView(shell, params);
          }},
         placeholder(u"VideosCategoriesView"_s, Show::Shown, Show::Hidden, false),

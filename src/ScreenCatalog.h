@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class DovrelNewsMobileApp;
+class ScreenContext;
 class Screen;
 
 // Every screen the stack can hold: its QML file, what it does to the
@@ -26,7 +26,7 @@ struct Entry
     Show back;        // imageBack
     Show weather;     // VGImgWeather and VGlblWeather
     bool hasQuitItem; // the options menu's item that ends the app
-    std::function<Screen *(DovrelNewsMobileApp &shell, const QVariantMap &params)> create;
+    std::function<Screen *(ScreenContext &shell, const QVariantMap &params)> create;
 };
 
 // Null for a name that is not a screen.

@@ -1,7 +1,10 @@
 #include "BreakingNews.h"
 
+#include "AppServices.h"
 #include "CarouselMath.h"
-#include "DovrelNewsMobileApp.h"
+#include "PopupPair.h"
+#include "ScreenContext.h"
+#include "SharedConstants.h"
 #include "feed/FeedCycle.h"
 #include "feed/FeedElementNames.h"
 #include "feed/FeedListModel.h"
@@ -25,13 +28,14 @@ constexpr double LayoutTolerance = 0.5;
 
 } // namespace
 
-BreakingNews::BreakingNews(DovrelNewsMobileApp &shell, QObject *parent)
+BreakingNews::BreakingNews(ScreenContext &shell, QObject *parent)
     : QObject(parent), m_shell(shell),
       m_model(new FeedListModel({{"newsId", NewsIdElement},
                                  {"headline", QString::fromLatin1(FeedElementNames::Headline)}},
                                 this)),
+      m_popups(new PopupPair(*shell.sharedConstants(), this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
-                            *shell.sharedConstants(),
+                            *shell.sharedConstants(), *m_popups,
                             {FeedCycle::Retry::UntilAnswer, /*errorPopup=*/false}, this)),
       m_request(m_cycle->addRequest({u"getBreakingNews.aspx"_s}, {},
                                     [this](const FeedElement &root) { resultHTTP(root); })),

@@ -8,11 +8,12 @@
 
 #include <optional>
 
-class DovrelNewsMobileApp;
 class FeedCycle;
 class FeedElement;
 class FeedRequest;
+class PopupPair;
 class RetryTimer;
+class ScreenContext;
 class Timer;
 
 // The breaking-news ticker that several screens embed: a strip of headlines,
@@ -54,7 +55,7 @@ public:
 
     // Starts the rotation, takes the open or collapsed state that the shell
     // remembers, and loads the document.
-    BreakingNews(DovrelNewsMobileApp &shell, QObject *parent);
+    BreakingNews(ScreenContext &shell, QObject *parent);
 
     const QString &state() const { return m_state; }
     double arrowRotation() const;
@@ -122,9 +123,10 @@ private:
     void keepItemAcrossResize();
     void realignAfterResize();
 
-    DovrelNewsMobileApp &m_shell;
+    ScreenContext &m_shell;
     SlideTransition m_transition;
     FeedListModel *m_model;
+    PopupPair *m_popups;
     FeedCycle *m_cycle;
     FeedRequest *m_request;
     Timer *m_myBreakingInterval;

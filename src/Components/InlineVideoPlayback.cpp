@@ -1,17 +1,17 @@
 #include "InlineVideoPlayback.h"
 
-#include "DovrelNewsMobileApp.h"
+#include "AppServices.h"
+#include "ScreenContext.h"
 #include "feed/FeedRequest.h"
 #include "platform/Device.h"
 #include "platform/WebAddress.h"
 #include "platform/WebView.h"
-#include "views/Screen.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-InlineVideoPlayback::InlineVideoPlayback(Config config, DovrelNewsMobileApp &shell,
-                                         const Screen &screen, QObject *parent)
-    : QObject(parent), m_config(config), m_shell(shell), m_screen(screen),
+InlineVideoPlayback::InlineVideoPlayback(Config config, ScreenContext &shell,
+                                         std::function<bool()> screenOnStage, QObject *parent)
+    : QObject(parent), m_config(config), m_shell(shell), m_screenOnStage(std::move(screenOnStage)),
       m_webViewVideo(shell.services().webViews.createWebView())
 {}
 
@@ -66,7 +66,7 @@ void InlineVideoPlayback::addedToStage()
 void InlineVideoPlayback::handleVideoOrientation()
 {
     ensureWebView();
-    if (m_screen.onStage())
+    if (m_screenOnStage())
         setViewPort(OrientedBottomMargin);
 }
 

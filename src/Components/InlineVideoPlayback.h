@@ -5,12 +5,12 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-class DovrelNewsMobileApp;
 class FeedElement;
-class Screen;
+class ScreenContext;
 class WebView;
 
 // Playback inside the screen that shows a video: a web view laid over the
@@ -51,7 +51,9 @@ public:
     // After an orientation change every screen leaves this strip.
     static constexpr int OrientedBottomMargin = 36;
 
-    InlineVideoPlayback(Config config, DovrelNewsMobileApp &shell, const Screen &screen,
+    // screenOnStage tells whether the screen that holds the playback is on
+    // the display.
+    InlineVideoPlayback(Config config, ScreenContext &shell, std::function<bool()> screenOnStage,
                         QObject *parent);
     ~InlineVideoPlayback() override;
 
@@ -84,8 +86,8 @@ private:
     void setOpen(bool open);
 
     const Config m_config;
-    DovrelNewsMobileApp &m_shell;
-    const Screen &m_screen;
+    ScreenContext &m_shell;
+    const std::function<bool()> m_screenOnStage;
     std::unique_ptr<WebView> m_webViewVideo;
     bool m_open = false;
     int m_freeStrip = 0;

@@ -6,7 +6,7 @@ import Dovrel
 // drawn in the window's popup layer, and they go when the page goes.
 Item {
     id: popups
-    required property FeedCycle cycle
+    required property PopupPair pair
     // The page that shows them; the application's window holds the layer (a
     // bare window, as in a test of one page, has none: the page holds them).
     required property Item page
@@ -14,9 +14,9 @@ Item {
     parent: page.Window.window?.popupLayer ?? page
     anchors.fill: parent
 
-    LoaderPopupView { popup: popups.cycle.loader }
+    LoaderPopupView { popup: popups.pair.loader }
     Loader {
-        active: popups.cycle.message !== null
-        sourceComponent: MessagePopupView { popup: popups.cycle.message }
+        active: popups.pair.message !== null
+        sourceComponent: MessagePopupView { popup: popups.pair.message }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feed/FeedPopups.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -7,11 +9,11 @@ class SharedConstants;
 
 // The loading popup of a screen: at most one is shown at a time, centred by
 // the loader sizes of SharedConstants.
-class loaderPopup : public QObject
+class loaderPopup : public QObject, public FeedLoadingPopup
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LoaderPopup)
-    QML_UNCREATABLE("Owned by a screen's feed cycle")
+    QML_UNCREATABLE("Owned by a screen's popups")
     Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
     Q_PROPERTY(double x READ x NOTIFY geometryChanged)
     Q_PROPERTY(double y READ y NOTIFY geometryChanged)
@@ -27,8 +29,8 @@ public:
 
     explicit loaderPopup(const SharedConstants &constants, QObject *parent = nullptr);
 
-    void open();
-    void close();
+    void open() override;
+    void close() override;
 
     bool opened() const { return m_opened; }
     double x() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feed/FeedPopups.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -7,11 +9,11 @@ class SharedConstants;
 
 // The error popup of a screen: made on its first failure and then only shown
 // and hidden. Its message box of 210 x 40 is centred when the popup is made.
-class messagePopup : public QObject
+class messagePopup : public QObject, public FeedErrorPopup
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(MessagePopup)
-    QML_UNCREATABLE("Owned by a screen's feed cycle")
+    QML_UNCREATABLE("Owned by a screen's popups")
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(double x READ x CONSTANT)
@@ -30,9 +32,9 @@ public:
 
     explicit messagePopup(const SharedConstants &constants, QObject *parent = nullptr);
 
-    void setErrorMessage(const QString &text);
-    void show();
-    void hide();
+    void setErrorMessage(const QString &text) override;
+    void show() override;
+    void hide() override;
 
     bool shown() const { return m_shown; }
     const QString &message() const { return m_message; }

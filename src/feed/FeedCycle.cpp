@@ -1,15 +1,13 @@
 #include "FeedCycle.h"
 
-#include "Components/loaderPopup.h"
-#include "Components/messagePopup.h"
 #include "SharedConstants.h"
 
 FeedCycle::FeedCycle(Clock &clock, FeedClient &client, const SharedConstants &constants,
-                     Options options, QObject *parent)
+                     FeedPopups &popups, Options options, QObject *parent)
     : QObject(parent), m_client(client), m_constants(constants), m_options(options),
       m_timer(new RetryTimer(
           clock, [this] { resendOnTick(); }, this)),
-      m_loader(new loaderPopup(constants, this))
+      m_popups(popups), m_loader(&popups.loadingPopup())
 {}
 
 FeedRequest *FeedCycle::addRequest(FeedRequest::Endpoint endpoint, Role role,
@@ -65,10 +63,8 @@ void FeedCycle::failed(qsizetype entry, const FeedRequest::FailureHandler &onFai
 {
     const auto [request, role] = m_entries.at(entry);
     if (m_options.errorPopup && role.failureShowsMessage) {
-        if (!m_message) {
-            m_message = new messagePopup(m_constants, this);
-            Q_EMIT messageMade();
-        }
+        if (!m_message)
+            m_message = &m_popups.errorPopup();
         m_message->setErrorMessage(m_constants.errorMsgInternetConnection);
         m_message->show();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FeedPopups.h"
 #include "FeedRequest.h"
 #include "RetryTimer.h"
 
@@ -7,8 +8,6 @@
 
 class Clock;
 class SharedConstants;
-class loaderPopup;
-class messagePopup;
 
 // What a screen does around its feed requests: the loading popup while it
 // waits, the error popup and the retry timer when a send fails. Each screen
@@ -19,8 +18,6 @@ class FeedCycle : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a screen")
-    Q_PROPERTY(loaderPopup *loader READ loader CONSTANT)
-    Q_PROPERTY(messagePopup *message READ message NOTIFY messageMade)
 
 public:
     enum class Retry
@@ -45,8 +42,8 @@ public:
         bool failureShowsMessage = true; // where the screen has an error popup
     };
 
-    FeedCycle(Clock &clock, FeedClient &client, const SharedConstants &constants, Options options,
-              QObject *parent);
+    FeedCycle(Clock &clock, FeedClient &client, const SharedConstants &constants,
+              FeedPopups &popups, Options options, QObject *parent);
 
     FeedRequest *addRequest(FeedRequest::Endpoint endpoint, Role role,
                             FeedRequest::ResultHandler onResult,
@@ -61,12 +58,7 @@ public:
     // Drops the request's sends still out; it no longer holds the popup open.
     void cancel(FeedRequest *request);
 
-    loaderPopup *loader() const { return m_loader; }
-    messagePopup *message() const { return m_message; }
     RetryTimer &timer() { return *m_timer; }
-
-Q_SIGNALS:
-    void messageMade();
 
 private:
     struct Entry
@@ -86,8 +78,9 @@ private:
     const SharedConstants &m_constants;
     const Options m_options;
     RetryTimer *m_timer;
-    loaderPopup *m_loader;
-    messagePopup *m_message = nullptr;
+    FeedPopups &m_popups;
+    FeedLoadingPopup *m_loader;
+    FeedErrorPopup *m_message = nullptr;
     QList<Entry> m_entries;
     QList<const FeedRequest *> m_loading; // awaited with the loading popup
 };

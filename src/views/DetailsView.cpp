@@ -1,12 +1,15 @@
 #include "DetailsView.h"
 
+#include "AppServices.h"
 #include "ArticleBody.h"
 #include "Components/BreakingNews.h"
 #include "Components/CarouselMath.h"
 #include "Components/InlineVideoPlayback.h"
+#include "Components/PopupPair.h"
 #include "Components/Sharing.h"
-#include "Components/loaderPopup.h"
-#include "DovrelNewsMobileApp.h"
+#include "ScreenContext.h"
+#include "SharedConstants.h"
+#include "SlideTransition.h"
 #include "feed/DecimalId.h"
 #include "feed/FeedCycle.h"
 #include "feed/FeedListModel.h"
@@ -16,13 +19,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-DetailsView::DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params)
+DetailsView::DetailsView(ScreenContext &shell, const QVariantMap &params)
     : Screen(shell, u"DetailsView"_s, params, true),
+      m_popups(new PopupPair(*shell.sharedConstants(), this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
-                            *shell.sharedConstants(), {}, this)),
+                            *shell.sharedConstants(), *m_popups, {}, this)),
       m_breakingNews(new BreakingNews(shell, this)),
-      m_playback(
-          new InlineVideoPlayback(InlineVideoPlayback::Config::newsDetails(), shell, *this, this)),
+      m_playback(new InlineVideoPlayback(
+          InlineVideoPlayback::Config::newsDetails(), shell, [this] { return onStage(); }, this)),
       m_gallery(new FeedListModel({{"pictureUrl", u"picture"_s, FeedListModel::Role::Kind::Picture,
                                     shell.sharedConstants()->GalleryImagesLocation()}},
                                   this)),
@@ -37,8 +41,7 @@ DetailsView::DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params)
     m_request = m_cycle->addRequest({u"getNewsDetails.aspx"_s}, {},
                                     [this](const FeedElement &root) { resultHTTP(root); });
     connect(&constants, &SharedConstants::sizeChanged, this, &DetailsView::geometryChanged);
-    connect(&shell, &DovrelNewsMobileApp::hideViewsChanged, this,
-            &DetailsView::viewCountVisibleChanged);
+    connect(&shell, &ScreenContext::hideViewsChanged, this, &DetailsView::viewCountVisibleChanged);
     connect(this, &DetailsView::documentApplied, this, &DetailsView::viewCountVisibleChanged);
 
     // The gallery turns from the screen's creation on, document or not.

@@ -15,6 +15,7 @@ class FeedCycle;
 class FeedListModel;
 class FeedRequest;
 class InlineVideoPlayback;
+class PopupPair;
 class SlideTransition;
 class Timer;
 
@@ -27,7 +28,7 @@ class DetailsView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(FeedCycle *cycle READ cycle CONSTANT)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
     Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
     Q_PROPERTY(InlineVideoPlayback *playback READ playback CONSTANT)
     Q_PROPERTY(FeedListModel *lstPicturesGallery READ lstPicturesGallery CONSTANT)
@@ -64,10 +65,10 @@ public:
     static constexpr int SnapMs = 300;
     static constexpr int AlignDelayMs = 500;
 
-    DetailsView(DovrelNewsMobileApp &shell, const QVariantMap &params);
+    DetailsView(ScreenContext &shell, const QVariantMap &params);
     ~DetailsView() override;
 
-    FeedCycle *cycle() const { return m_cycle; }
+    PopupPair *popups() const { return m_popups; }
     BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
     InlineVideoPlayback *playback() const { return m_playback; }
     FeedListModel *lstPicturesGallery() const { return m_gallery; }
@@ -137,6 +138,7 @@ private:
         return ArticleLayout::of(news().hasMultiplePictures, news().hasYoutubeVideo);
     }
 
+    PopupPair *m_popups;
     FeedCycle *m_cycle;
     BreakingNews *m_breakingNews;
     InlineVideoPlayback *m_playback;

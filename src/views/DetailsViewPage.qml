@@ -310,5 +310,5 @@ Item {
         }
     }
 
-    ScreenPopups { cycle: view.screen.cycle; page: view }
+    ScreenPopups { pair: view.screen.popups; page: view }
 }

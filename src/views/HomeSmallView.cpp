@@ -1,8 +1,12 @@
 #include "HomeSmallView.h"
 
+#include "AppServices.h"
 #include "Components/BreakingNews.h"
 #include "Components/CarouselMath.h"
-#include "DovrelNewsMobileApp.h"
+#include "Components/PopupPair.h"
+#include "ScreenContext.h"
+#include "SharedConstants.h"
+#include "SlideTransition.h"
 #include "feed/FeedCycle.h"
 #include "feed/FeedElementNames.h"
 #include "feed/FeedListModel.h"
@@ -27,10 +31,11 @@ const QString Headline = QString::fromLatin1(FeedElementNames::Headline);
 
 } // namespace
 
-HomeSmallView::HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &params)
+HomeSmallView::HomeSmallView(ScreenContext &shell, const QVariantMap &params)
     : Screen(shell, u"HomeSmallView"_s, params, true),
+      m_popups(new PopupPair(*shell.sharedConstants(), this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
-                            *shell.sharedConstants(), {}, this)),
+                            *shell.sharedConstants(), *m_popups, {}, this)),
       m_breakingNews(new BreakingNews(shell, this)),
       m_loadMore(LoadMore::forHomeView([this](const QString &index) { LoadMoreNews(index); })),
       m_transition(new SlideTransition(this)), m_articleTransition(new SlideTransition(this)),

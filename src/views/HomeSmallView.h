@@ -11,6 +11,7 @@ class BreakingNews;
 class FeedCycle;
 class FeedElement;
 class FeedRequest;
+class PopupPair;
 class PullToRefresh;
 class SlideTransition;
 class Timer;
@@ -22,7 +23,7 @@ class HomeSmallView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(FeedCycle *cycle READ cycle CONSTANT)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
     Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
     Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT)
     Q_PROPERTY(FeedListModel *lstTopNews READ lstTopNews CONSTANT)
@@ -43,9 +44,10 @@ public:
     static constexpr int Dots = 5;
     static constexpr double DesignVideoPageWidth = 600;
 
-    HomeSmallView(DovrelNewsMobileApp &shell, const QVariantMap &params);
+    HomeSmallView(ScreenContext &shell, const QVariantMap &params);
     ~HomeSmallView() override;
 
+    PopupPair *popups() const { return m_popups; }
     FeedCycle *cycle() const { return m_cycle; }
     BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
     PullToRefresh *pull() const { return m_pull; }
@@ -146,6 +148,7 @@ private:
     void setDots(QList<bool> dots);
     void openArticle(const QString &newsId);
 
+    PopupPair *m_popups;
     FeedCycle *m_cycle;
     BreakingNews *m_breakingNews;
     FeedRequest *m_homeRequest;

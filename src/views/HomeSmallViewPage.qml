@@ -277,5 +277,5 @@ Item {
         width: parent.width
     }
 
-    ScreenPopups { cycle: view.screen.cycle; page: view }
+    ScreenPopups { pair: view.screen.popups; page: view }
 }

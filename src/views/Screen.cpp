@@ -1,6 +1,6 @@
 #include "Screen.h"
 
-Screen::Screen(DovrelNewsMobileApp &shell, QString name, QVariantMap params, bool hasQuitItem)
+Screen::Screen(ScreenContext &shell, QString name, QVariantMap params, bool hasQuitItem)
     : QObject(nullptr), m_shell(shell), m_name(std::move(name)), m_params(std::move(params)),
       m_hasQuitItem(hasQuitItem)
 {}

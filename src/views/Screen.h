@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class DovrelNewsMobileApp;
+class ScreenContext;
 
 // The live logic of the top screen, made from its record each time it comes
 // to the top. Screens whose content is still to come show only this.
@@ -23,7 +23,7 @@ class Screen : public QObject
     Q_PROPERTY(bool onStage READ onStage NOTIFY onStageChanged)
 
 public:
-    Screen(DovrelNewsMobileApp &shell, QString name, QVariantMap params, bool hasQuitItem);
+    Screen(ScreenContext &shell, QString name, QVariantMap params, bool hasQuitItem);
 
     const QString &screenName() const { return m_name; }
     const QVariantMap &params() const { return m_params; }
@@ -44,11 +44,11 @@ Q_SIGNALS:
     void onStageChanged();
 
 protected:
-    DovrelNewsMobileApp &shell() const { return m_shell; }
+    ScreenContext &shell() const { return m_shell; }
     virtual void leftStage() {}
 
 private:
-    DovrelNewsMobileApp &m_shell;
+    ScreenContext &m_shell;
     const QString m_name;
     const QVariantMap m_params;
     const bool m_hasQuitItem;

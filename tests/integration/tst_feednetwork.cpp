@@ -1,4 +1,4 @@
-#include "Components/messagePopup.h"
+#include "Components/PopupPair.h"
 #include "FakeDevice.h"
 #include "ProcessMemory.h"
 #include "SampleServerProcess.h"
@@ -86,7 +86,8 @@ void TestFeedNetwork::retryOvercomesInjectedFailure()
     FakeDevice device;
     SharedConstants constants(m_server.feeds(), m_server.base(),
                               m_server.base().resolved(QUrl(u"maker/"_s)), device);
-    FeedCycle cycle(clock, client, constants, {}, nullptr);
+    PopupPair popups(constants);
+    FeedCycle cycle(clock, client, constants, popups, {}, nullptr);
     QString city;
     FeedRequest *request =
         cycle.addRequest({u"getHomePageV2.aspx"_s}, {},
@@ -94,8 +95,8 @@ void TestFeedNetwork::retryOvercomesInjectedFailure()
     cycle.load(request);
 
     QTRY_VERIFY_WITH_TIMEOUT(!city.isEmpty(), 15000);
-    QVERIFY(cycle.message());           // the failure was shown ...
-    QVERIFY(!cycle.message()->shown()); // ... and the answer took it away
+    QVERIFY(popups.message());           // the failure was shown ...
+    QVERIFY(!popups.message()->shown()); // ... and the answer took it away
     QCOMPARE(cycle.timer().currentCount(), 0);
     QCOMPARE(m_server.requestsTo(home), failures + 1);
 }
@@ -249,7 +250,8 @@ void TestFeedNetwork::screenShowsContentSoonAfterHostileAnswer()
     FakeDevice device;
     SharedConstants constants(m_server.feeds(), m_server.base(),
                               m_server.base().resolved(QUrl(u"maker/"_s)), device);
-    FeedCycle cycle(clock, client, constants, {}, nullptr);
+    PopupPair popups(constants);
+    FeedCycle cycle(clock, client, constants, popups, {}, nullptr);
     QString city;
     qint64 failedAt = -1;
     qint64 shownAt = -1;
@@ -271,12 +273,12 @@ void TestFeedNetwork::screenShowsContentSoonAfterHostileAnswer()
     }
     QTRY_VERIFY_WITH_TIMEOUT(failedAt >= 0, 20000);
     QCOMPARE(failedAt, failsAtDeadline ? 30000 : 0);
-    QVERIFY(cycle.message() && cycle.message()->shown());
+    QVERIFY(popups.message() && popups.message()->shown());
 
     clock.advance(1000);
     QTRY_VERIFY_WITH_TIMEOUT(!city.isEmpty(), 20000);
     QVERIFY2(shownAt - failedAt <= 2000, qPrintable(u"after %1 ms"_s.arg(shownAt - failedAt)));
-    QVERIFY(!cycle.message()->shown());
+    QVERIFY(!popups.message()->shown());
     QCOMPARE(m_server.requestsTo(home), 2);
     QVERIFY(ProcessMemory::peakKiB() < ResidentBound);
 }

@@ -1,7 +1,6 @@
 #include "Components/BreakingNews.h"
 #include "Components/messagePopup.h"
-#include "DovrelNewsMobileApp.h"
-#include "FakeServices.h"
+#include "FakeScreenContext.h"
 #include "feed/FeedElementNames.h"
 #include "feed/FeedListModel.h"
 #include "feed/RetryTimer.h"
@@ -66,9 +65,9 @@ private:
     struct Fixture
     {
         explicit Fixture(double appWidth = 750, bool opened = true)
-            : fakes(QSizeF(appWidth, 1334)), shell(fakes.services(), fakes.settings)
+            : context(QSizeF(appWidth, 1334))
         {
-            shell.setBreakingNewsOpened(opened);
+            context.breakingNewsOpened = opened;
         }
         // Answers the n-th send with a document of outcomes[n] items, or a
         // failure; sends beyond the list fail.
@@ -84,7 +83,7 @@ private:
         }
         BreakingNews &make()
         {
-            blocks.push_back(std::make_unique<BreakingNews>(shell, nullptr));
+            blocks.push_back(std::make_unique<BreakingNews>(context, nullptr));
             BreakingNews &block = *blocks.back();
             block.setOpenHeight(OpenHeight);
             block.setProperty("isOnStage", true);
@@ -92,8 +91,8 @@ private:
         }
         void advanceTo(qint64 ms) { fakes.clock.advance(ms - fakes.clock.nowMs()); }
 
-        FakeServices fakes;
-        DovrelNewsMobileApp shell;
+        FakeScreenContext context;
+        FakeServices &fakes = context.fakes;
         std::vector<std::unique_ptr<BreakingNews>> blocks;
     };
 };
@@ -288,12 +287,12 @@ void TestBreakingNews::itemTap()
     f.fakes.transport.answer(0, FakeTransport::document(document(QStringList{newsId})));
     block.lstLatestBreakingNews_clickHandler(0);
 
-    const DovrelNewsMobileApp::Record &top = f.shell.stack().last();
     if (!opens) {
-        QCOMPARE(f.shell.stackDepth(), 1);
+        QCOMPARE(f.context.pushes.size(), 0);
         return;
     }
-    QCOMPARE(f.shell.stackDepth(), 2);
+    QCOMPARE(f.context.pushes.size(), 1);
+    const FakeScreenContext::Push &top = f.context.pushes.last();
     QCOMPARE(top.screen, u"DetailsView"_s);
     QCOMPARE(top.params, (QVariantMap{{u"NewsId"_s, u"12"_s}}));
     QCOMPARE(block.transition().actionBarMode(), u"none"_s);
@@ -313,7 +312,7 @@ void TestBreakingNews::collapseHoldsForTheNextBlock()
     first.iconBreakingClick();
     // The slide is asked for before the new height, so the view can play it.
     QCOMPARE(firstEvents, (QStringList{u"SlideDown"_s, u"height 33"_s}));
-    QVERIFY(!f.shell.BreakingNewsOpened());
+    QVERIFY(!f.context.breakingNewsOpened);
 
     BreakingNews &next = f.make();
     QCOMPARE(next.state(), u"Two"_s);
@@ -328,7 +327,7 @@ void TestBreakingNews::collapseHoldsForTheNextBlock()
     QCOMPARE(next.arrowRotation(), 0.0);
     QCOMPARE(next.frameHeight(), OpenHeight);
     QCOMPARE(next.headerAccessibleName(), u"طي شريط الأخبار العاجلة"_s);
-    QVERIFY(f.shell.BreakingNewsOpened());
+    QVERIFY(f.context.breakingNewsOpened);
 }
 
 void TestBreakingNews::retry_data()
@@ -495,7 +494,7 @@ void TestBreakingNews::resizeRealigns()
     QSignalSpy placed(&block, &BreakingNews::placeStrip);
 
     f.fakes.device.size = resizedTo;
-    f.shell.sharedConstants()->ResizeMe();
+    f.context.sharedConstants()->ResizeMe();
     for (const double contentWidth : laidOut)
         block.setProperty("stripContentWidth", contentWidth);
     QCOMPARE(placed.size(), placedAt.isNull() ? 0 : 1);

@@ -1,6 +1,6 @@
 #include "Components/InlineVideoPlayback.h"
+#include "Components/PopupPair.h"
 #include "Components/Sharing.h"
-#include "Components/loaderPopup.h"
 #include "Components/messagePopup.h"
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
@@ -167,7 +167,7 @@ void TestDetailsView::articleKinds()
     Fixture f({u"7"_s, slides, video});
     DetailsView *details = f.open(false);
     // Before the document: the placeholder alone, nothing to play or share.
-    QVERIFY(details->cycle()->loader()->opened());
+    QVERIFY(details->popups()->loader()->opened());
     QVERIFY(details->placeholderBackgroundVisible());
     QVERIFY(!details->btnPlayVideoVisible());
     QVERIFY(!details->grpButtonsVisible());
@@ -181,7 +181,7 @@ void TestDetailsView::articleKinds()
     QCOMPARE(details->btnPlayVideoRaised(), raised);
     QCOMPARE(details->placeholderBackgroundVisible(), placeholder);
     QVERIFY(details->grpButtonsVisible());
-    QVERIFY(!details->cycle()->loader()->opened());
+    QVERIFY(!details->popups()->loader()->opened());
     QCOMPARE(details->lstPicturesGallery()->count(), slides);
     if (gallery) {
         QCOMPARE(details->lstPicturesGallery()->text(0, u"picture"_s), u"g0.jpg"_s);
@@ -315,14 +315,14 @@ void TestDetailsView::failedRequestIsRetriedWithTheErrorPopup()
     DetailsView *details = f.open();
 
     QVERIFY(!details->filled());
-    QVERIFY(details->cycle()->message() && details->cycle()->message()->shown());
+    QVERIFY(details->popups()->message() && details->popups()->message()->shown());
     // The network comes back: the article follows within a retry period.
     for (int waited = 0; !details->filled() && waited < 60000; waited += 500)
         f.fakes.clock.advance(500);
     QVERIFY(details->filled());
     QCOMPARE(f.requests.size(), failures + 1);
-    QVERIFY(!details->cycle()->message()->shown());
-    QVERIFY(!details->cycle()->loader()->opened());
+    QVERIFY(!details->popups()->message()->shown());
+    QVERIFY(!details->popups()->loader()->opened());
     // Retries stop with the answer.
     f.fakes.clock.advance(10000);
     QCOMPARE(f.requests.size(), failures + 1);

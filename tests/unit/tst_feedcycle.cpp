@@ -1,5 +1,4 @@
-#include "Components/loaderPopup.h"
-#include "Components/messagePopup.h"
+#include "Components/PopupPair.h"
 #include "FakeServices.h"
 #include "SharedConstants.h"
 #include "feed/FeedCycle.h"
@@ -38,7 +37,8 @@ private:
         explicit Fixture(FeedCycle::Options options)
             : constants(fakes.settings.feedsLocation, fakes.settings.siteLocation,
                         fakes.settings.makerLocation, fakes.device),
-              cycle(fakes.clock, fakes.feeds, constants, options, nullptr)
+              popups(constants),
+              cycle(fakes.clock, fakes.feeds, constants, popups, options, nullptr)
         {
             constants.ResizeMe();
         }
@@ -79,10 +79,11 @@ private:
                 },
                 latencyMs);
         }
-        bool messageShown() const { return cycle.message() && cycle.message()->shown(); }
+        bool messageShown() const { return popups.message() && popups.message()->shown(); }
 
         FakeServices fakes;
         SharedConstants constants;
+        PopupPair popups;
         FeedCycle cycle;
         int answers = 0;
     };
@@ -151,8 +152,8 @@ void TestFeedCycle::retryTimeline()
     QCOMPARE(f.fakes.transport.sendTimes(), sendTimes);
     QCOMPARE(f.messageShown(), messageShown);
     if (!errorPopup)
-        QVERIFY(!f.cycle.message());
-    QCOMPARE(f.cycle.loader()->opened(), loaderOpen);
+        QVERIFY(!f.popups.message());
+    QCOMPARE(f.popups.loader()->opened(), loaderOpen);
     QCOMPARE(f.cycle.timer().currentCount(), count);
     // Once answered, nothing more goes out.
     if (!loaderOpen) {
@@ -170,13 +171,13 @@ void TestFeedCycle::messageShownUntilFirstAnswerAfterTick()
     QVERIFY(!f.messageShown());
     f.fakes.clock.advance(1); // t = 50: the failure
     QVERIFY(f.messageShown());
-    QCOMPARE(f.cycle.message()->message(), f.constants.errorMsgInternetConnection);
+    QCOMPARE(f.popups.message()->message(), f.constants.errorMsgInternetConnection);
     f.fakes.clock.advance(1049); // t = 1099: the tick's send is still out
     QVERIFY(f.messageShown());
-    QVERIFY(f.cycle.loader()->opened());
+    QVERIFY(f.popups.loader()->opened());
     f.fakes.clock.advance(1); // t = 1100: its answer
     QVERIFY(!f.messageShown());
-    QVERIFY(!f.cycle.loader()->opened());
+    QVERIFY(!f.popups.loader()->opened());
     QCOMPARE(f.cycle.timer().currentCount(), 0);
     QVERIFY(!f.cycle.timer().running());
     QCOMPARE(f.answers, 1);
@@ -215,7 +216,7 @@ void TestFeedCycle::answerDuringRetry()
     f.fakes.clock.advance(3000);
     QCOMPARE(f.sendTimes(u"/getHomePageV2.aspx"_s), homeSends);
     QVERIFY(!f.messageShown());
-    QVERIFY(!f.cycle.loader()->opened());
+    QVERIFY(!f.popups.loader()->opened());
     QVERIFY(!f.cycle.timer().running());
 }
 
@@ -226,24 +227,24 @@ void TestFeedCycle::answerHandledBeforeLoaderCloses()
     bool openWhileHandled = false;
     FeedRequest *request =
         f.cycle.addRequest({u"getHomePageV2.aspx"_s}, {}, [&](const FeedElement &) {
-            openWhileHandled = f.cycle.loader()->opened();
+            openWhileHandled = f.popups.loader()->opened();
         });
     f.cycle.load(request);
     f.fakes.clock.advance(0);
     QVERIFY(openWhileHandled);
-    QVERIFY(!f.cycle.loader()->opened());
+    QVERIFY(!f.popups.loader()->opened());
 }
 
 void TestFeedCycle::loaderOpenedTwiceIsOne()
 {
     Fixture f({});
-    QSignalSpy changes(f.cycle.loader(), &loaderPopup::openedChanged);
+    QSignalSpy changes(f.popups.loader(), &loaderPopup::openedChanged);
     FeedRequest *request = f.addHome();
     f.cycle.load(request);
     f.cycle.load(request);
     QCOMPARE(changes.size(), 1);
     f.fakes.transport.answer(0, FakeTransport::document("<r/>"));
-    QVERIFY(!f.cycle.loader()->opened());
+    QVERIFY(!f.popups.loader()->opened());
     QCOMPARE(changes.size(), 2);
 }
 
@@ -288,7 +289,7 @@ void TestFeedCycle::loaderHeldByEveryLoad()
             f.fakes.transport.answer(send, FakeTransport::failure());
         else
             f.cycle.cancel(send == 0 ? home : page);
-        seen << f.cycle.loader()->opened();
+        seen << f.popups.loader()->opened();
     }
     QCOMPARE(seen, opened);
 }
@@ -298,7 +299,7 @@ void TestFeedCycle::refreshLeavesLoaderAlone()
     Fixture f({});
     f.cycle.send(f.addHome());
     QCOMPARE(f.fakes.transport.sent().size(), 1);
-    QVERIFY(!f.cycle.loader()->opened());
+    QVERIFY(!f.popups.loader()->opened());
 }
 
 void TestFeedCycle::pageRequestFailureClosesLoaderWithoutRetry()
@@ -316,7 +317,7 @@ void TestFeedCycle::pageRequestFailureClosesLoaderWithoutRetry()
     f.cycle.load(request);
     f.fakes.clock.advance(5000);
     QCOMPARE(f.fakes.transport.sent().size(), 1);
-    QVERIFY(!f.cycle.loader()->opened());
+    QVERIFY(!f.popups.loader()->opened());
     QVERIFY(!f.cycle.timer().running());
     QVERIFY(busyCleared);
 }
@@ -324,7 +325,7 @@ void TestFeedCycle::pageRequestFailureClosesLoaderWithoutRetry()
 void TestFeedCycle::errorPopupMadeOnce()
 {
     Fixture f({});
-    QSignalSpy made(&f.cycle, &FeedCycle::messageMade);
+    QSignalSpy made(&f.popups, &PopupPair::messageMade);
     f.script({});
     f.cycle.load(f.addHome());
     f.fakes.clock.advance(3000);
@@ -335,12 +336,12 @@ void TestFeedCycle::popupGeometry()
 {
     Fixture f({});
     // 375 x 667: the loader's corner 42.5 left of and 11.5 above the centre.
-    QCOMPARE(f.cycle.loader()->x(), 187.5 - 42.5);
-    QCOMPARE(f.cycle.loader()->y(), 333.5 - 11.5);
+    QCOMPARE(f.popups.loader()->x(), 187.5 - 42.5);
+    QCOMPARE(f.popups.loader()->y(), 333.5 - 11.5);
     f.script({});
     f.cycle.load(f.addHome());
     f.fakes.clock.advance(0);
-    const messagePopup *message = f.cycle.message();
+    const messagePopup *message = f.popups.message();
     QCOMPARE(message->y(), 50.0);
     QCOMPARE(message->width(), 375.0);
     QCOMPARE(message->height(), 667.0);
@@ -348,9 +349,9 @@ void TestFeedCycle::popupGeometry()
     QCOMPARE(message->groupY(), 333.5 - 20);
     // The 30-unit animation across from the centre at the box's top: its
     // lower edge (322 + 30) stays clear of the message box (50 + 313.5).
-    QCOMPARE(f.cycle.loader()->animationX(), 27.5);
-    QCOMPARE(f.cycle.loader()->animationY(), 0.0);
-    QCOMPARE(f.cycle.loader()->animationSize(), 30);
+    QCOMPARE(f.popups.loader()->animationX(), 27.5);
+    QCOMPARE(f.popups.loader()->animationY(), 0.0);
+    QCOMPARE(f.popups.loader()->animationSize(), 30);
 }
 
 QTEST_GUILESS_MAIN(TestFeedCycle)

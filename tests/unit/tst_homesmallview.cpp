@@ -1,5 +1,4 @@
-#include "Components/loaderPopup.h"
-#include "Components/messagePopup.h"
+#include "Components/PopupPair.h"
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
 #include "feed/FeedCycle.h"
@@ -162,7 +161,7 @@ void TestHomeSmallView::homeDocumentFillsTheScreen()
     HomeSmallView *home = f.home();
     QAbstractItemModelTester tester(home->lstLatestNews());
     home->LoadData();
-    QVERIFY(home->cycle()->loader()->opened());
+    QVERIFY(home->popups()->loader()->opened());
     QVERIFY(!f.shell.imageBackVisible());
     f.fakes.clock.advance(0);
 
@@ -172,7 +171,7 @@ void TestHomeSmallView::homeDocumentFillsTheScreen()
     QCOMPARE(home->videosVisible(), topVideos > 0);
     QCOMPARE(home->latestNewsVisible(), latest > 0);
     QCOMPARE(home->dotCount(), dotCount);
-    QVERIFY(!home->cycle()->loader()->opened());
+    QVERIFY(!home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
     QVERIFY(home->loadMore().armed());
     QCOMPARE(home->lstTopNews()->data(home->lstTopNews()->index(0), Qt::UserRole + 3).toString(),
@@ -196,7 +195,7 @@ void TestHomeSmallView::loadMorePages()
     home->homeScrolled(500, 1); // not yet at the end
     QCOMPARE(f.pages, QStringList{});
     home->homeScrolled(501, 0);
-    QVERIFY(home->cycle()->loader()->opened());
+    QVERIFY(home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"1"_s);
     home->homeScrolled(502, -3); // disarmed while the page is out
     f.fakes.clock.advance(0);
@@ -205,7 +204,7 @@ void TestHomeSmallView::loadMorePages()
     QCOMPARE(f.pages, QStringList{u"30"_s});
     QCOMPARE(home->lstLatestNews()->count(), 60);
     QCOMPARE(inserted.size(), 1);
-    QVERIFY(!home->cycle()->loader()->opened());
+    QVERIFY(!home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
     // Until the view has measured the new rows it still reads the old end.
     home->homeScrolled(503, -0.2);
@@ -240,9 +239,9 @@ void TestHomeSmallView::pageFailureEndsPagingQuietly()
     f.failing << u"/getNews.aspx"_s;
     home->homeScrolled(100, 0);
     f.fakes.clock.advance(5000);
-    QVERIFY(!home->cycle()->loader()->opened());
+    QVERIFY(!home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
-    QVERIFY(!home->cycle()->message());
+    QVERIFY(!home->popups()->message());
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1);
     home->homeScrolled(120, 0);
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1); // stays disarmed until the next document
@@ -268,7 +267,7 @@ void TestHomeSmallView::pageDuringHomeRetry()
     f.failing << u"/getHomePageV2.aspx"_s;
     f.pull(-100);
     f.fakes.clock.advance(1500); // failures at 10 s and at the first tick
-    QVERIFY(home->cycle()->message()->shown());
+    QVERIFY(home->popups()->message()->shown());
     QCOMPARE(f.sendTimes(u"/getHomePageV2.aspx"_s), (QList<qint64>{0, 0, 10000, 11000}));
 
     // The network is back; a page goes out and comes back before the next tick.
@@ -278,7 +277,7 @@ void TestHomeSmallView::pageDuringHomeRetry()
     home->homeScrolled(500, 0);
     f.fakes.clock.advance(0);
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1);
-    QVERIFY(home->cycle()->message()->shown());
+    QVERIFY(home->popups()->message()->shown());
     QCOMPARE(home->pull()->hfIsLoading(), u"1"_s); // the home document is still out
     QCOMPARE(home->pull()->state(), u"loading"_s);
 
@@ -289,7 +288,7 @@ void TestHomeSmallView::pageDuringHomeRetry()
     // The next tick asks for the home document, which is applied.
     f.fakes.clock.advance(500);
     QCOMPARE(f.sendTimes(u"/getHomePageV2.aspx"_s), (QList<qint64>{0, 0, 10000, 11000, 12000}));
-    QVERIFY(!home->cycle()->message()->shown());
+    QVERIFY(!home->popups()->message()->shown());
     QCOMPARE(home->pull()->state(), u"normal"_s);
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
     QCOMPARE(home->cycle()->timer().currentCount(), 0);
@@ -323,7 +322,7 @@ void TestHomeSmallView::homeDocumentDropsThePageOut()
     f.answerSend(pageAnsweredFirst ? document : page);
     QCOMPARE(f.fakes.transport.aborted(), aborted);
     QCOMPARE(f.latestIds(), f.idsFrom0To(29));
-    QVERIFY(!home->cycle()->loader()->opened());
+    QVERIFY(!home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
 
     // Paging goes on after the document's items, once each.
@@ -357,7 +356,7 @@ void TestHomeSmallView::pullRefreshes()
     home->homeScrollerDragging(false, releaseAt);
     QCOMPARE(f.requestsTo(u"/getHomePageV2.aspx"_s) - before, refreshed ? 1 : 0);
     QCOMPARE(f.requestsTo(u"/getBreakingNews.aspx"_s) - breakingBefore, refreshed ? 1 : 0);
-    QVERIFY(!home->cycle()->loader()->opened()); // a pull shows its own indicator only
+    QVERIFY(!home->popups()->loader()->opened()); // a pull shows its own indicator only
     QCOMPARE(home->pull()->state(), refreshed ? u"loading"_s : u"normal"_s);
     f.fakes.clock.advance(0);
     QCOMPARE(home->pull()->state(), u"normal"_s);

@@ -1,6 +1,5 @@
 #include "Components/InlineVideoPlayback.h"
-#include "DovrelNewsMobileApp.h"
-#include "FakeServices.h"
+#include "FakeScreenContext.h"
 #include "views/Screen.h"
 
 #include <QSignalSpy>
@@ -42,16 +41,17 @@ private:
                 vodRequests << request.url;
                 return FakeTransport::document(vodAnswer);
             });
-            playback = new InlineVideoPlayback(config, shell, screen, &screen);
+            playback = new InlineVideoPlayback(
+                config, context, [this] { return screen.onStage(); }, &screen);
         }
         QList<QUrl> loaded() const
         {
             return fakes.webViews.last() ? fakes.webViews.last()->loaded : QList<QUrl>{};
         }
 
-        FakeServices fakes;
-        DovrelNewsMobileApp shell{fakes.services(), fakes.settings};
-        Screen screen{shell, u"VideosDetailsView"_s, {}, false};
+        FakeScreenContext context;
+        FakeServices &fakes = context.fakes;
+        Screen screen{context, u"VideosDetailsView"_s, {}, false};
         InlineVideoPlayback *playback;
         QByteArray vodAnswer =
             "<MobileFeed><iOSHighlink>https://cdn.vod.test/s/77.m3u8</iOSHighlink></MobileFeed>";

@@ -55,7 +55,7 @@ private:
             shell.emplace(fakes.services(), fakes.settings);
             // Bare screens: only the shell's own requests go out.
             shell->setScreenMaker(
-                [](DovrelNewsMobileApp &app, const QString &name, const QVariantMap &params) {
+                [](ScreenContext &app, const QString &name, const QVariantMap &params) {
                     return new Screen(app, name, params, false);
                 });
         }
@@ -264,7 +264,7 @@ namespace {
 class PlacedScreen : public Screen
 {
 public:
-    PlacedScreen(DovrelNewsMobileApp &shell, const QString &name, const QVariantMap &params,
+    PlacedScreen(ScreenContext &shell, const QString &name, const QVariantMap &params,
                  QStringList &restored)
         : Screen(shell, name, params, false), m_restored(restored)
     {}
@@ -288,7 +288,7 @@ void TestShell::coveredScreenComesBackToItsPlace()
     Fixture f;
     QStringList restored;
     f.shell->setScreenMaker(
-        [&restored](DovrelNewsMobileApp &app, const QString &name, const QVariantMap &params) {
+        [&restored](ScreenContext &app, const QString &name, const QVariantMap &params) {
             return new PlacedScreen(app, name, params, restored);
         });
     f.start();

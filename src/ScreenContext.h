@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QUrl;
+class SharedConstants;
+class SlideTransition;
+struct AppServices;
+
+// What a screen or a block reaches of the shell: the services, the shared
+// constants, the stack, the action bar and side menu it drives, and the
+// states the screens share, with their changes. The shell implements it; a
+// test of one screen or block fakes it, without a shell.
+class ScreenContext : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    using QObject::QObject;
+
+    virtual AppServices &services() = 0;
+    // YouTube's web host, where the embed pages are.
+    virtual const QUrl &youtubeLocation() const = 0;
+    virtual SharedConstants *sharedConstants() = 0;
+
+    // An unknown screen name is ignored; the first screen is never popped.
+    virtual void push(const QString &screen, const QVariantMap &params,
+                      const SlideTransition &transition) = 0;
+    virtual void pop(const SlideTransition &transition) = 0;
+
+    // The action bar's controls that a screen shows or hides.
+    virtual void setImageBackVisible(bool visible) = 0;
+    virtual void setWeatherStripVisible(bool visible) = 0;
+    // The header collapse rule, fed with the page's vertical positions, and
+    // the header restored whatever it shows.
+    virtual void ImScrolling(double newValue, double oldValue) = 0;
+    virtual void SlideUp() = 0;
+    virtual void openSideMenu() = 0;
+    virtual void closeSideMenu() = 0;
+
+    virtual bool isTablet() const = 0;
+    // The text-size coefficient.
+    virtual double ViewCoof() const = 0;
+    virtual bool hideViews() const = 0;
+    // Whether the breaking-news ticker is open: the next block takes the
+    // state the last one left.
+    virtual bool BreakingNewsOpened() const = 0;
+    virtual void setBreakingNewsOpened(bool opened) = 0;
+
+Q_SIGNALS:
+    void ViewCoofChanged();
+    void hideViewsChanged();
+    void BreakingNewsOpenedChanged();
+};
