@@ -103,11 +103,14 @@ std::optional<int> rotateVideosDot(int topVideosLength)
     return topVideosLength - 1;
 }
 
-std::optional<double> snapVideos(double x, double pageWidth, double width)
+std::optional<double> snapVideos(double x, double contentWidth, double pageWidth, double width)
 {
-    if (!laidOut(pageWidth) || !laidOut(width) || !std::isfinite(x))
+    if (!laidOut(contentWidth) || !laidOut(pageWidth) || !laidOut(width) || !std::isfinite(x))
         return std::nullopt;
-    return roundHalfUp(x / pageWidth) * pageWidth - (width - pageWidth);
+    const double target = roundHalfUp(x / pageWidth) * pageWidth - (width - pageWidth);
+    // The nearest page may lie past either end (the last one rests at 0, as
+    // the rotation leaves it); a snap there would show an empty strip.
+    return std::clamp(target, 0.0, std::max(0.0, contentWidth - width));
 }
 
 std::optional<int> SetVideoIndex(double x, double contentWidth, int topVideosLength)

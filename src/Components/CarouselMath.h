@@ -30,8 +30,8 @@ std::optional<double> rotateVideos(double x, double contentWidth, double pageWid
 // Top videos: the dot that a rotation step makes active, if any; the other
 // dots keep their colours.
 std::optional<int> rotateVideosDot(int topVideosLength);
-// Top videos: touch end.
-std::optional<double> snapVideos(double x, double pageWidth, double width);
+// Top videos: touch end, to the nearest page, never past either end.
+std::optional<double> snapVideos(double x, double contentWidth, double pageWidth, double width);
 // Top videos: every dot goes inactive, then the dot returned, if any, active.
 std::optional<int> SetVideoIndex(double x, double contentWidth, int topVideosLength);
 

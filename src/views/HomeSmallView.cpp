@@ -317,7 +317,7 @@ void HomeSmallView::videosTouchStarted()
 void HomeSmallView::videosTouchEnded(double x, double contentWidth)
 {
     const double width = shell().sharedConstants()->AppWidth();
-    if (const auto to = CarouselMath::snapVideos(x, videoPageWidth(), width))
+    if (const auto to = CarouselMath::snapVideos(x, contentWidth, videoPageWidth(), width))
         Q_EMIT animateVideos(*to, SnapMs);
     SetVideoIndex(x, contentWidth);
 }

@@ -224,27 +224,36 @@ void TestCarouselMath::videosRotationDot()
 void TestCarouselMath::videosSnap_data()
 {
     QTest::addColumn<double>("x");
+    QTest::addColumn<double>("contentWidth");
     QTest::addColumn<double>("pageWidth");
     QTest::addColumn<double>("width");
     QTest::addColumn<QVariant>("target");
 
-    QTest::addRow("1.67 pages to 2") << 1000.0 << 600.0 << 750.0 << QVariant(1050.0);
-    QTest::addRow("1.42 pages to 1") << 850.0 << 600.0 << 750.0 << QVariant(450.0);
-    QTest::addRow("a half goes up") << 900.0 << 600.0 << 750.0 << QVariant(1050.0);
+    QTest::addRow("1.67 pages to 2") << 1000.0 << 3000.0 << 600.0 << 750.0 << QVariant(1050.0);
+    QTest::addRow("1.42 pages to 1") << 850.0 << 3000.0 << 600.0 << 750.0 << QVariant(450.0);
+    QTest::addRow("a half goes up") << 900.0 << 3000.0 << 600.0 << 750.0 << QVariant(1050.0);
     QTest::addRow("a hair under the half goes up")
-        << 1199.9999999 << 800.0 << 1000.0 << QVariant(1400.0);
-    QTest::addRow("left-hand end") << 100.0 << 600.0 << 750.0 << QVariant(-150.0);
-    QTest::addRow("not laid out") << 1000.0 << 0.0 << 750.0 << QVariant();
+        << 1199.9999999 << 4000.0 << 800.0 << 1000.0 << QVariant(1400.0);
+    QTest::addRow("the start") << 2300.0 << 3000.0 << 600.0 << 750.0 << QVariant(2250.0);
+    QTest::addRow("left-hand end rests at 0, no empty strip")
+        << 100.0 << 3000.0 << 600.0 << 750.0 << QVariant(0.0);
+    QTest::addRow("past the right-hand end, back to the start")
+        << 2700.0 << 3000.0 << 600.0 << 750.0 << QVariant(2250.0);
+    QTest::addRow("one video, narrower than the carousel")
+        << 0.0 << 600.0 << 600.0 << 750.0 << QVariant(0.0);
+    QTest::addRow("not laid out") << 1000.0 << 3000.0 << 0.0 << 750.0 << QVariant();
+    QTest::addRow("content not measured") << 1000.0 << 0.0 << 600.0 << 750.0 << QVariant();
 }
 
 void TestCarouselMath::videosSnap()
 {
     QFETCH(double, x);
+    QFETCH(double, contentWidth);
     QFETCH(double, pageWidth);
     QFETCH(double, width);
     QFETCH(QVariant, target);
 
-    QCOMPARE(toVariant(snapVideos(x, pageWidth, width)), target);
+    QCOMPARE(toVariant(snapVideos(x, contentWidth, pageWidth, width)), target);
 }
 
 void TestCarouselMath::videoIndex_data()
