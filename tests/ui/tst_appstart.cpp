@@ -100,7 +100,7 @@ void TestAppStart::weatherTapOpensWeatherScreen()
     const QObject *menu = item(u"optionsMenuLoader"_s)->property("item").value<QObject *>();
     QVERIFY(menu); // made on the home screen before
     QVERIFY(!menu->property("visible").toBool());
-    QTRY_VERIFY(!item(u"HomeSmallView"_s));                // covered, so gone
+    QTRY_VERIFY(!item(u"HomeSmallView"_s)); // covered, so gone
     screenshot(u"weather-placeholder"_s);
 }
 
