@@ -1,12 +1,10 @@
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
-#include "FlatPictures.h"
 #include "ItemSearch.h"
+#include "PageWindow.h"
 #include "feed/FeedElementNames.h"
 #include "views/DetailsView.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -32,11 +30,6 @@ private:
         Fixture() : shell(fakes.services(), fakes.settings)
         {
             fakes.transport.setResponder([](const HttpRequest &r) { return answer(r); });
-            engine.addImportPath(u"qrc:/qt/qml"_s);
-            engine.setNetworkAccessManagerFactory(&pictures);
-            engine.setOutputWarningsToStandardError(false);
-            connect(&engine, &QQmlEngine::warnings, &engine,
-                    [this](const QList<QQmlError> &list) { warnings += list; });
         }
 
         // The article screen and its page in a mirrored window, its document
@@ -44,40 +37,8 @@ private:
         bool open(QString *error)
         {
             shell.push(u"DetailsView"_s, {{u"NewsId"_s, u"7"_s}});
-            QQmlComponent component(&engine);
-            component.setData(R"(
-                import QtQuick
-                import Dovrel
-                Window {
-                    id: window
-                    required property DetailsView screen
-                    required property DovrelNewsMobileApp shell
-                    color: "white"
-                    visible: true
-                    LayoutMirroring.enabled: true
-                    LayoutMirroring.childrenInherit: true
-                    DetailsViewPage {
-                        anchors.fill: parent
-                        screen: window.screen
-                        shell: window.shell
-                    }
-                }
-            )",
-                              QUrl(u"qrc:/tst_articlepage/Harness.qml"_s));
-            QObject *root = component.createWithInitialProperties(
-                {{u"screen"_s, QVariant::fromValue(details())},
-                 {u"shell"_s, QVariant::fromValue(&shell)},
-                 {u"width"_s, fakes.device.size.width()},
-                 {u"height"_s, fakes.device.size.height()}});
-            window.reset(qobject_cast<QQuickWindow *>(root));
-            if (!window) {
-                *error = component.errorString();
+            if (!page.show(u"DetailsViewPage"_s, details(), &shell, fakes.device.size, error))
                 return false;
-            }
-            if (!QTest::qWaitForWindowExposed(window.get())) {
-                *error = u"the window was not shown"_s;
-                return false;
-            }
             fakes.clock.advance(0); // the documents arrive
             const bool laidOut = QTest::qWaitFor([&] {
                 QQuickItem *gallery = item(u"sliderPicturesGallery"_s);
@@ -127,15 +88,12 @@ private:
         }
 
         DetailsView *details() const { return qobject_cast<DetailsView *>(shell.currentScreen()); }
-        QQuickItem *item(const QString &objectName) const
-        {
-            return itemsNamed(window->contentItem(), objectName).value(0);
-        }
+        QQuickItem *item(const QString &objectName) const { return page.item(objectName); }
         // The gallery's position from its left-hand end.
         double x() const { return item(u"sliderPicturesGallery"_s)->property("x0").toDouble(); }
         bool animating() const
         {
-            const QObject *a = window->findChild<QObject *>(u"galleryAnim"_s);
+            const QObject *a = page.window()->findChild<QObject *>(u"galleryAnim"_s);
             return a && a->property("running").toBool();
         }
         void advanceTo(qint64 ms) { fakes.clock.advance(ms - fakes.clock.nowMs()); }
@@ -147,10 +105,7 @@ private:
 
         FakeServices fakes;
         DovrelNewsMobileApp shell;
-        FlatPicturesFactory pictures;
-        QQmlEngine engine;
-        std::unique_ptr<QQuickWindow> window;
-        QList<QQmlError> warnings;
+        PageWindow page;
     };
 };
 
@@ -164,7 +119,7 @@ void TestArticlePage::pressHoldsTheGallery()
 
     // A finger held still past three rotation ticks: no step while it is down.
     const QPoint press = f.centreOf(u"sliderPicturesGallery"_s);
-    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, press);
+    QTest::mousePress(f.page.window(), Qt::LeftButton, {}, press);
     f.advanceTo(30000);
     QVERIFY(!f.animating());
     QCOMPARE(f.x(), 750.0);
@@ -172,9 +127,9 @@ void TestArticlePage::pressHoldsTheGallery()
     // A short drag sideways and the release: the snap back to the picture,
     // then a step 10 s on.
     for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(f.window.get(), press + QPoint(10 * step, 0), 16);
+        QTest::mouseMove(f.page.window(), press + QPoint(10 * step, 0), 16);
     QVERIFY(f.x() < 750);
-    QTest::mouseRelease(f.window.get(), Qt::LeftButton, {}, press + QPoint(100, 0), 16);
+    QTest::mouseRelease(f.page.window(), Qt::LeftButton, {}, press + QPoint(100, 0), 16);
     QTRY_COMPARE(f.x(), 750.0);
     QTRY_VERIFY(!f.animating());
     f.advanceTo(39999);
@@ -183,7 +138,7 @@ void TestArticlePage::pressHoldsTheGallery()
     QVERIFY(f.animating());
     QTRY_COMPARE(f.x(), 375.0);
     QCOMPARE(f.shell.stackDepth(), depth); // the touch opened nothing
-    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+    QVERIFY2(f.page.warnings().isEmpty(), qPrintable(f.page.warnings().value(0).toString()));
 }
 
 QTEST_MAIN(TestArticlePage)

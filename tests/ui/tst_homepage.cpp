@@ -1,15 +1,13 @@
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
-#include "FlatPictures.h"
 #include "ItemSearch.h"
+#include "PageWindow.h"
 #include "feed/FeedElementNames.h"
 #include "feed/PullToRefresh.h"
 #include "views/HomeSmallView.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -42,11 +40,6 @@ private:
         explicit Fixture(QSizeF size) : fakes(size), shell(fakes.services(), fakes.settings)
         {
             fakes.transport.setResponder([this](const HttpRequest &r) { return answer(r); });
-            engine.addImportPath(u"qrc:/qt/qml"_s);
-            engine.setNetworkAccessManagerFactory(&pictures);
-            engine.setOutputWarningsToStandardError(false);
-            connect(&engine, &QQmlEngine::warnings, &engine,
-                    [this](const QList<QQmlError> &list) { warnings += list; });
         }
 
         // The home screen and its page in a mirrored window, the home
@@ -54,40 +47,8 @@ private:
         bool open(QString *error)
         {
             shell.controlsCreated();
-            QQmlComponent component(&engine);
-            component.setData(R"(
-                import QtQuick
-                import Dovrel
-                Window {
-                    id: window
-                    required property HomeSmallView screen
-                    required property DovrelNewsMobileApp shell
-                    color: "white"
-                    visible: true
-                    LayoutMirroring.enabled: true
-                    LayoutMirroring.childrenInherit: true
-                    HomeSmallViewPage {
-                        anchors.fill: parent
-                        screen: window.screen
-                        shell: window.shell
-                    }
-                }
-            )",
-                              QUrl(u"qrc:/tst_homepage/Harness.qml"_s));
-            QObject *root =
-                component.createWithInitialProperties({{u"screen"_s, QVariant::fromValue(home())},
-                                                       {u"shell"_s, QVariant::fromValue(&shell)},
-                                                       {u"width"_s, fakes.device.size.width()},
-                                                       {u"height"_s, fakes.device.size.height()}});
-            window.reset(qobject_cast<QQuickWindow *>(root));
-            if (!window) {
-                *error = component.errorString();
+            if (!page.show(u"HomeSmallViewPage"_s, home(), &shell, fakes.device.size, error))
                 return false;
-            }
-            if (!QTest::qWaitForWindowExposed(window.get())) {
-                *error = u"the window was not shown"_s;
-                return false;
-            }
             fakes.clock.advance(0); // the documents arrive
             const double width = fakes.device.size.width();
             const bool laidOut = QTest::qWaitFor([&] {
@@ -154,10 +115,7 @@ private:
                    std::abs(originY + header->height()) < 0.5;
         }
         HomeSmallView *home() const { return qobject_cast<HomeSmallView *>(shell.currentScreen()); }
-        QQuickItem *item(const QString &objectName) const
-        {
-            return itemsNamed(window->contentItem(), objectName).value(0);
-        }
+        QQuickItem *item(const QString &objectName) const { return page.item(objectName); }
         // Horizontal position from the carousel's left-hand end.
         double x(const QString &scroller) const
         {
@@ -184,15 +142,15 @@ private:
         void dragBy(QPoint from, QPoint offset, bool release = true)
         {
             for (int step = 1; step <= 10; ++step)
-                QTest::mouseMove(window.get(), from + offset * step / 10, 16);
+                QTest::mouseMove(page.window(), from + offset * step / 10, 16);
             if (release)
-                QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + offset, 16);
+                QTest::mouseRelease(page.window(), Qt::LeftButton, {}, from + offset, 16);
         }
         bool screenshot(const QString &name) const
         {
             const QString dir = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
             QDir().mkpath(dir);
-            return window->grabWindow().save(dir + u'/' + name + u".png"_s);
+            return page.window()->grabWindow().save(dir + u'/' + name + u".png"_s);
         }
 
         int topNews = 4;
@@ -200,10 +158,7 @@ private:
         QString topic = u"عن الطقس في المدينة"_s; // ends every headline
         FakeServices fakes;
         DovrelNewsMobileApp shell;
-        FlatPicturesFactory pictures;
-        QQmlEngine engine;
-        std::unique_ptr<QQuickWindow> window;
-        QList<QQmlError> warnings;
+        PageWindow page;
     };
 };
 
@@ -230,7 +185,7 @@ void TestHomePage::carouselsTurnFromTheirStart()
                     !f.animating(u"topNewsScroller"_s, "topNewsAnim"));
     }
     QVERIFY(f.screenshot(u"home-carousels-turned"_s));
-    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+    QVERIFY2(f.page.warnings().isEmpty(), qPrintable(f.page.warnings().value(0).toString()));
 }
 
 void TestHomePage::pressHoldsTheTopNews()
@@ -242,7 +197,7 @@ void TestHomePage::pressHoldsTheTopNews()
 
     // A finger held still: no step while it is down.
     const QPoint press = f.centreOf(u"topNewsScroller"_s);
-    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, press);
+    QTest::mousePress(f.page.window(), Qt::LeftButton, {}, press);
     f.advanceTo(30000);
     QVERIFY(!f.animating(u"topNewsScroller"_s, "topNewsAnim"));
     QCOMPARE(f.x(u"topNewsScroller"_s), 1125.0);
@@ -256,7 +211,7 @@ void TestHomePage::pressHoldsTheTopNews()
     f.advanceTo(40000);
     QTRY_COMPARE(f.x(u"topNewsScroller"_s), 749.5);
     QCOMPARE(f.shell.stackDepth(), 1); // no tap: the article stays closed
-    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+    QVERIFY2(f.page.warnings().isEmpty(), qPrintable(f.page.warnings().value(0).toString()));
 }
 
 void TestHomePage::pressStopsTheVideosForGood()
@@ -267,7 +222,7 @@ void TestHomePage::pressStopsTheVideosForGood()
     QTRY_COMPARE(f.x(u"VideosScroller"_s), 525.0);
 
     const QPoint press = f.centreOf(u"VideosScroller"_s);
-    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, press);
+    QTest::mousePress(f.page.window(), Qt::LeftButton, {}, press);
     f.advanceTo(5000);
     QVERIFY(!f.animating(u"VideosScroller"_s, "videosAnim"));
     QCOMPARE(f.x(u"VideosScroller"_s), 525.0);
@@ -283,7 +238,7 @@ void TestHomePage::pressStopsTheVideosForGood()
         QCOMPARE(f.x(u"VideosScroller"_s), 225.0);
     }
     QCOMPARE(f.shell.stackDepth(), 1);
-    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+    QVERIFY2(f.page.warnings().isEmpty(), qPrintable(f.page.warnings().value(0).toString()));
 }
 
 void TestHomePage::newDocumentRenewsTheRowsInPlace()
@@ -307,7 +262,7 @@ void TestHomePage::newDocumentRenewsTheRowsInPlace()
     QCOMPARE(row->property("headline").toString(), headline(row, f.topic));
     QCOMPARE(topNews->property("headline").toString(), headline(topNews, f.topic));
     QCOMPARE(f.item(u"homeScroller"_s)->property("position").toDouble(), 0.0);
-    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+    QVERIFY2(f.page.warnings().isEmpty(), qPrintable(f.page.warnings().value(0).toString()));
 }
 
 void TestHomePage::pullIndicators_data()
@@ -341,7 +296,7 @@ void TestHomePage::pullIndicators()
     // Pulled past the trigger: the pull indicator, just above the content.
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     const QPoint start = list->mapToScene({list->width() / 2, 100}).toPoint();
-    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, start);
+    QTest::mousePress(f.page.window(), Qt::LeftButton, {}, start);
     f.dragBy(start, QPoint(0, 250), false);
     QTRY_COMPARE(f.item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
     QVERIFY(pulled->isVisible());
@@ -350,7 +305,7 @@ void TestHomePage::pullIndicators()
     QVERIFY(f.screenshot(u"home-pulled-"_s + name));
 
     // Released: the loading indicator alone, in its own room above the ticker.
-    QTest::mouseRelease(f.window.get(), Qt::LeftButton, {}, start + QPoint(0, 250));
+    QTest::mouseRelease(f.page.window(), Qt::LeftButton, {}, start + QPoint(0, 250));
     QCOMPARE(f.home()->pull()->state(), u"loading"_s);
     QTRY_VERIFY(loading->isVisible());
     QVERIFY(!pulled->isVisible());
@@ -361,7 +316,7 @@ void TestHomePage::pullIndicators()
     QVERIFY(f.screenshot(u"home-loading-"_s + name));
 
     // A touch during the refresh is tracked until its release, no longer.
-    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, start);
+    QTest::mousePress(f.page.window(), Qt::LeftButton, {}, start);
     QVERIFY(f.pullFramesRunning());
     f.dragBy(start, QPoint(0, -60));
     QVERIFY(!f.pullFramesRunning());
@@ -373,7 +328,7 @@ void TestHomePage::pullIndicators()
     QTRY_VERIFY(!loading->isVisible());
     QVERIFY(!pulled->isVisible());
     QVERIFY(!f.pullFramesRunning());
-    QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.value(0).toString()));
+    QVERIFY2(f.page.warnings().isEmpty(), qPrintable(f.page.warnings().value(0).toString()));
 }
 
 QTEST_MAIN(TestHomePage)
