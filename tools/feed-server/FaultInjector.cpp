@@ -12,21 +12,32 @@ QString normalised(const QString &path)
     return path.startsWith(u'/') ? path.mid(1) : path;
 }
 
-constexpr FaultInjector::Mode AllModes[] = {
-    FaultInjector::Mode::ServerError,  FaultInjector::Mode::Drop,
-    FaultInjector::Mode::Slow,         FaultInjector::Mode::Malformed,
-    FaultInjector::Mode::Encoding1256, FaultInjector::Mode::Endless,
-    FaultInjector::Mode::Oversized,    FaultInjector::Mode::Trickle,
-    FaultInjector::Mode::Redirect,     FaultInjector::Mode::Offsite,
+// Each mode with the name that rules and the request log give it.
+struct NamedMode
+{
+    FaultInjector::Mode mode;
+    const char16_t *name;
+};
+constexpr NamedMode Modes[] = {
+    {FaultInjector::Mode::ServerError, u"500"},
+    {FaultInjector::Mode::Drop, u"drop"},
+    {FaultInjector::Mode::Slow, u"slow"},
+    {FaultInjector::Mode::Malformed, u"malformed"},
+    {FaultInjector::Mode::Encoding1256, u"encoding1256"},
+    {FaultInjector::Mode::Endless, u"endless"},
+    {FaultInjector::Mode::Oversized, u"oversized"},
+    {FaultInjector::Mode::Trickle, u"trickle"},
+    {FaultInjector::Mode::Redirect, u"redirect"},
+    {FaultInjector::Mode::Offsite, u"offsite"},
 };
 
 } // namespace
 
 std::optional<FaultInjector::Mode> FaultInjector::modeFromName(const QString &name)
 {
-    for (const Mode mode : AllModes) {
-        if (modeName(mode) == name)
-            return mode;
+    for (const NamedMode &m : Modes) {
+        if (QStringView(m.name) == name)
+            return m.mode;
     }
     return std::nullopt;
 }
@@ -34,8 +45,8 @@ std::optional<FaultInjector::Mode> FaultInjector::modeFromName(const QString &na
 QString FaultInjector::modeNames()
 {
     QStringList names;
-    for (const Mode mode : AllModes)
-        names.append(modeName(mode));
+    for (const NamedMode &m : Modes)
+        names.append(QString::fromUtf16(m.name));
     return names.join(u", "_s);
 }
 
@@ -46,27 +57,9 @@ int FaultInjector::defaultDelayMs(Mode mode)
 
 QString FaultInjector::modeName(Mode mode)
 {
-    switch (mode) {
-    case Mode::ServerError:
-        return u"500"_s;
-    case Mode::Drop:
-        return u"drop"_s;
-    case Mode::Slow:
-        return u"slow"_s;
-    case Mode::Malformed:
-        return u"malformed"_s;
-    case Mode::Encoding1256:
-        return u"encoding1256"_s;
-    case Mode::Endless:
-        return u"endless"_s;
-    case Mode::Oversized:
-        return u"oversized"_s;
-    case Mode::Trickle:
-        return u"trickle"_s;
-    case Mode::Redirect:
-        return u"redirect"_s;
-    case Mode::Offsite:
-        return u"offsite"_s;
+    for (const NamedMode &m : Modes) {
+        if (m.mode == mode)
+            return QString::fromUtf16(m.name);
     }
     return QString();
 }
