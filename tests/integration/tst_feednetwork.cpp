@@ -42,6 +42,9 @@ private Q_SLOTS:
     void refusedPictureRedirectsFreeTheirConnections();
 
 private:
+    void awaitTheEnd(QSignalSpy &finished, const QString &path, bool failsAtDeadline,
+                     VirtualClock &clock);
+    void checkMemoryBounds(qint64 residentBefore);
     SampleServerProcess m_server;
 };
 
@@ -167,6 +170,30 @@ QJsonObject lastEntry(SampleServerProcess &server, const QString &path)
 
 } // namespace
 
+// The answer ends: a trickle at its deadline of 30 s in all and not a
+// millisecond before, the others on the real network's pace.
+void TestFeedNetwork::awaitTheEnd(QSignalSpy &finished, const QString &path, bool failsAtDeadline,
+                                  VirtualClock &clock)
+{
+    if (failsAtDeadline) {
+        QTRY_COMPARE(m_server.requestsTo(path), 1);
+        clock.advance(29999);
+        QCOMPARE(finished.size(), 0);
+        clock.advance(1);
+        QCOMPARE(finished.size(), 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QCOMPARE(clock.nowMs(), failsAtDeadline ? 30000 : 0);
+}
+
+void TestFeedNetwork::checkMemoryBounds(qint64 residentBefore)
+{
+    const qint64 peak = ProcessMemory::peakKiB();
+    QVERIFY2(peak < ResidentBound, qPrintable(u"peak %1 KiB"_s.arg(peak)));
+    QVERIFY2(peak - residentBefore < GrowthBound,
+             qPrintable(u"grew by %1 KiB"_s.arg(peak - residentBefore)));
+}
+
 void TestFeedNetwork::hostileAnswerFailsWithinBounds_data()
 {
     QTest::addColumn<QString>("mode");
@@ -204,20 +231,12 @@ void TestFeedNetwork::hostileAnswerFailsWithinBounds()
     const qint64 before = ProcessMemory::residentKiB();
     HttpReply *reply = transport.send(request);
     QSignalSpy finished(reply, &HttpReply::finished);
-    if (failsAtDeadline) {
-        QTRY_COMPARE(m_server.requestsTo(home), 1);
-        clock.advance(29999);
-        QCOMPARE(finished.size(), 0);
-        clock.advance(1);
-        QCOMPARE(finished.size(), 1);
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
-    QCOMPARE(clock.nowMs(), failsAtDeadline ? 30000 : 0);
+    awaitTheEnd(finished, home, failsAtDeadline, clock);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(int(finished.first().first().value<HttpResult>().outcome), outcome);
 
-    const qint64 peak = ProcessMemory::peakKiB();
-    QVERIFY2(peak < ResidentBound, qPrintable(u"peak %1 KiB"_s.arg(peak)));
-    QVERIFY2(peak - before < GrowthBound, qPrintable(u"grew by %1 KiB"_s.arg(peak - before)));
+    checkMemoryBounds(before);
     QTRY_COMPARE(lastEntry(m_server, home).value(u"status").toString(), u"abandoned"_s);
     QVERIFY(lastEntry(m_server, home).value(u"bytes").toInteger() <= maxBytesTaken);
     QCOMPARE(m_server.requestsTo(home), 1);
@@ -321,23 +340,15 @@ void TestFeedNetwork::picturesHeldToLimits()
     const qint64 before = ProcessMemory::residentKiB();
     QNetworkReply *reply = manager->get(QNetworkRequest(m_server.base().resolved(QUrl(path))));
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (failsAtDeadline) {
-        QTRY_COMPARE(m_server.requestsTo(path), 1);
-        clock.advance(29999);
-        QCOMPARE(finished.size(), 0);
-        clock.advance(1);
-        QCOMPARE(finished.size(), 1);
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
-    QCOMPARE(clock.nowMs(), failsAtDeadline ? 30000 : 0);
+    awaitTheEnd(finished, path, failsAtDeadline, clock);
+    if (QTest::currentTestFailed())
+        return;
     QImage picture;
     const bool decoded =
         reply->error() == QNetworkReply::NoError && picture.loadFromData(reply->readAll(), "PNG");
     QCOMPARE(decoded, loads);
 
-    const qint64 peak = ProcessMemory::peakKiB();
-    QVERIFY2(peak < ResidentBound, qPrintable(u"peak %1 KiB"_s.arg(peak)));
-    QVERIFY2(peak - before < GrowthBound, qPrintable(u"grew by %1 KiB"_s.arg(peak - before)));
+    checkMemoryBounds(before);
     QTRY_VERIFY(lastEntry(m_server, path).value(u"status").toString() != u"pending"_s);
     QCOMPARE(m_server.requestsTo(path), requests);
 }
