@@ -52,11 +52,13 @@ void FakeTransport::answer(int index, const HttpResult &result)
         reply->finish(result);
 }
 
-QList<qint64> FakeTransport::sendTimes() const
+QList<qint64> FakeTransport::sendTimes(const QString &path) const
 {
     QList<qint64> times;
-    for (const Sent &sent : m_sent)
-        times.append(sent.atMs);
+    for (const Sent &sent : m_sent) {
+        if (path.isEmpty() || sent.request.url.path() == path)
+            times.append(sent.atMs);
+    }
     return times;
 }
 

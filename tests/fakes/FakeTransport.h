@@ -30,7 +30,8 @@ public:
         qint64 atMs;
     };
     const QList<Sent> &sent() const { return m_sent; }
-    QList<qint64> sendTimes() const;
+    // When each request was sent: all of them, or those to one path.
+    QList<qint64> sendTimes(const QString &path = {}) const;
     int aborted() const { return m_aborted; }
 
     static HttpResult document(const QByteArray &xml);

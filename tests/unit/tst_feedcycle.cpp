@@ -60,15 +60,6 @@ private:
                 {u"getNews.aspx"_s, HttpRequest::Method::Post, FeedRequest::Concurrency::Last},
                 page, {});
         }
-        QList<qint64> sendTimes(const QString &path) const
-        {
-            QList<qint64> times;
-            for (const FakeTransport::Sent &sent : fakes.transport.sent()) {
-                if (sent.request.url.path() == path)
-                    times << sent.atMs;
-            }
-            return times;
-        }
         // Answers the n-th send with ok[n]; sends beyond the list fail.
         void script(QList<bool> ok, int latencyMs = 0)
         {
@@ -214,7 +205,7 @@ void TestFeedCycle::answerDuringRetry()
     QCOMPARE(f.messageShown(), messageShown);
     QCOMPARE(f.cycle.timer().currentCount(), messageShown ? 1 : 0);
     f.fakes.clock.advance(3000);
-    QCOMPARE(f.sendTimes(u"/getHomePageV2.aspx"_s), homeSends);
+    QCOMPARE(f.fakes.transport.sendTimes(u"/getHomePageV2.aspx"_s), homeSends);
     QVERIFY(!f.messageShown());
     QVERIFY(!f.popups.loader()->opened());
     QVERIFY(!f.cycle.timer().running());

@@ -83,15 +83,9 @@ private:
                        QByteArray::number(i) + ".jpg</Picture></" + name + ">";
             return xml;
         }
-        int requestsTo(const QString &path) const { return int(sendTimes(path).size()); }
-        QList<qint64> sendTimes(const QString &path) const
+        int requestsTo(const QString &path) const
         {
-            QList<qint64> times;
-            for (const FakeTransport::Sent &sent : fakes.transport.sent()) {
-                if (sent.request.url.path() == path)
-                    times << sent.atMs;
-            }
-            return times;
+            return int(fakes.transport.sendTimes(path).size());
         }
         // Answers the index-th send now, as the server would.
         void answerSend(int index)
@@ -268,7 +262,8 @@ void TestHomeSmallView::pageDuringHomeRetry()
     f.pull(-100);
     f.fakes.clock.advance(1500); // failures at 10 s and at the first tick
     QVERIFY(home->popups()->message()->shown());
-    QCOMPARE(f.sendTimes(u"/getHomePageV2.aspx"_s), (QList<qint64>{0, 0, 10000, 11000}));
+    QCOMPARE(f.fakes.transport.sendTimes(u"/getHomePageV2.aspx"_s),
+             (QList<qint64>{0, 0, 10000, 11000}));
 
     // The network is back; a page goes out and comes back before the next tick.
     f.failing.clear();
@@ -287,7 +282,8 @@ void TestHomeSmallView::pageDuringHomeRetry()
 
     // The next tick asks for the home document, which is applied.
     f.fakes.clock.advance(500);
-    QCOMPARE(f.sendTimes(u"/getHomePageV2.aspx"_s), (QList<qint64>{0, 0, 10000, 11000, 12000}));
+    QCOMPARE(f.fakes.transport.sendTimes(u"/getHomePageV2.aspx"_s),
+             (QList<qint64>{0, 0, 10000, 11000, 12000}));
     QVERIFY(!home->popups()->message()->shown());
     QCOMPARE(home->pull()->state(), u"normal"_s);
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
