@@ -13,14 +13,14 @@ using namespace Qt::Literals::StringLiterals;
 
 Menu::Menu(DovrelNewsMobileApp &shell, QObject *parent)
     : QObject(parent), m_shell(shell),
-      m_categories(new FeedListModel({{"Id", u"Id"_s},
-                                      {"Name", u"Name"_s},
-                                      {"ChildrensCnt", u"ChildrensCnt"_s},
+      m_categories(new FeedListModel({{"categoryId", u"Id"_s},
+                                      {"name", u"Name"_s},
+                                      {"childrensCnt", u"ChildrensCnt"_s},
                                       {"subCategories",
                                        SubCategoriesPath,
                                        FeedListModel::Role::Kind::List,
                                        {},
-                                       {{"id", u"id"_s}, {"Name", u"Name"_s}}}},
+                                       {{"subCategoryId", u"id"_s}, {"name", u"Name"_s}}}},
                                      this)),
       m_transition(new SlideTransition(this))
 {
