@@ -13,6 +13,12 @@ Rectangle {
     objectName: "Menu"
     color: "#2b2b2b"
 
+    // A tap on a bare part of the panel stays in it: below lies the dimmed
+    // screen, whose tap closes the menu.
+    MouseArea {
+        anchors.fill: parent
+    }
+
     Item {
         id: header
         width: parent.width
@@ -39,6 +45,7 @@ Rectangle {
         }
 
         RtlText {
+            objectName: "menuTitle"
             anchors.left: closeMenu.right
             anchors.leftMargin: 16 * panel.ratio
             anchors.right: parent.right

@@ -214,6 +214,10 @@ void TestSideMenu::subCategoryOpensItsScreen()
 void TestSideMenu::tapBesideTheMenuClosesIt()
 {
     openMenu();
+    // A tap on a bare part of the panel leaves it open.
+    click(item(u"menuTitle"_s));
+    QCOMPARE(shell().sideMenuState(), u"One"_s);
+    QCOMPARE(panel()->x(), window()->width() - panel()->width());
     m_app.server().reset();
     // Left of the panel, over the screen.
     const double besideX = (window()->width() - panel()->width()) / 2;
