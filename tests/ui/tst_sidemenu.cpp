@@ -64,6 +64,8 @@ void TestSideMenu::initTestCase()
     m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
+    // The menu's first two requests fail: it asks again by itself, silently.
+    m_app.server().failNext(u"feeds/getCategoriesV2.aspx"_s, u"500"_s, 2);
     QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size}), qPrintable(error));
     QTRY_VERIFY(item(u"HomeSmallView"_s));
 }
@@ -100,9 +102,13 @@ void TestSideMenu::opensFromTheMenuIconOverTheScreen()
     QCOMPARE(panel()->mapToScene({0, 0}), QPointF(window()->width() - menuWidth, 0));
     QVERIFY(panel()->z() > item(u"actionBar"_s)->z());
     QVERIFY(item(u"sideMenuScrim"_s)->isVisible());
-    // The sample server's ten entries, each closed.
+    // The sample server's ten entries, each closed, after two failures and
+    // no message.
     QQuickItem *list = item(u"lstCategories"_s);
-    QTRY_COMPARE(list->property("count").toInt(), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 10, 20000);
+    // Three sends, or one more where a failure came after the next tick.
+    QVERIFY(m_app.server().requestsTo(u"feeds/getCategoriesV2.aspx"_s) >= 3);
+    QVERIFY(!item(u"lblMessage"_s) || !item(u"lblMessage"_s)->isVisible());
     QTRY_VERIFY(entryWithSubCategories());
     for (QQuickItem *box : m_app.items(u"BcSubCategory"_s))
         QCOMPARE(box->height(), 0.0);
