@@ -2,7 +2,6 @@
 
 #include "AppSettings.h"
 #include "FileSerializer.h"
-#include "Menu.h"
 #include "ScreenCatalog.h"
 #include "feed/FeedRequest.h"
 #include "feed/HomeDocument.h"
