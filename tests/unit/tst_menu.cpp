@@ -86,6 +86,7 @@ private Q_SLOTS:
     void silentRetry_data();
     void silentRetry();
     void retryNeverSpins();
+    void pushesWithItsOwnTransition();
     void followsTheApplicationSize();
 
 private:
@@ -446,6 +447,21 @@ void TestMenu::retryNeverSpins()
     for (qsizetype i = 1; i < times.size(); ++i)
         QCOMPARE(times.at(i) - times.at(i - 1), 1000);
     QCOMPARE(f.menu()->lstCategories()->count(), 0);
+}
+
+void TestMenu::pushesWithItsOwnTransition()
+{
+    Fixture f;
+    f.start(categories(category("12", "رياضة", "0")));
+    // The back control lengthens the shell's own transition to 500 ms; the
+    // menu's keeps the platform's 300 ms and moves the action bar.
+    f.shell->push(u"DetailsView"_s);
+    f.shell->GoBack();
+    QCOMPARE(f.shell->lastTransitionDuration(), 500);
+    f.menu()->entry(0)->ToggleSubMenu(0);
+    QCOMPARE(f.pushed(), u"CategoryView CategoryId=12 CategoryName=رياضة"_s);
+    QCOMPARE(f.shell->lastTransitionDuration(), 300);
+    QCOMPARE(f.shell->lastTransitionActionBarMode(), QString());
 }
 
 void TestMenu::followsTheApplicationSize()
