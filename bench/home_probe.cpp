@@ -15,6 +15,7 @@
 // the count of latest news in the list, the home document's 30 included.
 
 #include "AppRuntime.h"
+#include "frame_recorder.h"
 #include "probe_support.h"
 #include "views/HomeSmallView.h"
 
@@ -25,7 +26,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlExtensionPlugin>
@@ -465,108 +465,6 @@ int measureMemory(Probe &probe)
 constexpr int FlickSeconds = 5;
 constexpr int FlickPeriodMs = 1000;
 constexpr double FlickVelocity = 4000;
-
-using SteadyTime = std::chrono::steady_clock::time_point;
-
-double cpuMs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-double threadCpuMs()
-{
-    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
-}
-
-double milliseconds(SteadyTime from, SteadyTime to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Swap times, each frame's time from the start of synchronisation to its
-// swap, and the CPU time of the thread that swaps. With the threaded loop
-// these signals come on the render thread; the GUI thread's own work (the
-// list's layout, rows made and reused) shows in its CPU time.
-class FrameRecorder
-{
-public:
-    explicit FrameRecorder(QQuickWindow *window)
-    {
-        m_swaps.reserve(20000);
-        m_work.reserve(20000);
-        m_connections = {
-            QObject::connect(
-                window, &QQuickWindow::beforeSynchronizing, window,
-                [this] {
-                    const QMutexLocker lock(&m_mutex);
-                    m_syncStart = std::chrono::steady_clock::now();
-                },
-                Qt::DirectConnection),
-            QObject::connect(
-                window, &QQuickWindow::frameSwapped, window,
-                [this] {
-                    const SteadyTime now = std::chrono::steady_clock::now();
-                    const QMutexLocker lock(&m_mutex);
-                    if (!m_recording)
-                        return;
-                    const double cpu = threadCpuMs();
-                    if (m_swaps.empty())
-                        m_firstSwapCpuMs = cpu;
-                    m_lastSwapCpuMs = cpu;
-                    m_swaps.push_back(now);
-                    if (m_syncStart)
-                        m_work.push_back(milliseconds(*m_syncStart, now));
-                    m_syncStart.reset();
-                },
-                Qt::DirectConnection),
-        };
-    }
-    ~FrameRecorder()
-    {
-        for (const QMetaObject::Connection &connection : m_connections)
-            QObject::disconnect(connection);
-    }
-
-    void setRecording(bool on)
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_recording = on;
-    }
-    std::vector<double> intervals() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        std::vector<double> result;
-        for (std::size_t i = 1; i < m_swaps.size(); ++i)
-            result.push_back(milliseconds(m_swaps.at(i - 1), m_swaps.at(i)));
-        return result;
-    }
-    std::vector<double> work() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return m_work;
-    }
-    // CPU time of the swapping thread between the first and the last swap,
-    // as a share of that wall time.
-    double swappingThreadLoad() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        if (m_swaps.size() < 2)
-            return 0;
-        return (m_lastSwapCpuMs - m_firstSwapCpuMs) / milliseconds(m_swaps.front(), m_swaps.back());
-    }
-
-private:
-    mutable QMutex m_mutex;
-    bool m_recording = false;
-    std::optional<SteadyTime> m_syncStart;
-    std::vector<SteadyTime> m_swaps;
-    std::vector<double> m_work;
-    double m_firstSwapCpuMs = 0;
-    double m_lastSwapCpuMs = 0;
-    std::vector<QMetaObject::Connection> m_connections;
-};
 
 std::vector<double> sorted(std::vector<double> values)
 {

@@ -28,7 +28,7 @@ DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings
     : ScreenContext(parent), m_services(services), m_youtubeLocation(settings.youtubeLocation),
       m_constants(settings.feedsLocation, settings.siteLocation, settings.makerLocation,
                   services.device),
-      m_sideMenuState(MenuClosed)
+      m_sideMenuState(MenuClosed), m_menu(new Menu(*this, this))
 {
     m_stack.append({u"HomeSmallView"_s, {}});
 
@@ -57,6 +57,7 @@ void DovrelNewsMobileApp::controlsCreated()
         [this](const FeedElement &root) { resultHTTP(root); }, [this] { ErrorCallingService(); },
         this);
     CallService();
+    m_menu->created();
     showTop(0);
 }
 
@@ -223,6 +224,12 @@ void DovrelNewsMobileApp::closeSideMenu()
 {
     setSideMenuState(MenuClosed);
     Q_EMIT playMove2();
+}
+
+void DovrelNewsMobileApp::leaveSideMenu()
+{
+    Q_EMIT playMove2();
+    setSideMenuState(MenuClosed);
 }
 
 void DovrelNewsMobileApp::setSideMenuState(const QString &state)

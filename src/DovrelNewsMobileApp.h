@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppServices.h"
+#include "Menu.h"
 #include "ScreenContext.h"
 #include "SharedConstants.h"
 #include "Skins/CustomActionBarSkin.h"
@@ -33,6 +34,7 @@ class DovrelNewsMobileApp : public ScreenContext
     Q_PROPERTY(SharedConstants *sharedConstants READ sharedConstants CONSTANT)
     Q_PROPERTY(SlideTransition *xFadeTrans READ xFadeTrans CONSTANT)
     Q_PROPERTY(CustomActionBarSkin *actionBarSkin READ actionBarSkin CONSTANT)
+    Q_PROPERTY(Menu *menu READ menu CONSTANT)
     Q_PROPERTY(bool isTablet READ isTablet CONSTANT)
     Q_PROPERTY(double ContentLargeSizeCoof READ ContentLargeSizeCoof CONSTANT)
     Q_PROPERTY(double ContentNormalSizeCoof READ ContentNormalSizeCoof CONSTANT)
@@ -81,6 +83,8 @@ public:
     SharedConstants *sharedConstants() override { return &m_constants; }
     SlideTransition *xFadeTrans() { return &m_xFadeTrans; }
     CustomActionBarSkin *actionBarSkin() { return &m_actionBarSkin; }
+    // The side menu, made with the shell; it loads once the controls exist.
+    Menu *menu() const { return m_menu; }
 
     bool isTablet() const override { return m_isTablet; }
     double ContentLargeSizeCoof() const { return m_largeCoof; }
@@ -147,6 +151,9 @@ public:
     // effect even when the state already is the one they set.
     Q_INVOKABLE void openSideMenu() override;
     Q_INVOKABLE void closeSideMenu() override;
+    // The side menu's entries that open a screen: move2 plays first, then
+    // the state becomes "Two".
+    void leaveSideMenu();
 
     // The options menu of the screens that carry the quit item.
     bool quitItemAvailable() const { return m_current && m_current->hasQuitItem(); }
@@ -203,6 +210,7 @@ private:
 
     FeedRequest *m_homeRequest = nullptr;
     RetryTimer *m_retryTimer = nullptr;
+    Menu *m_menu;
 
     ScreenMaker m_screenMaker;
     QList<Record> m_stack;

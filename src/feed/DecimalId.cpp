@@ -7,3 +7,16 @@ bool DecimalId::isPlain(QStringView text)
     return !text.isEmpty() && text.size() <= MaxDigits &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
+
+std::optional<qint64> DecimalId::number(QStringView text)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.sliced(1) : text;
+    if (!isPlain(digits))
+        return std::nullopt;
+    // At most 18 digits: the value fits.
+    qint64 value = 0;
+    for (QChar digit : digits)
+        value = value * 10 + (digit.unicode() - u'0');
+    return negative ? -value : value;
+}

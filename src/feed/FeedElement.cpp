@@ -33,10 +33,10 @@ bool FeedElement::flag(QStringView path) const
     return text(path) == "True"_L1;
 }
 
-QList<FeedElement> FeedElement::items(QStringView listName, QStringView itemName) const
+QList<FeedElement> FeedElement::items(QStringView listPath, QStringView itemName) const
 {
     QList<FeedElement> result;
-    const FeedElement *list = child(listName);
+    const FeedElement *list = at(listPath);
     if (!list)
         return result;
     for (const FeedElement &c : list->m_children) {

@@ -23,9 +23,10 @@ public:
     QString text(QStringView path) const;
     // A flag element counts as set only when its text is "True".
     bool flag(QStringView path) const;
-    // The items of a list child, in document order; an absent list reads as
-    // an empty one.
-    QList<FeedElement> items(QStringView listName, QStringView itemName) const;
+    // The items of the list at a path of child names ("lstCategory" or
+    // "SubCategories"), in document order; an absent list reads as an empty
+    // one.
+    QList<FeedElement> items(QStringView listPath, QStringView itemName) const;
 
     void appendText(QStringView text) { m_text.append(text); }
     FeedElement &appendChild(FeedElement child);

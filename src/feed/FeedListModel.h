@@ -7,8 +7,10 @@
 
 // The one list model of the app: rows are feed items, roles are texts read
 // from each item by element path when the item arrives; only those texts are
-// kept. Appended pages insert rows and replaced content changes rows in
-// place, so views keep their delegates and scroll position.
+// kept. A list role gives each row a model of its own of the row's items at
+// a path (a category's sub-categories). Appended pages insert rows and
+// replaced content changes rows in place, so views keep their delegates and
+// scroll position; a row's own list is replaced in place in the same way.
 class FeedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -24,12 +26,15 @@ public:
             Text,    // the element's text, as sent
             Flag,    // true only for the text "True"
             Picture, // a file name in folder, given as the picture's location
+            List,    // the items at path ("SubCategories/SubCategory"), as a FeedListModel
         };
         QByteArray name;
         QString path;
         Kind kind = Kind::Text;
         // The image folder of a picture.
         QString folder = {};
+        // The roles of a list's rows.
+        QList<Role> items = {};
     };
     // Every row also has "evenRow", true at positions 0, 2, 4, ...
     static constexpr char EvenRowRole[] = "evenRow";
@@ -42,8 +47,11 @@ public:
 
     int count() const { return int(m_rows.size()); }
     // The text at a role's path in one row, as sent; empty for a row or path
-    // that does not exist.
+    // that does not exist, and for a list role.
     Q_INVOKABLE QString text(int row, const QString &path) const;
+    // The list of a list role at that path in one row; null for a row or
+    // path that does not exist.
+    FeedListModel *list(int row, const QString &path) const;
     // The first row whose text at a role's path is text; -1 if none.
     int rowOf(const QString &path, const QString &text) const;
 
@@ -56,8 +64,23 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    QList<QStringList> rowsOf(const QList<FeedElement> &items) const;
+    // What a row keeps of its item: one text per role (empty for a list
+    // role) and the items of each list role, in role order.
+    struct Read
+    {
+        QStringList texts;
+        QList<QList<FeedElement>> lists;
+    };
+    QList<Read> read(const QList<FeedElement> &items) const;
+    // The lists of a new row, made and filled.
+    QList<FeedListModel *> newLists(const QList<QList<FeedElement>> &lists);
 
+    struct Row
+    {
+        QStringList texts;
+        QList<FeedListModel *> lists; // owned by this model
+    };
     QList<Role> m_roles;
-    QList<QStringList> m_rows; // one text per role
+    QList<qsizetype> m_listRoles; // the indexes of the list roles
+    QList<Row> m_rows;
 };

@@ -28,6 +28,9 @@ public:
     void setAutoOrients(bool autoOrients) override;
     void setDefaultOrientation() override;
     void stopAllSound() override;
+    // Nothing to switch: Qt Quick delivers touches and gestures alike to its
+    // handlers, and a desktop sends mouse events.
+    void setGestureInputMode() override {}
     void quit() override;
 
 Q_SIGNALS:

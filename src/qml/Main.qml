@@ -40,16 +40,42 @@ Window {
         anchors.bottom: parent.bottom
     }
 
+    // While the side menu is in, the rest of the screen is dimmed, and a
+    // tap on it closes the menu.
     Rectangle {
+        id: sideMenuScrim
+        objectName: "sideMenuScrim"
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.5 * Math.min(1, (window.width - sideMenuPanel.x)
+                                   / Math.max(1, sideMenuPanel.width))
+        visible: opacity > 0
+        z: 2
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: window.shell.menu.CloseMenu()
+            Accessible.role: Accessible.Button
+            Accessible.name: "إغلاق القائمة"
+        }
+    }
+
+    Item {
         id: sideMenuPanel
         objectName: "sideMenuPanel"
-        // Waits just past the right edge, the start side of the layout.
-        width: window.constants.MenuWidth
-        anchors.top: actionBar.bottom
-        anchors.bottom: parent.bottom
+        // Waits just past the right edge, the start side of the layout,
+        // and comes in over the action bar.
+        width: window.shell.menu.width
+        height: window.shell.menu.height
         x: window.width
-        color: "#2b2b2b"
+        visible: x < window.width
         z: 2
+
+        SideMenuPanel {
+            anchors.fill: parent
+            menu: window.shell.menu
+            constants: window.constants
+        }
     }
 
     // The popups are placed on the application, over the action bar and the

@@ -14,6 +14,7 @@ public:
     void setAutoOrients(bool on) override { autoOrients = on; }
     void setDefaultOrientation() override { ++defaultOrientationCount; }
     void stopAllSound() override { ++stopAllSoundCount; }
+    void setGestureInputMode() override { ++gestureModeCount; }
     void quit() override { ++quitCount; }
 
     QSizeF size;
@@ -23,5 +24,6 @@ public:
     bool autoOrients = true;
     int defaultOrientationCount = 0;
     int stopAllSoundCount = 0;
+    int gestureModeCount = 0;
     int quitCount = 0;
 };

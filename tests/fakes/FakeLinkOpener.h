@@ -10,8 +10,9 @@ public:
     bool open(const QUrl &url) override
     {
         opened.append(url);
-        return true;
+        return !fails;
     }
 
     QList<QUrl> opened;
+    bool fails = false; // nothing can open a link
 };

@@ -2,6 +2,7 @@
 #include "feed/FeedListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void replaceChangesRowsInPlace_data();
     void replaceChangesRowsInPlace();
     void appendAddsBelow();
+    void listRolesReplaceInPlace_data();
+    void listRolesReplaceInPlace();
 };
 
 void TestFeedListModel::replaceChangesRowsInPlace_data()
@@ -152,6 +155,156 @@ void TestFeedListModel::appendAddsBelow()
     model.append({});
     QCOMPARE(rowRanges(insertions), (QList<Range>{{2, 3}}));
     QCOMPARE(rowsOf(model), (QStringList{u"1:أ"_s, u"2:ب"_s, u"3:ج"_s, u"4:د"_s}));
+}
+
+namespace {
+
+// "2:أ,ب" is a category with Id 2 whose sub-categories are named أ and ب,
+// with ids 21, 22; "2:" has an empty sub-list and "2" none at all.
+FeedElement category(const QString &row)
+{
+    const QStringList parts = row.split(u':');
+    FeedElement category(u"category"_s);
+    FeedElement id(u"Id"_s);
+    id.appendText(parts.at(0));
+    category.appendChild(std::move(id));
+    if (parts.size() < 2)
+        return category;
+    FeedElement subs(u"SubCategories"_s);
+    const QStringList names = parts.at(1).split(u',', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        FeedElement sub(u"SubCategory"_s);
+        FeedElement subId(u"id"_s);
+        subId.appendText(QString(parts.at(0) + QString::number(i + 1)));
+        FeedElement name(u"Name"_s);
+        name.appendText(names.at(i));
+        sub.appendChild(std::move(subId));
+        sub.appendChild(std::move(name));
+        subs.appendChild(std::move(sub));
+    }
+    // Other elements in the list are not its items.
+    subs.appendChild(FeedElement(u"Note"_s));
+    category.appendChild(std::move(subs));
+    return category;
+}
+
+QList<FeedElement> categories(const QStringList &rows)
+{
+    QList<FeedElement> list;
+    for (const QString &row : rows)
+        list.append(category(row));
+    return list;
+}
+
+// The rows as they were made: "Id:name,name" per row.
+QStringList categoryRowsOf(const FeedListModel &model)
+{
+    QStringList rows;
+    const int listRole = model.roleNames().key("subCategories");
+    for (int row = 0; row < model.count(); ++row) {
+        auto *subs = model.data(model.index(row), listRole).value<FeedListModel *>();
+        QStringList names;
+        for (int sub = 0; sub < subs->count(); ++sub)
+            names << subs->text(sub, u"Name"_s);
+        rows << model.text(row, u"Id"_s) + u':' + names.join(u',');
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestFeedListModel::listRolesReplaceInPlace_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QList<Range>>("changed"); // of the parent
+    QTest::addColumn<QList<Range>>("firstListInserted");
+    QTest::addColumn<QList<Range>>("firstListRemoved");
+
+    QTest::addRow("the same: nothing moves")
+        << QStringList{u"2:أ,ب"_s, u"3:ج"_s} << QStringList{u"2:أ,ب"_s, u"3:ج"_s} << QList<Range>{}
+        << QList<Range>{} << QList<Range>{};
+    QTest::addRow("a sub-list grows, its row stays")
+        << QStringList{u"2:أ"_s} << QStringList{u"2:أ,ب,ج"_s} << QList<Range>{}
+        << QList<Range>{{1, 2}} << QList<Range>{};
+    QTest::addRow("a sub-list empties")
+        << QStringList{u"2:أ,ب"_s, u"3:ج"_s} << QStringList{u"2:"_s, u"3:ج"_s} << QList<Range>{}
+        << QList<Range>{} << QList<Range>{{0, 1}};
+    QTest::addRow("an absent sub-list reads as empty")
+        << QStringList{u"2:أ"_s} << QStringList{u"2"_s} << QList<Range>{} << QList<Range>{}
+        << QList<Range>{{0, 0}};
+    QTest::addRow("another id, the same sub-list")
+        << QStringList{u"2:أ"_s} << QStringList{u"5:أ"_s} << QList<Range>{{0, 0}} << QList<Range>{}
+        << QList<Range>{};
+    QTest::addRow("a row taken away") << QStringList{u"2:أ"_s, u"3:ب"_s} << QStringList{u"2:أ"_s}
+                                      << QList<Range>{} << QList<Range>{} << QList<Range>{};
+    QTest::addRow("from empty") << QStringList{} << QStringList{u"2:أ,ب"_s, u"3:"_s}
+                                << QList<Range>{} << QList<Range>{} << QList<Range>{};
+}
+
+void TestFeedListModel::listRolesReplaceInPlace()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QList<Range>, changed);
+    QFETCH(QList<Range>, firstListInserted);
+    QFETCH(QList<Range>, firstListRemoved);
+
+    using Role = FeedListModel::Role;
+    FeedListModel model({{"Id", u"Id"_s},
+                         {"subCategories",
+                          u"SubCategories/SubCategory"_s,
+                          Role::Kind::List,
+                          {},
+                          {{"id", u"id"_s}, {"Name", u"Name"_s}}}});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.replace(categories(before));
+    QCOMPARE(categoryRowsOf(model), before);
+    QList<QPointer<FeedListModel>> lists;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> listTesters;
+    for (int row = 0; row < model.count(); ++row) {
+        lists.append(model.list(row, u"SubCategories/SubCategory"_s));
+        listTesters.push_back(std::make_unique<QAbstractItemModelTester>(
+            lists.last(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+    }
+    if (!before.isEmpty() && before.first().contains(u','))
+        QCOMPARE(lists.first()->text(1, u"id"_s), before.first().section(u':', 0, 0) + u'2');
+
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+    std::optional<QSignalSpy> inserted;
+    std::optional<QSignalSpy> removed;
+    if (!lists.isEmpty()) {
+        inserted.emplace(lists.first(), &QAbstractItemModel::rowsInserted);
+        removed.emplace(lists.first(), &QAbstractItemModel::rowsRemoved);
+    }
+    model.replace(categories(after));
+
+    const QStringList expected = [&after] {
+        QStringList rows;
+        for (const QString &row : after)
+            rows << (row.contains(u':') ? row : row + u':');
+        return rows;
+    }();
+    QCOMPARE(categoryRowsOf(model), expected);
+    QCOMPARE(changedRows(changes), changed);
+    QCOMPARE(resets.size(), 0);
+    if (inserted) {
+        QCOMPARE(rowRanges(*inserted), firstListInserted);
+        QCOMPARE(rowRanges(*removed), firstListRemoved);
+    }
+    // A kept row keeps its list; a removed row's list goes once the views
+    // have let go of it.
+    for (int row = 0; row < lists.size(); ++row) {
+        if (row < model.count())
+            QCOMPARE(model.list(row, u"SubCategories/SubCategory"_s), lists.at(row).get());
+    }
+    listTesters.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int row = model.count(); row < lists.size(); ++row)
+        QVERIFY(!lists.at(row));
+    QVERIFY(!model.list(model.count(), u"SubCategories/SubCategory"_s));
+    QCOMPARE(model.text(0, u"SubCategories/SubCategory"_s), QString());
 }
 
 QTEST_GUILESS_MAIN(TestFeedListModel)

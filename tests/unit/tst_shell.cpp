@@ -177,14 +177,16 @@ void TestShell::homeRequestRetry()
 
     Fixture f;
     f.fakes.transport.setResponder(
-        [outcomes, n = 0](const HttpRequest &) mutable {
+        [outcomes, n = 0](const HttpRequest &request) mutable {
+            if (request.url.path() != "/getHomePageV2.aspx"_L1)
+                return FakeTransport::document("<r/>"); // the side menu's categories
             return outcomes.value(n++, false) ? FakeTransport::document("<r/>")
                                               : FakeTransport::failure();
         },
         100);
     f.start();
     f.fakes.clock.advance(6000);
-    QCOMPARE(f.fakes.transport.sendTimes(), sendTimes);
+    QCOMPARE(f.fakes.transport.sendTimes(u"/getHomePageV2.aspx"_s), sendTimes);
 }
 
 void TestShell::screenControls_data()

@@ -1,0 +1,95 @@
+#include "CategoryEntry.h"
+
+#include "Menu.h"
+#include "feed/DecimalId.h"
+#include "feed/FeedListModel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr qint64 VideoSectionId = -2;
+}
+
+CategoryEntry::CategoryEntry(Menu &menu, int row, QObject *parent)
+    : QObject(parent), m_menu(menu), m_row(row)
+{}
+
+QString CategoryEntry::text(const QString &path) const
+{
+    return m_menu.lstCategories()->text(m_row, path);
+}
+
+FeedListModel *CategoryEntry::subCategories() const
+{
+    return m_menu.lstCategories()->list(m_row, Menu::SubCategoriesPath);
+}
+
+void CategoryEntry::received()
+{
+    const FeedListModel *subs = subCategories();
+    m_subCount = subs ? subs->count() : 0;
+    m_arrowRotation = ArrowClosed;
+    Q_EMIT changed();
+    Q_EMIT collapse();
+}
+
+void CategoryEntry::subListLaidOut(double height)
+{
+    if (m_listHeight == height)
+        return;
+    m_listHeight = height;
+    Q_EMIT changed();
+}
+
+void CategoryEntry::setArrowRotation(double rotation)
+{
+    if (m_arrowRotation == rotation)
+        return;
+    m_arrowRotation = rotation;
+    Q_EMIT changed();
+}
+
+void CategoryEntry::ToggleSubMenu(double bcSubCategoryHeight)
+{
+    // The toggle follows the count the document states, the arrow the
+    // sub-categories it holds.
+    if (DecimalId::number(text(u"ChildrensCnt"_s)).value_or(0) > 0) {
+        if (bcSubCategoryHeight > 0) {
+            Q_EMIT playSlideUp();
+            setArrowRotation(ArrowClosed);
+        } else {
+            Q_EMIT playSlideDown();
+            setArrowRotation(ArrowOpen);
+        }
+        return;
+    }
+    const QString id = text(u"Id"_s);
+    const std::optional<qint64> number = DecimalId::number(id);
+    if (number && *number > 0)
+        m_menu.openScreen(u"CategoryView"_s, {{u"CategoryId"_s, QString::number(*number)},
+                                              {u"CategoryName"_s, text(u"Name"_s)}});
+    else if (number == VideoSectionId)
+        m_menu.openScreen(u"VideosCategoriesView"_s, {});
+    else
+        m_menu.openScreen(u"HomeSmallView"_s, {});
+}
+
+void CategoryEntry::GoToCatLink()
+{
+    m_menu.openScreen(u"CategoryView"_s,
+                      {{u"CategoryId"_s, text(u"Id"_s)}, {u"CategoryName"_s, text(u"Name"_s)}});
+}
+
+void CategoryEntry::subEntryToggleSubMenu(int subRow)
+{
+    const FeedListModel *subs = subCategories();
+    if (!subs)
+        return;
+    // A sub-category without a plain id (one that carries "Id" instead of
+    // "id", say) would ask for a category that does not exist.
+    const QString id = subs->text(subRow, u"id"_s);
+    if (!DecimalId::isPlain(id))
+        return;
+    m_menu.openScreen(u"CategoryView"_s,
+                      {{u"CategoryId"_s, id}, {u"CategoryName"_s, subs->text(subRow, u"Name"_s)}});
+}

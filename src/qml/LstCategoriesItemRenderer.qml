@@ -1,0 +1,160 @@
+import QtQuick
+import Dovrel
+
+// One category of the side menu: its row (the label and the arrow, a tap
+// opens or closes the sub-list or opens the category), its go-link, and
+// below them the box of its sub-categories, which slides and fades open
+// and shut as the entry says.
+Item {
+    id: categoryEntry
+    required property int index
+    required property string name
+    required property FeedListModel subCategories
+    required property SideMenu menu
+    required property real ratio
+    readonly property CategoryEntry entry: menu.entry(index)
+    readonly property int effectMs: 250
+
+    objectName: "lstCategoriesItemRenderer"
+    height: row.height + bcSubCategory.height
+
+    Item {
+        id: row
+        width: parent.width
+        height: Math.max(lstCategoriesRow.minimumSize, 92 * categoryEntry.ratio)
+
+        TouchTarget {
+            id: lstCategoriesRow
+            objectName: "lstCategoriesRow"
+            anchors.left: parent.left
+            anchors.right: goToCatLink.left
+            height: parent.height
+            onClicked: categoryEntry.entry.ToggleSubMenu(bcSubCategory.height)
+            Accessible.role: Accessible.Button
+            Accessible.name: categoryEntry.name
+            Accessible.onPressAction: categoryEntry.entry.ToggleSubMenu(bcSubCategory.height)
+
+            RtlText {
+                anchors.left: parent.left
+                anchors.leftMargin: 32 * categoryEntry.ratio
+                anchors.right: arrowCat.left
+                anchors.rightMargin: 12 * categoryEntry.ratio
+                anchors.verticalCenter: parent.verticalCenter
+                text: categoryEntry.name
+                color: "white"
+                font.pixelSize: 31 * categoryEntry.ratio
+                font.bold: true
+            }
+
+            Image {
+                id: arrowCat
+                objectName: "ArrowCat"
+                anchors.right: parent.right
+                anchors.rightMargin: 8 * categoryEntry.ratio
+                anchors.verticalCenter: parent.verticalCenter
+                visible: categoryEntry.entry.arrowVisible
+                source: "qrc:/qt/qml/Dovrel/assets/menu-arrow.svg"
+                sourceSize: Qt.size(36 * categoryEntry.ratio, 36 * categoryEntry.ratio)
+                rotation: categoryEntry.entry.arrowRotation
+                Behavior on rotation {
+                    NumberAnimation { duration: categoryEntry.effectMs; easing.type: Easing.OutCubic }
+                }
+            }
+        }
+
+        TouchTarget {
+            id: goToCatLink
+            objectName: "GoToCatLink"
+            control: goLinkPicture
+            anchors.right: parent.right
+            anchors.rightMargin: 8 * categoryEntry.ratio
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: categoryEntry.entry.GoToCatLink()
+            Accessible.role: Accessible.Button
+            Accessible.name: "أخبار " + categoryEntry.name
+            Accessible.onPressAction: categoryEntry.entry.GoToCatLink()
+
+            Image {
+                id: goLinkPicture
+                anchors.centerIn: parent
+                source: "qrc:/qt/qml/Dovrel/assets/menu-open-category.svg"
+                sourceSize: Qt.size(44 * categoryEntry.ratio, 44 * categoryEntry.ratio)
+            }
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: "#3c3c3c"
+        }
+    }
+
+    Item {
+        id: bcSubCategory
+        objectName: "BcSubCategory"
+        anchors.top: row.bottom
+        width: parent.width
+        height: 0
+        clip: true
+
+        Column {
+            id: vgSubCategory
+            objectName: "VgSubCategory"
+            width: parent.width
+            opacity: 0
+            // The full height, once laid out: what the sub-list opens to.
+            onImplicitHeightChanged: categoryEntry.entry.subListLaidOut(implicitHeight)
+            Component.onCompleted: categoryEntry.entry.subListLaidOut(implicitHeight)
+
+            Repeater {
+                id: lstSubCategories
+                objectName: "lstSubCategories"
+                model: categoryEntry.subCategories
+                delegate: LstSubCategoriesItemRenderer {
+                    width: vgSubCategory.width
+                    entry: categoryEntry.entry
+                    ratio: categoryEntry.ratio
+                }
+            }
+        }
+    }
+
+    ParallelAnimation {
+        id: slideDown
+        NumberAnimation {
+            target: bcSubCategory; property: "height"
+            from: 0; to: categoryEntry.entry.ListHieght
+            duration: categoryEntry.effectMs; easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            id: fadeIn
+            target: vgSubCategory; property: "opacity"
+            to: 1; duration: categoryEntry.effectMs
+        }
+    }
+    ParallelAnimation {
+        id: slideUp
+        NumberAnimation {
+            target: bcSubCategory; property: "height"
+            to: 0; duration: categoryEntry.effectMs; easing.type: Easing.InCubic
+        }
+        NumberAnimation {
+            id: fadeOut
+            target: vgSubCategory; property: "opacity"
+            to: 0; duration: categoryEntry.effectMs
+        }
+    }
+
+    Connections {
+        target: categoryEntry.entry
+        function onPlaySlideDown() { slideUp.stop(); slideDown.restart() }
+        function onPlaySlideUp() { slideDown.stop(); slideUp.restart() }
+        function onCollapse() {
+            slideDown.stop()
+            slideUp.stop()
+            bcSubCategory.height = 0
+            vgSubCategory.opacity = 0
+        }
+    }
+}

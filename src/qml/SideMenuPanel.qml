@@ -1,0 +1,151 @@
+import QtQuick
+import Dovrel
+
+// The side menu's content: the close control at the top, the categories,
+// and at the foot the settings row, the site link and the maker's credit.
+// Rows draw no highlight of their own.
+Rectangle {
+    id: panel
+    required property SideMenu menu
+    required property SharedConstants constants
+    readonly property real ratio: constants.Ratio
+
+    objectName: "Menu"
+    color: "#2b2b2b"
+
+    // A tap on a bare part of the panel stays in it: below lies the dimmed
+    // screen, whose tap closes the menu.
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    Item {
+        id: header
+        width: parent.width
+        height: 100 * panel.ratio
+
+        TouchTarget {
+            id: closeMenu
+            objectName: "CloseMenu"
+            control: closePicture
+            anchors.left: parent.left
+            anchors.leftMargin: 16 * panel.ratio
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: panel.menu.CloseMenu()
+            Accessible.role: Accessible.Button
+            Accessible.name: "إغلاق القائمة"
+            Accessible.onPressAction: panel.menu.CloseMenu()
+
+            Image {
+                id: closePicture
+                anchors.centerIn: parent
+                source: "qrc:/qt/qml/Dovrel/assets/close.svg"
+                sourceSize: Qt.size(48 * panel.ratio, 48 * panel.ratio)
+            }
+        }
+
+        RtlText {
+            objectName: "menuTitle"
+            anchors.left: closeMenu.right
+            anchors.leftMargin: 16 * panel.ratio
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: "الأقسام"
+            color: "#bdbdbd"
+            font.pixelSize: 30 * panel.ratio
+        }
+    }
+
+    ListView {
+        id: lstCategories
+        objectName: "lstCategories"
+        anchors.top: header.bottom
+        anchors.bottom: foot.top
+        width: parent.width
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
+        model: panel.menu.lstCategories
+        delegate: LstCategoriesItemRenderer {
+            width: lstCategories.width
+            menu: panel.menu
+            ratio: panel.ratio
+        }
+    }
+
+    Column {
+        id: foot
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24 * panel.ratio
+        width: parent.width
+
+        Rectangle { width: parent.width; height: 1; color: "#4a4a4a" }
+
+        TouchTarget {
+            objectName: "GoToSettings"
+            width: parent.width
+            height: Math.max(minimumSize, 92 * panel.ratio)
+            onClicked: panel.menu.GoToSettings()
+            Accessible.role: Accessible.Button
+            Accessible.name: "الإعدادات"
+            Accessible.onPressAction: panel.menu.GoToSettings()
+
+            Image {
+                id: gear
+                anchors.left: parent.left
+                anchors.leftMargin: 32 * panel.ratio
+                anchors.verticalCenter: parent.verticalCenter
+                source: "qrc:/qt/qml/Dovrel/assets/settings.svg"
+                sourceSize: Qt.size(40 * panel.ratio, 40 * panel.ratio)
+            }
+            RtlText {
+                anchors.left: gear.right
+                anchors.leftMargin: 20 * panel.ratio
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: "الإعدادات"
+                color: "white"
+                font.pixelSize: 30 * panel.ratio
+            }
+        }
+
+        TouchTarget {
+            objectName: "GoToDovrelWebsite"
+            width: parent.width
+            height: Math.max(minimumSize, 92 * panel.ratio)
+            onClicked: panel.menu.GoToDovrelWebsite()
+            Accessible.role: Accessible.Link
+            Accessible.name: "موقع دوفرل على الإنترنت"
+            Accessible.onPressAction: panel.menu.GoToDovrelWebsite()
+
+            RtlText {
+                anchors.left: parent.left
+                anchors.leftMargin: 32 * panel.ratio
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: "زوروا موقع دوفرل"
+                color: "#f0c0bb"
+                font.pixelSize: 28 * panel.ratio
+                font.underline: true
+            }
+        }
+
+        TouchTarget {
+            objectName: "GoToKestrane"
+            control: credit
+            anchors.horizontalCenter: parent.horizontalCenter
+            onClicked: panel.menu.GoToKestrane()
+            Accessible.role: Accessible.Link
+            Accessible.name: "صانع التطبيق"
+            Accessible.onPressAction: panel.menu.GoToKestrane()
+
+            Image {
+                id: credit
+                anchors.centerIn: parent
+                source: "qrc:/qt/qml/Dovrel/assets/maker-credit.svg"
+                sourceSize: Qt.size(200 * panel.ratio, 60 * panel.ratio)
+            }
+        }
+    }
+}
