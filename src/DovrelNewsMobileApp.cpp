@@ -252,6 +252,11 @@ void DovrelNewsMobileApp::weather_clickHandler()
 
 void DovrelNewsMobileApp::deviceBack()
 {
+    // An open side menu lies over the screen: back takes it away first.
+    if (m_sideMenuState == MenuOpen) {
+        closeSideMenu();
+        return;
+    }
     if (m_stack.size() <= 1) {
         quitApplication();
         return;

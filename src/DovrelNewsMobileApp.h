@@ -143,8 +143,9 @@ public:
     Q_INVOKABLE void iconSettingsClick();
     Q_INVOKABLE void logo_clickHandler();
     Q_INVOKABLE void weather_clickHandler();
-    // The device's back key: the platform's stack pops with the default
-    // transition; at the first screen it leaves the app, as the platform does.
+    // The device's back key: an open side menu closes (no home request);
+    // otherwise the platform's stack pops with the default transition, and at
+    // the first screen it leaves the app, as the platform does.
     Q_INVOKABLE void deviceBack();
 
     // The side menu's own controls and the home list's swipes: they play the

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void logoPushesAnotherHome();
     void sideMenu_data();
     void sideMenu();
+    void deviceBackKey_data();
     void deviceBackKey();
     void unknownScreenIgnored();
     void headerCollapse_data();
@@ -380,16 +381,43 @@ void TestShell::sideMenu()
     QCOMPARE(f.homeRequests() - before, extraHomeRequests);
 }
 
+void TestShell::deviceBackKey_data()
+{
+    QTest::addColumn<bool>("menuOpen");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("depthAfter");
+    QTest::addColumn<int>("quits");
+    QTest::addColumn<QString>("menuAfter");
+
+    QTest::addRow("second screen pops") << false << 2 << 1 << 0 << u"Two"_s;
+    QTest::addRow("first screen leaves the app") << false << 1 << 1 << 1 << u"Two"_s;
+    QTest::addRow("open menu closes, screen stays") << true << 2 << 2 << 0 << u"Two"_s;
+    QTest::addRow("open menu on the first screen closes") << true << 1 << 1 << 0 << u"Two"_s;
+}
+
 void TestShell::deviceBackKey()
 {
+    QFETCH(bool, menuOpen);
+    QFETCH(int, depth);
+    QFETCH(int, depthAfter);
+    QFETCH(int, quits);
+    QFETCH(QString, menuAfter);
+
     Fixture f;
     f.start();
-    f.shell->push(u"DetailsView"_s);
+    if (depth > 1)
+        f.shell->push(u"DetailsView"_s);
+    if (menuOpen)
+        f.shell->iconSettingsClick();
+    QSignalSpy closed(&*f.shell, &DovrelNewsMobileApp::playMove2);
+    const int homeRequests = f.homeRequests();
     f.shell->deviceBack();
-    QCOMPARE(f.shell->stackDepth(), 1);
-    QCOMPARE(f.fakes.device.quitCount, 0);
-    f.shell->deviceBack();
-    QCOMPARE(f.fakes.device.quitCount, 1);
+    QCOMPARE(f.shell->stackDepth(), depthAfter);
+    QCOMPARE(f.fakes.device.quitCount, quits);
+    QCOMPARE(f.shell->sideMenuState(), menuAfter);
+    QCOMPARE(closed.size(), menuOpen ? 1 : 0);
+    // Only the menu icon asks for the home document again.
+    QCOMPARE(f.homeRequests(), homeRequests);
 }
 
 void TestShell::unknownScreenIgnored()
