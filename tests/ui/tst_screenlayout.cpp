@@ -213,13 +213,17 @@ void TestScreenLayout::tapsBesideSmallControlsReachThem()
 {
     waitForWholeHeader();
     // The menu icon is 24 units wide: taps 20 units below and beside its
-    // centre open and close the side menu.
+    // centre open the side menu. The open panel covers the icon, so the menu
+    // is closed between the taps by its own close control's action.
     const QPointF menu = centreOf(item(u"imageSettings"_s));
-    QCOMPARE(shell().sideMenuState(), u"Two"_s);
-    click(menu + QPointF(0, 20));
-    QTRY_COMPARE(shell().sideMenuState(), u"One"_s);
-    click(menu + QPointF(-20, 0));
-    QTRY_COMPARE(shell().sideMenuState(), u"Two"_s);
+    QQuickItem *panel = item(u"sideMenuPanel"_s);
+    for (const QPointF offset : {QPointF(0, 20), QPointF(-20, 0)}) {
+        QCOMPARE(shell().sideMenuState(), u"Two"_s);
+        click(menu + offset);
+        QTRY_COMPARE(shell().sideMenuState(), u"One"_s);
+        shell().closeSideMenu();
+        QTRY_COMPARE(panel->x(), double(window()->width()));
+    }
 
     // The ticker's header row is thinner than a finger: a tap 40 units below
     // its top closes the block (over its strip) and opens it again (over the
