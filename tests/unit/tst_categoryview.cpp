@@ -67,9 +67,11 @@ private:
         QByteArray news(const QByteArray &id, int i) const
         {
             const QByteArray n = QByteArray::number(i);
-            return "<news><Id>" + id + "</Id><Thumbnail>c" + n + ".jpg</Thumbnail><Title>" +
-                   topic + " " + n + "</Title><PublishDate>20 ديسمبر 2026</PublishDate>"
-                   "<PublishTime>09:" + n.rightJustified(2, '0') + "</PublishTime><HasVideo>" +
+            return "<news><Id>" + id + "</Id><Thumbnail>c" + n + ".jpg</Thumbnail><Title>" + topic +
+                   " " + n +
+                   "</Title><PublishDate>20 ديسمبر 2026</PublishDate>"
+                   "<PublishTime>09:" +
+                   n.rightJustified(2, '0') + "</PublishTime><HasVideo>" +
                    (i % 3 == 0 ? "True" : "False") + "</HasVideo></news>";
         }
         CategoryView *open(const QVariantMap &params = {{u"CategoryId"_s, u"21"_s},
@@ -143,8 +145,7 @@ void TestCategoryView::paging_data()
         << u"80"_s;
     QTest::addRow("a refresh returns to 0 and replaces; the next page is 40 again")
         << 50 << QStringList{u"end"_s, u"pull"_s, u"end"_s}
-        << QStringList{u"0"_s, u"40"_s, u"0"_s, u"40"_s} << QList<int>{40, 50, 40, 50}
-        << u"80"_s;
+        << QStringList{u"0"_s, u"40"_s, u"0"_s, u"40"_s} << QList<int>{40, 50, 40, 50} << u"80"_s;
     QTest::addRow("a refresh of the first page alone")
         << 50 << QStringList{u"pull"_s, u"end"_s} << QStringList{u"0"_s, u"0"_s, u"40"_s}
         << QList<int>{40, 40, 50} << u"80"_s;
@@ -274,7 +275,7 @@ void TestCategoryView::failureKeepsTheScreenBusyUntilARetryAnswers()
     // The error popup with the shared message; the list keeps its rows.
     messagePopup *message = view->popups()->message();
     QVERIFY(message && message->shown());
-    QVERIFY(message->property("errorMessage").toString().startsWith(u"Unable to receive data"_s));
+    QVERIFY(message->message().startsWith(u"Unable to receive data"_s));
     QCOMPARE(view->hfIsLoading(), u"1"_s);
     QCOMPARE(view->lstCategoryNews()->count(), rowsBefore);
     // Neither the end nor a pull asks for anything meanwhile.
@@ -410,7 +411,7 @@ void TestCategoryView::rowOpensItsArticle_data()
     QTest::addRow("nineteen digits") << QByteArray("1234567890123456789") << false;
     QTest::addRow("negative") << QByteArray("-3") << false;
     QTest::addRow("with a blank") << QByteArray(" 815") << false;
-    QTest::addRow("with a query") << QByteArray("815&x=1") << false;
+    QTest::addRow("with a query") << QByteArray("815&amp;x=1") << false;
     QTest::addRow("arabic digits") << QByteArray("٨١٥") << false;
     QTest::addRow("empty") << QByteArray() << false;
 }
