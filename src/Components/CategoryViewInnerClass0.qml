@@ -2,7 +2,7 @@ import QtQuick
 import Dovrel
 
 // One news of a category: the latest-news row with the publishing time, the
-// arrow and the frame, drawn once into a bitmap that the list then moves.
+// arrow and the frame; its drawing is cached as a bitmap.
 NewsListRow {
     required property string time
 
@@ -12,5 +12,5 @@ NewsListRow {
     showArrow: true
     showFrame: true
     swipes: false
-    layer.enabled: true
+    cachedAsBitmap: true
 }
