@@ -39,6 +39,7 @@ private Q_SLOTS:
     void shareButtonsStartOnTheRight();
     void latestNewsRowsAlternate();
     void categoryScreenPagesAtItsEnd();
+    void categoryPlaceHoldsOverAnArticle();
 
 private:
     // Figures that follow from the window size, written out per size.
@@ -366,6 +367,34 @@ void TestScreenLayout::categoryScreenPagesAtItsEnd()
     click(centreOf(item(u"btnMoveToTopTouchTarget"_s)));
     QTRY_COMPARE(list->property("position").toDouble(), 0.0);
     screenshot(u"category"_s);
+}
+
+void TestScreenLayout::categoryPlaceHoldsOverAnArticle()
+{
+    showScreen(u"CategoryView"_s);
+    QQuickItem *list = item(u"lstCategoryNews"_s);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 12),
+                              Q_ARG(int, 0 /* ListView.Beginning */));
+    const auto rowAtTop = [this] {
+        QQuickItem *view = item(u"lstCategoryNews"_s);
+        int row = -1;
+        QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, row),
+                                  Q_ARG(qreal, view->width() / 2),
+                                  Q_ARG(qreal, view->property("contentY").toDouble() + 1));
+        return row;
+    };
+    QCOMPARE(rowAtTop(), 12);
+
+    // A tap on the row at the top opens its article; back, the screen made
+    // anew shows that row at the top again.
+    click(list->mapToScene(QPointF(list->width() / 2, 20)));
+    QTRY_COMPARE(shell().currentScreen()->screenName(), u"DetailsView"_s);
+    QTRY_VERIFY(item(u"grpButtons"_s) && item(u"grpButtons"_s)->isVisible());
+    shell().GoBack();
+    QTRY_COMPARE(shell().currentScreen()->screenName(), u"CategoryView"_s);
+    QTRY_COMPARE(m_app.items(u"CategoryView"_s).size(), 1);
+    QTRY_COMPARE(item(u"lstCategoryNews"_s)->property("count").toInt(), 40);
+    QTRY_COMPARE(rowAtTop(), 12);
 }
 
 QTEST_MAIN(TestScreenLayout)
