@@ -1,5 +1,6 @@
 #include "ScreenCatalog.h"
 
+#include "views/CategoryView.h"
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
@@ -32,7 +33,10 @@ const QList<Entry> &entries()
              return new HomeSmallView(shell, params);
          }},
         placeholder(u"WeatherView"_s, Show::Hidden, Show::Unchanged, false),
-        placeholder(u"CategoryView"_s, Show::Shown, Show::Hidden, true),
+        {u"CategoryView"_s, u"CategoryViewPage.qml"_s, Show::Shown, Show::Hidden, true,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new CategoryView(shell, params);
+         }},
         {u"DetailsView"_s, u"DetailsViewPage.qml"_s, Show::Shown, Show::Hidden, true,
          [](ScreenContext &shell, const QVariantMap &params) {
              return new DetailsView(shell, params);

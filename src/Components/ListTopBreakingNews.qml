@@ -12,7 +12,9 @@ Item {
     required property real headlinePixelSize
 
     objectName: "ListTopBreakingNews"
-    width: block.width
+    // The block goes with its screen, which a quick back can delete before
+    // the strip's last delegates.
+    width: block?.width ?? 0
     Accessible.role: Accessible.Button
     Accessible.name: headline
     Accessible.onPressAction: block.lstLatestBreakingNews_clickHandler(index)

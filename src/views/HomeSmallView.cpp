@@ -171,10 +171,7 @@ std::optional<ListPlace> HomeSmallView::place()
 
 void HomeSmallView::placeRead(int row, double offsetInRow, double position)
 {
-    if (row >= 0 && row < m_latestNews->count())
-        m_place = ListPlace{row, m_latestNews->text(row, u"Id"_s), offsetInRow};
-    else
-        m_place = ListPlace{-1, {}, position};
+    m_place = ListPlace::read(*m_latestNews, u"Id"_s, row, offsetInRow, position);
 }
 
 void HomeSmallView::restorePlace(const ListPlace &place)
@@ -184,19 +181,13 @@ void HomeSmallView::restorePlace(const ListPlace &place)
 
 void HomeSmallView::goBackToPlace(const ListPlace &place)
 {
-    if (place.row < 0) {
-        Q_EMIT scrollPageTo(place.offset);
+    const auto back = place.returnIn(*m_latestNews, u"Id"_s);
+    if (!back)
         return;
-    }
-    const int count = m_latestNews->count();
-    if (count == 0)
-        return;
-    // The same news where it is now; failing that, the row nearest to where
-    // the reader was.
-    if (const int same = m_latestNews->rowOf(u"Id"_s, place.rowId); same >= 0)
-        Q_EMIT scrollToRow(same, place.offset);
+    if (back->row < 0)
+        Q_EMIT scrollPageTo(back->offset);
     else
-        Q_EMIT scrollToRow(std::min(place.row, count - 1), 0);
+        Q_EMIT scrollToRow(back->row, back->offset);
 }
 
 void HomeSmallView::LoadMoreNews(const QString &index)

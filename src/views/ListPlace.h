@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <optional>
+
+class FeedListModel;
+
 // Where the reader was in a screen's list when another screen covered it. It
 // travels in the screen's record, so the screen made again comes back there.
 struct ListPlace
@@ -13,4 +17,21 @@ struct ListPlace
     // How far the view's top lies below the row's top, or below the page's
     // top when it is above the rows.
     double offset = 0;
+
+    // The view's reading: the row at its top (-1 above the rows), how far its
+    // top is below that row's top, and its position from the page's top. The
+    // row's Id is the text at idPath.
+    static ListPlace read(const FeedListModel &rows, const QString &idPath, int row,
+                          double offsetInRow, double position);
+
+    // Where the view goes back to: a row and an offset into it, or (row -1)
+    // a position from the page's top.
+    struct Return
+    {
+        int row;
+        double offset;
+    };
+    // The same news where it is now; failing that, the row nearest to where
+    // the reader was. Nothing while the rows are empty.
+    std::optional<Return> returnIn(const FeedListModel &rows, const QString &idPath) const;
 };

@@ -3,6 +3,8 @@
 #include "views/HomeSmallView.h"
 
 #include <QColor>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -18,8 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 // unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
 // tablet size). The home screen while its first document is held back and
 // after it came, its page at rest through later documents, the touch targets
-// of the home and article screens, and the latest news' rows. Screenshots
-// carry the size in their names.
+// of the home, article and category screens, the latest news' rows, and the
+// category screen paging at its end. Screenshots carry the size in their
+// names.
 class TestScreenLayout : public QObject
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ private Q_SLOTS:
     void touchTargets();
     void shareButtonsStartOnTheRight();
     void latestNewsRowsAlternate();
+    void categoryScreenPagesAtItsEnd();
+    void categoryPlaceHoldsOverAnArticle();
 
 private:
     // Figures that follow from the window size, written out per size.
@@ -59,9 +64,10 @@ private:
     // inside every ancestor that clips.
     QRectF reachable(const QQuickItem *it);
     // Shows that screen with its content, unless it is shown already: an
-    // article from the home screen's first row, the home screen by the back
-    // control (or the logo), so that one failure does not take the next
-    // functions' screen away.
+    // article from the home screen's first row, a category pushed from the
+    // home screen as the side menu does, the home screen by the back control
+    // (or the logo), so that one failure does not take the next functions'
+    // screen away.
     void showScreen(const QString &name);
     // The action bar whole and still, its controls where a tap finds them.
     void waitForWholeHeader();
@@ -254,6 +260,9 @@ void TestScreenLayout::touchTargets_data()
          {"imageBackTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget",
           "lblCategoryTouchTarget", "btnFBShare", "btnWhatsAppShare"})
         QTest::addRow("article: %s", name) << u"DetailsView"_s << QString::fromLatin1(name);
+    for (const char *name :
+         {"imageBackTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget"})
+        QTest::addRow("category: %s", name) << u"CategoryView"_s << QString::fromLatin1(name);
 }
 
 void TestScreenLayout::touchTargets()
@@ -289,10 +298,17 @@ void TestScreenLayout::showScreen(const QString &name)
     if (shell().currentScreen()->screenName() == name)
         return;
     if (name == "DetailsView"_L1) {
+        showScreen(u"HomeSmallView"_s);
         auto *home = qobject_cast<HomeSmallView *>(shell().currentScreen());
         QVERIFY(home);
         home->openLatestNews(0);
         QTRY_VERIFY(item(u"grpButtons"_s) && item(u"grpButtons"_s)->isVisible());
+    } else if (name == "CategoryView"_L1) {
+        showScreen(u"HomeSmallView"_s);
+        shell().push(u"CategoryView"_s,
+                     {{u"CategoryId"_s, u"21"_s}, {u"CategoryName"_s, u"الشرق الأوسط"_s}});
+        QTRY_VERIFY(item(u"lstCategoryNews"_s) &&
+                    item(u"lstCategoryNews"_s)->property("count").toInt() == 40);
     } else if (shell().stackDepth() > 1) {
         shell().GoBack();
     } else {
@@ -327,6 +343,62 @@ void TestScreenLayout::latestNewsRowsAlternate()
         QCOMPARE(found->width(), window()->width());
     }
     screenshot(u"home-rows"_s);
+}
+
+void TestScreenLayout::categoryScreenPagesAtItsEnd()
+{
+    showScreen(u"CategoryView"_s);
+    waitForWholeHeader();
+    QQuickItem *list = item(u"lstCategoryNews"_s);
+    QCOMPARE(item(u"lblCatName"_s)->property("text").toString(), u"الشرق الأوسط"_s);
+    QVERIFY(item(u"BreakingNewsBlock"_s)->isVisible());
+    // The back control instead of the weather strip.
+    QVERIFY(item(u"imageBack"_s)->isVisible());
+    QVERIFY(!item(u"VGlblWeather"_s)->isVisible());
+    m_app.server().reset();
+
+    // Category 21 holds 50 news: at the end of the first 40 the next ten.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 50, 10000);
+    QStringList indexes;
+    for (const QJsonValue &entry : m_app.server().log()) {
+        const QJsonObject request = entry.toObject();
+        if (request.value(u"path"_s).toString() == "feeds/getCategoryNews.aspx"_L1)
+            indexes << request.value(u"body"_s).toObject().value(u"LastIndex"_s).toString();
+    }
+    QCOMPARE(indexes, QStringList{u"40"_s});
+    // The move-to-top control scrolls this list.
+    click(centreOf(item(u"btnMoveToTopTouchTarget"_s)));
+    QTRY_COMPARE(list->property("position").toDouble(), 0.0);
+    screenshot(u"category"_s);
+}
+
+void TestScreenLayout::categoryPlaceHoldsOverAnArticle()
+{
+    showScreen(u"CategoryView"_s);
+    QQuickItem *list = item(u"lstCategoryNews"_s);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 12),
+                              Q_ARG(int, 0 /* ListView.Beginning */));
+    const auto rowAtTop = [this] {
+        QQuickItem *view = item(u"lstCategoryNews"_s);
+        int row = -1;
+        QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, row),
+                                  Q_ARG(qreal, view->width() / 2),
+                                  Q_ARG(qreal, view->property("contentY").toDouble() + 1));
+        return row;
+    };
+    QCOMPARE(rowAtTop(), 12);
+
+    // A tap on the row at the top opens its article; back, the screen made
+    // anew shows that row at the top again.
+    click(list->mapToScene(QPointF(list->width() / 2, 20)));
+    QTRY_COMPARE(shell().currentScreen()->screenName(), u"DetailsView"_s);
+    QTRY_VERIFY(item(u"grpButtons"_s) && item(u"grpButtons"_s)->isVisible());
+    shell().GoBack();
+    QTRY_COMPARE(shell().currentScreen()->screenName(), u"CategoryView"_s);
+    QTRY_COMPARE(m_app.items(u"CategoryView"_s).size(), 1);
+    QTRY_COMPARE(item(u"lstCategoryNews"_s)->property("count").toInt(), 40);
+    QTRY_COMPARE(rowAtTop(), 12);
 }
 
 QTEST_MAIN(TestScreenLayout)
