@@ -23,7 +23,6 @@
 #include <QQuickWindow>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -40,11 +39,6 @@ constexpr int WaitMs = 20000;
 constexpr int SettleMs = 700;
 
 using SteadyClock = std::chrono::steady_clock;
-
-double msSince(SteadyClock::time_point from, SteadyClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 int usage()
 {
@@ -67,30 +61,16 @@ double openArticle(AppRuntime &runtime, int row)
     require([&] { return homeShown(shell) != nullptr; }, WaitMs, "the home screen");
     spin(SettleMs);
 
-    // Swaps may be signalled from the render thread.
-    std::atomic<bool> armed = false;
-    std::atomic<SteadyClock::rep> swappedAt = 0;
-    const QMetaObject::Connection swaps = QObject::connect(
-        runtime.window(), &QQuickWindow::frameSwapped, runtime.window(),
-        [&] {
-            if (armed.load() && swappedAt.load() == 0)
-                swappedAt = SteadyClock::now().time_since_epoch().count();
-        },
-        Qt::DirectConnection);
-
+    FirstFrameAfter frame(runtime.window());
     const SteadyClock::time_point tapped = SteadyClock::now();
     homeShown(shell)->openLatestNews(row);
     auto *article = qobject_cast<DetailsView *>(shell.currentScreen());
     if (!article)
         fail(u"row %1 opened no article"_s.arg(row));
     const QMetaObject::Connection applied =
-        QObject::connect(article, &DetailsView::documentApplied, [&] { armed = true; });
-    require([&] { return swappedAt.load() != 0; }, WaitMs, "the filled article's frame");
-    QObject::disconnect(swaps);
+        QObject::connect(article, &DetailsView::documentApplied, [&frame] { frame.arm(); });
+    const double ms = frame.msSince(tapped, WaitMs, "the filled article's frame");
     QObject::disconnect(applied);
-
-    const double ms =
-        msSince(tapped, SteadyClock::time_point(SteadyClock::duration(swappedAt.load())));
     shell.GoBack();
     return ms;
 }

@@ -31,7 +31,6 @@
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -80,31 +79,16 @@ double openCategory(AppRuntime &runtime)
     require([&] { return homeShown(shell); }, WaitMs, "the home screen");
     spin(SettleMs);
 
-    // Swaps may be signalled from the render thread.
-    std::atomic<bool> armed = false;
-    std::atomic<SteadyClock::rep> swappedAt = 0;
-    const QMetaObject::Connection swaps = QObject::connect(
-        runtime.window(), &QQuickWindow::frameSwapped, runtime.window(),
-        [&] {
-            if (armed.load() && swappedAt.load() == 0)
-                swappedAt = SteadyClock::now().time_since_epoch().count();
-        },
-        Qt::DirectConnection);
-
+    FirstFrameAfter frame(runtime.window());
     const SteadyClock::time_point tapped = SteadyClock::now();
     pushCategory(shell, OpenedCategory);
     auto *category = qobject_cast<CategoryView *>(shell.currentScreen());
     if (!category)
         fail(u"the push showed no category screen"_s);
     const QMetaObject::Connection filled = QObject::connect(
-        category->lstCategoryNews(), &FeedListModel::countChanged, [&] { armed = true; });
-    require([&] { return swappedAt.load() != 0; }, WaitMs, "the filled list's frame");
-    QObject::disconnect(swaps);
+        category->lstCategoryNews(), &FeedListModel::countChanged, [&frame] { frame.arm(); });
+    const double ms = frame.msSince(tapped, WaitMs, "the filled list's frame");
     QObject::disconnect(filled);
-
-    const double ms = std::chrono::duration<double, std::milli>(
-                          SteadyClock::time_point(SteadyClock::duration(swappedAt.load())) - tapped)
-                          .count();
     shell.GoBack();
     return ms;
 }

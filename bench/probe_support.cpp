@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <cmath>
@@ -86,4 +87,27 @@ double ProbeSupport::percentile(const std::vector<double> &sorted, double p)
     const auto low = std::size_t(std::floor(rank));
     const auto high = std::size_t(std::ceil(rank));
     return sorted.at(low) + (sorted.at(high) - sorted.at(low)) * (rank - double(low));
+}
+
+ProbeSupport::FirstFrameAfter::FirstFrameAfter(QQuickWindow *window)
+    : m_swaps(QObject::connect(
+          window, &QQuickWindow::frameSwapped, window,
+          [this] {
+              if (m_armed.load() && m_swappedAt.load() == 0)
+                  m_swappedAt = Clock::now().time_since_epoch().count();
+          },
+          Qt::DirectConnection))
+{}
+
+ProbeSupport::FirstFrameAfter::~FirstFrameAfter()
+{
+    QObject::disconnect(m_swaps);
+}
+
+double ProbeSupport::FirstFrameAfter::msSince(Clock::time_point from, int timeoutMs,
+                                              const char *what)
+{
+    require([this] { return m_swappedAt.load() != 0; }, timeoutMs, what);
+    const Clock::time_point swapped{Clock::duration(m_swappedAt.load())};
+    return std::chrono::duration<double, std::milli>(swapped - from).count();
 }

@@ -5,10 +5,16 @@
 
 #include "AppSettings.h"
 
+#include <QMetaObject>
 #include <QUrl>
+
+#include <atomic>
+#include <chrono>
 
 #include <functional>
 #include <vector>
+
+class QQuickWindow;
 
 namespace ProbeSupport {
 
@@ -32,5 +38,29 @@ std::optional<AppSettings> settingsFor(const QUrl &base, const char *program);
 
 // Linear interpolation between the closest ranks of sorted values.
 double percentile(const std::vector<double> &sorted, double p);
+
+// The first frame the window swaps after arm(), for "from the tap to the
+// first frame that shows the result". Swaps may be signalled from the render
+// thread.
+class FirstFrameAfter
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit FirstFrameAfter(QQuickWindow *window);
+    ~FirstFrameAfter();
+    FirstFrameAfter(const FirstFrameAfter &) = delete;
+    FirstFrameAfter &operator=(const FirstFrameAfter &) = delete;
+
+    void arm() { m_armed = true; }
+    // Milliseconds from `from` to that frame, failing the probe when none
+    // comes within timeoutMs.
+    double msSince(Clock::time_point from, int timeoutMs, const char *what);
+
+private:
+    std::atomic<bool> m_armed = false;
+    std::atomic<Clock::rep> m_swappedAt = 0;
+    QMetaObject::Connection m_swaps;
+};
 
 } // namespace ProbeSupport
