@@ -1,5 +1,6 @@
 #include "ScreenCatalog.h"
 
+#include "views/CategoryVideosListingView.h"
 #include "views/CategoryView.h"
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
@@ -42,7 +43,11 @@ const QList<Entry> &entries()
              return new DetailsView(shell, params);
          }},
         placeholder(u"VideosCategoriesView"_s, Show::Shown, Show::Hidden, false),
-        placeholder(u"CategoryVideosListingView"_s, Show::Shown, Show::Hidden, false),
+        {u"CategoryVideosListingView"_s, u"CategoryVideosListingViewPage.qml"_s, Show::Shown,
+         Show::Hidden, false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new CategoryVideosListingView(shell, params);
+         }},
         placeholder(u"VideosDetailsView"_s, Show::Shown, Show::Hidden, false),
         placeholder(u"SettingsViewPanel"_s, Show::Unchanged, Show::Unchanged, false),
     };

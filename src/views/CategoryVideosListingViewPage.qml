@@ -1,0 +1,110 @@
+import QtQuick
+// Qualified: the module's own Screen type would shadow the display's.
+import QtQuick.Window as QtWindow
+import Dovrel
+
+// A video category's listing: the breaking news stay at the top; below them
+// the highlighted video, the category's name and its videos scroll as one
+// list, which pages at its end. The close control of an open video sits in
+// the strip below.
+Item {
+    id: view
+    required property CategoryVideosListingView screen
+    required property DovrelNewsMobileApp shell
+    readonly property Flickable mainScroller: lstVideosCategoriesListing
+    readonly property real ratio: shell.sharedConstants.Ratio
+
+    objectName: "CategoryVideosListingView"
+    Component.onCompleted: screen.view_addedToStageHandler()
+    Component.onDestruction: shell.screenViewDestroyed(screen)
+
+    Column {
+        id: vgBreakingNews
+        objectName: "VGBreakingNews"
+        width: parent.width
+        z: 1
+        BreakingNewsBlock { block: view.screen.BreakingNewsBlock; shell: view.shell }
+    }
+
+    // CategoryVideoScroller: the list scrolls the whole page below the
+    // ticker, its header included.
+    ListView {
+        id: lstVideosCategoriesListing
+        objectName: "lstVideosCategoriesListing"
+        anchors.top: vgBreakingNews.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomCloseButton.top
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: view.screen.lstVideosCategoriesListing
+        reuseItems: true
+
+        // Read inline: in these handlers a binding on them may still be stale.
+        onContentYChanged: view.screen.CategoryVideoScrollerScrolled(originY + contentHeight
+                                                                     - height - contentY)
+        onContentHeightChanged: view.screen.CategoryVideoScrollerResized(originY + contentHeight
+                                                                         - height - contentY)
+
+        header: Column {
+            width: lstVideosCategoriesListing.width
+
+            HighlightedVideoBlock { block: view.screen.highlightedVideo; shell: view.shell }
+
+            Rectangle {
+                objectName: "BCCatName"
+                visible: view.screen.BCCatNameVisible
+                width: parent.width
+                height: visible ? lblCatName.height + 24 * view.ratio : 0
+                color: "#f2f2f2"
+                RtlText {
+                    id: lblCatName
+                    objectName: "lblCatName"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.margins: 20 * view.ratio
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.screen.lblCatName
+                    color: "#8c1d18"
+                    font.pixelSize: 34 * view.ratio * view.shell.ViewCoof
+                    font.bold: true
+                }
+            }
+        }
+
+        delegate: VideoItem {
+            objectName: "lstVideosCategoriesListingItemRenderer"
+            shell: view.shell
+            onTapped: (row) => view.screen.videoOpener.open(view.screen.lstVideosCategoriesListing,
+                                                            row)
+        }
+    }
+
+    VMobileScrollbar { flickable: lstVideosCategoriesListing; z: 1 }
+
+    Rectangle {
+        id: bottomCloseButton
+        objectName: "bottomCloseButton"
+        readonly property InlineVideoPlayback playback: view.screen.highlightedVideo.playback
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: playback.bottomCloseButtonVisible
+        height: visible ? playback.freeStripPixels / QtWindow.Screen.devicePixelRatio : 0
+        color: "#1a1a1a"
+
+        Image {
+            objectName: "btnBottomCloseVideo"
+            anchors.centerIn: parent
+            height: Math.min(parent.height * 0.7, 80 * view.ratio)
+            width: height
+            source: "qrc:/qt/qml/Dovrel/assets/close.svg"
+            sourceSize: Qt.size(width, height)
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: "إغلاق الفيديو"
+        TapHandler { onTapped: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler() }
+    }
+
+    ScreenPopups { pair: view.screen.popups; page: view }
+}
