@@ -48,6 +48,17 @@ Item {
 
         header: Column {
             width: lstVideosCategoriesListing.width
+            // A ListView keeps its first row still when its header grows, which
+            // would push the header's top out of view as the documents fill
+            // it: a reader still at the top keeps seeing it from its top.
+            property real laidOutHeight: 0
+            onHeightChanged: {
+                const grown = height - laidOutHeight
+                laidOutHeight = height
+                if (lstVideosCategoriesListing.contentY - lstVideosCategoriesListing.originY
+                        <= Math.max(0, grown) + 0.5)
+                    lstVideosCategoriesListing.positionViewAtBeginning()
+            }
 
             HighlightedVideoBlock { block: view.screen.highlightedVideo; shell: view.shell }
 
