@@ -4,6 +4,7 @@
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
+#include "views/VideosCategoriesView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,7 +42,11 @@ const QList<Entry> &entries()
          [](ScreenContext &shell, const QVariantMap &params) {
              return new DetailsView(shell, params);
          }},
-        placeholder(u"VideosCategoriesView"_s, Show::Shown, Show::Hidden, false),
+        {u"VideosCategoriesView"_s, u"VideosCategoriesViewPage.qml"_s, Show::Shown, Show::Hidden,
+         false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new VideosCategoriesView(shell, params);
+         }},
         placeholder(u"CategoryVideosListingView"_s, Show::Shown, Show::Hidden, false),
         placeholder(u"VideosDetailsView"_s, Show::Shown, Show::Hidden, false),
         placeholder(u"SettingsViewPanel"_s, Show::Unchanged, Show::Unchanged, false),
