@@ -5,6 +5,7 @@
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
+#include "views/VideosCategoriesView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,7 +43,11 @@ const QList<Entry> &entries()
          [](ScreenContext &shell, const QVariantMap &params) {
              return new DetailsView(shell, params);
          }},
-        placeholder(u"VideosCategoriesView"_s, Show::Shown, Show::Hidden, false),
+        {u"VideosCategoriesView"_s, u"VideosCategoriesViewPage.qml"_s, Show::Shown, Show::Hidden,
+         false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new VideosCategoriesView(shell, params);
+         }},
         {u"CategoryVideosListingView"_s, u"CategoryVideosListingViewPage.qml"_s, Show::Shown,
          Show::Hidden, false,
          [](ScreenContext &shell, const QVariantMap &params) {
