@@ -1,6 +1,4 @@
 import QtQuick
-// Qualified: the module's own Screen type would shadow the display's.
-import QtQuick.Window as QtWindow
 import Dovrel
 
 // A video category's listing: the breaking news stay at the top; below them
@@ -93,28 +91,13 @@ Item {
 
     VMobileScrollbar { flickable: lstVideosCategoriesListing; z: 1 }
 
-    Rectangle {
+    BottomCloseButton {
         id: bottomCloseButton
-        objectName: "bottomCloseButton"
-        readonly property InlineVideoPlayback playback: view.screen.highlightedVideo.playback
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: playback.bottomCloseButtonVisible
-        height: visible ? playback.freeStripPixels / QtWindow.Screen.devicePixelRatio : 0
-        color: "#1a1a1a"
-
-        Image {
-            objectName: "btnBottomCloseVideo"
-            anchors.centerIn: parent
-            height: Math.min(parent.height * 0.7, 80 * view.ratio)
-            width: height
-            source: "qrc:/qt/qml/Dovrel/assets/close.svg"
-            sourceSize: Qt.size(width, height)
-        }
-        Accessible.role: Accessible.Button
-        Accessible.name: "إغلاق الفيديو"
-        TapHandler { onTapped: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler() }
+        playback: view.screen.highlightedVideo.playback
+        ratio: view.ratio
     }
 
     ScreenPopups { pair: view.screen.popups; page: view }

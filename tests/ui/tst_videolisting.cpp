@@ -13,11 +13,11 @@ Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 
-// A video category's listing in the real app under an X server, against the
-// sample server's sports category of 23 videos: the highlighted video and
-// the name bar above the first ten, the next pages as the reader scrolls to
-// the end, a reload on return to the foreground, a video's page on a tap.
-// Every request is checked in the server's log.
+// A video category's listing in the real app under an X server, opened from
+// the video section, against the sample server's sports category of 23 videos: the highlighted
+// video and the name bar above the first ten, the next pages as the reader scrolls to the end, a
+// reload on return to the foreground, a video's page on a tap. Every request is checked in the
+// server's log.
 class TestVideoListing : public QObject
 {
     Q_OBJECT
@@ -73,10 +73,28 @@ void TestVideoListing::initTestCase()
 
 void TestVideoListing::opensWithItsHighlightedVideoAndFirstPage()
 {
+    // The sports row of the video section's categories.
+    shell().push(u"VideosCategoriesView"_s, {});
+    QTRY_VERIFY(item(u"lstVideosCategories"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(item(u"lstVideosCategories"_s)->property("count").toInt(), 5, 20000);
+    QMetaObject::invokeMethod(item(u"lstVideosCategories"_s), "positionViewAtIndex", Q_ARG(int, 2),
+                              Q_ARG(int, 4 /* ListView.Contain */));
+    QQuickItem *sports = nullptr;
+    QTRY_VERIFY([&] {
+        for (QQuickItem *candidate : m_app.items(u"lstVideosCategoriesItemRenderer"_s)) {
+            if (candidate->isVisible() && candidate->property("index").toInt() == 2)
+                sports = candidate;
+        }
+        return sports != nullptr;
+    }());
+    QQuickItem *row = sports->findChild<QQuickItem *>(u"categoryRow"_s);
+    QVERIFY(row);
     m_app.server().reset();
-    shell().push(u"CategoryVideosListingView"_s,
-                 {{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}});
-    QTRY_VERIFY(item(u"CategoryVideosListingView"_s) && !item(u"HomeSmallView"_s));
+    QTest::mouseClick(m_app.runtime().window(), Qt::LeftButton, {},
+                      row->mapToScene({row->width() / 2, row->height() / 2}).toPoint());
+    QTRY_VERIFY(item(u"CategoryVideosListingView"_s) && !item(u"VideosCategoriesView"_s));
+    QCOMPARE(shell().currentScreen()->params(),
+             (QVariantMap{{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}}));
     QTRY_COMPARE_WITH_TIMEOUT(count(), 10, 20000);
     QTRY_VERIFY(item(u"BCCatName"_s)->isVisible());
     QCOMPARE(item(u"lblCatName"_s)->property("text").toString(), u"رياضة"_s);
