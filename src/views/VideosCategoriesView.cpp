@@ -25,8 +25,9 @@ const QString VideosPath = u"Videos/Video"_s;
 VideosCategoriesView::VideosCategoriesView(ScreenContext &shell, const QVariantMap &params)
     : Screen(shell, u"VideosCategoriesView"_s, params, false),
       m_popups(new PopupPair(*shell.sharedConstants(), this)),
-      m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
-                            *shell.sharedConstants(), *m_popups, {.errorPopup = false}, this)),
+      m_cycle(new FeedCycle(
+          shell.services().clock, shell.services().feeds, *shell.sharedConstants(), *m_popups,
+          {.retry = FeedCycle::Retry::UntilEveryAnswer, .errorPopup = false}, this)),
       m_breakingNews(new BreakingNews(shell, this)),
       m_highlighted(new HighlightedVideoBlock(
           shell, HighlightedVideoBlock::LinkName::VideoName, [this] { return onStage(); }, this)),

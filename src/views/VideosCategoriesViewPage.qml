@@ -28,8 +28,16 @@ Item {
         reuseItems: true
         spacing: 12 * view.ratio
 
+        // The list keeps its first category still when the header above it
+        // grows; a reader who has not moved it yet stays at its top.
+        property bool keepTop: true
+        onMovementStarted: keepTop = false
+        onMovementEnded: keepTop = atYBeginning
+
         header: Column {
             width: videosCategoriesScroller.width
+            onHeightChanged: if (videosCategoriesScroller.keepTop)
+                                 videosCategoriesScroller.positionViewAtBeginning()
             Column {
                 objectName: "VGBreakingNews"
                 width: view.shell.sharedConstants.AppWidth

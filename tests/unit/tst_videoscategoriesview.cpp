@@ -180,6 +180,11 @@ void TestVideosCategoriesView::retryTickSendsBoth_data()
     QTest::addRow("only the categories fail") << 0 << 1 << QList<qint64>{0, 1000} << u"رياضة 1"_s;
     QTest::addRow("both fail twice: a second tick a second later")
         << 2 << 2 << QList<qint64>{0, 1000, 2000} << u"رياضة 1"_s;
+    // The other's answer at the same tick does not end the retry.
+    QTest::addRow("the highlighted video fails at the tick too: retried until it comes")
+        << 3 << 0 << QList<qint64>{0, 1000, 2000, 3000} << u"رياضة 4"_s;
+    QTest::addRow("the categories fail at the tick too: retried until they come")
+        << 0 << 3 << QList<qint64>{0, 1000, 2000, 3000} << u"رياضة 1"_s;
 }
 
 void TestVideosCategoriesView::retryTickSendsBoth()
