@@ -31,8 +31,9 @@ CategoryVideosListingView::CategoryVideosListingView(ScreenContext &shell,
                                                      const QVariantMap &params)
     : Screen(shell, u"CategoryVideosListingView"_s, params, false),
       m_popups(new PopupPair(*shell.sharedConstants(), this)),
-      m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
-                            *shell.sharedConstants(), *m_popups, {.errorPopup = false}, this)),
+      m_cycle(new FeedCycle(
+          shell.services().clock, shell.services().feeds, *shell.sharedConstants(), *m_popups,
+          {.retry = FeedCycle::Retry::UntilEveryAnswer, .errorPopup = false}, this)),
       m_breakingNews(new BreakingNews(shell, this)),
       m_highlighted(new HighlightedVideoBlock(
           shell, HighlightedVideoBlock::LinkName::VideoName, [this] { return onStage(); }, this)),

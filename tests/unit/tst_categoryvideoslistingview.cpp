@@ -193,6 +193,9 @@ void TestCategoryVideosListingView::paging_data()
     QTest::addRow("a retry tick with no page out asks for the next page")
         << 30 << L{u"failHighlighted"_s, u"tick"_s, answer, end, answer} << u"---o-"_s
         << L{u"0"_s, u"10"_s, u"20"_s} << 2 << 30 << u"30"_s << true;
+    QTest::addRow("the highlighted video failing again at a tick the listing answers")
+        << 30 << L{u"failHighlighted"_s, u"tick"_s, u"failHighlighted"_s, u"tick"_s, answer}
+        << u"-----"_s << L{u"0"_s, u"10"_s, u"20"_s} << 3 << 30 << u"30"_s << true;
     QTest::addRow("a failed later page is asked for again at its place")
         << 30 << L{answer, end, u"failListing"_s, end, u"tick"_s, answer} << u"-oooo-"_s
         << L{u"0"_s, u"10"_s, u"10"_s} << 2 << 20 << u"20"_s << true;
@@ -246,6 +249,7 @@ void TestCategoryVideosListingView::paging()
     QCOMPARE(view->LastIndex(), lastIndex);
     QCOMPARE(view->loadMore().armed(), armed);
     QVERIFY(view->BCCatNameVisible());
+    QVERIFY(view->highlightedVideo()->filled());
     QVERIFY(!view->popups()->message()); // no error popup on this screen
 
     // Once answered, nothing more is asked for: retries have ended.
