@@ -1,9 +1,11 @@
 #include "ScreenCatalog.h"
 
+#include "views/CategoryVideosListingView.h"
 #include "views/CategoryView.h"
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
+#include "views/VideosCategoriesView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,8 +43,16 @@ const QList<Entry> &entries()
          [](ScreenContext &shell, const QVariantMap &params) {
              return new DetailsView(shell, params);
          }},
-        placeholder(u"VideosCategoriesView"_s, Show::Shown, Show::Hidden, false),
-        placeholder(u"CategoryVideosListingView"_s, Show::Shown, Show::Hidden, false),
+        {u"VideosCategoriesView"_s, u"VideosCategoriesViewPage.qml"_s, Show::Shown, Show::Hidden,
+         false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new VideosCategoriesView(shell, params);
+         }},
+        {u"CategoryVideosListingView"_s, u"CategoryVideosListingViewPage.qml"_s, Show::Shown,
+         Show::Hidden, false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new CategoryVideosListingView(shell, params);
+         }},
         placeholder(u"VideosDetailsView"_s, Show::Shown, Show::Hidden, false),
         placeholder(u"SettingsViewPanel"_s, Show::Unchanged, Show::Unchanged, false),
     };

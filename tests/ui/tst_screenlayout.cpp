@@ -20,9 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 // unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
 // tablet size). The home screen while its first document is held back and
 // after it came, its page at rest through later documents, the touch targets
-// of the home, article and category screens, the latest news' rows, and the
-// category screen paging at its end. Screenshots carry the size in their
-// names.
+// of the home, article, category and video listing screens, the latest
+// news' rows, and the category and video listing screens paging at their
+// end. Screenshots carry the size in their names.
 class TestScreenLayout : public QObject
 {
     Q_OBJECT
@@ -37,6 +37,7 @@ private Q_SLOTS:
     void touchTargets_data();
     void touchTargets();
     void shareButtonsStartOnTheRight();
+    void videoListingPagesAtItsEnd();
     void latestNewsRowsAlternate();
     void categoryScreenPagesAtItsEnd();
     void categoryPlaceHoldsOverAnArticle();
@@ -260,6 +261,10 @@ void TestScreenLayout::touchTargets_data()
          {"imageBackTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget",
           "lblCategoryTouchTarget", "btnFBShare", "btnWhatsAppShare"})
         QTest::addRow("article: %s", name) << u"DetailsView"_s << QString::fromLatin1(name);
+    for (const char *name : {"imageBackTouchTarget", "btnMoveToTopTouchTarget",
+                             "headerBreakingNewsTouchTarget", "btnPlayVideo", "btnWhatsAppShare"})
+        QTest::addRow("video listing: %s", name)
+            << u"CategoryVideosListingView"_s << QString::fromLatin1(name);
     for (const char *name :
          {"imageBackTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget"})
         QTest::addRow("category: %s", name) << u"CategoryView"_s << QString::fromLatin1(name);
@@ -293,6 +298,61 @@ void TestScreenLayout::shareButtonsStartOnTheRight()
             item(u"btnWhatsAppShare"_s)->mapToScene({0, 0}).x());
 }
 
+void TestScreenLayout::videoListingPagesAtItsEnd()
+{
+    showScreen(u"CategoryVideosListingView"_s);
+    waitForWholeHeader();
+    QQuickItem *list = item(u"lstVideosCategoriesListing"_s);
+    // The picture as wide as the window, 469 / 751 of that high, at the
+    // list's top; the name bar under the highlighted video.
+    const QQuickItem *picture = item(u"BCMain"_s);
+    QCOMPARE(picture->width(), double(window()->width()));
+    QCOMPARE(picture->height(), window()->width() * 469.0 / 751.0);
+    QCOMPARE(picture->mapToScene({0, 0}).y(), list->mapToScene({0, 0}).y());
+    const QQuickItem *name = item(u"lblCatName"_s);
+    QCOMPARE(name->property("text").toString(), u"رياضة"_s);
+    QCOMPARE(name->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    QVERIFY(item(u"BCCatName"_s)->mapToScene({0, 0}).y() >= centreOf(picture).y());
+    // The highlighted video's lines start at the right: its name, and its
+    // date line with the date first.
+    const QQuickItem *title = item(u"lblName"_s);
+    const QQuickItem *date = item(u"lblPubDate"_s);
+    const QQuickItem *time = item(u"lblPubTime"_s);
+    const double lineEnd = title->mapToScene({title->width(), 0}).x();
+    QCOMPARE(date->mapToScene({date->width(), 0}).x(), lineEnd);
+    QVERIFY(time->mapToScene({time->width(), 0}).x() < date->mapToScene({0, 0}).x());
+    // A row: the thumbnail at its right-hand end, the name to its left.
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY([&] {
+        for (QQuickItem *candidate : m_app.items(u"lstVideosCategoriesListingItemRenderer"_s)) {
+            if (candidate->isVisible() && candidate->property("index").toInt() == 0)
+                row = candidate;
+        }
+        return row != nullptr;
+    }());
+    const QQuickItem *thumbnail = row->findChild<QQuickItem *>(u"imgNewsThumbRTL"_s);
+    const QQuickItem *rowName = row->findChild<QQuickItem *>(u"lblName"_s);
+    QVERIFY(thumbnail && rowName);
+    QVERIFY(thumbnail->mapToScene({0, 0}).x() > window()->width() / 2.0);
+    QVERIFY(rowName->mapToScene({rowName->width(), 0}).x() <= thumbnail->mapToScene({0, 0}).x());
+    QCOMPARE(row->width(), double(window()->width()));
+    screenshot(u"video-listing"_s);
+
+    // The sports category's 23 videos: at the end of the first ten the next.
+    m_app.server().reset();
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 20, 10000);
+    QStringList pages;
+    for (const QJsonValue &entry : m_app.server().log()) {
+        const QJsonObject request = entry.toObject();
+        if (request.value(u"path"_s).toString() == "feeds/getCategoryVideosListingV2.aspx"_L1)
+            pages << request.value(u"body"_s).toObject().value(u"li"_s).toString();
+    }
+    QCOMPARE(pages, QStringList{u"10"_s});
+    screenshot(u"video-listing-end"_s);
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+}
+
 void TestScreenLayout::showScreen(const QString &name)
 {
     if (shell().currentScreen()->screenName() == name)
@@ -303,6 +363,13 @@ void TestScreenLayout::showScreen(const QString &name)
         QVERIFY(home);
         home->openLatestNews(0);
         QTRY_VERIFY(item(u"grpButtons"_s) && item(u"grpButtons"_s)->isVisible());
+    } else if (name == "CategoryVideosListingView"_L1) {
+        showScreen(u"HomeSmallView"_s);
+        shell().push(u"CategoryVideosListingView"_s,
+                     {{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}});
+        QTRY_VERIFY(item(u"lstVideosCategoriesListing"_s) &&
+                    item(u"lstVideosCategoriesListing"_s)->property("count").toInt() == 10);
+        QTRY_VERIFY(item(u"HGSocial"_s)->isVisible());
     } else if (name == "CategoryView"_L1) {
         showScreen(u"HomeSmallView"_s);
         shell().push(u"CategoryView"_s,
