@@ -4,6 +4,7 @@
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
+#include "views/VideosDetailsView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,7 +44,10 @@ const QList<Entry> &entries()
          }},
         placeholder(u"VideosCategoriesView"_s, Show::Shown, Show::Hidden, false),
         placeholder(u"CategoryVideosListingView"_s, Show::Shown, Show::Hidden, false),
-        placeholder(u"VideosDetailsView"_s, Show::Shown, Show::Hidden, false),
+        {u"VideosDetailsView"_s, u"VideosDetailsViewPage.qml"_s, Show::Shown, Show::Hidden, false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new VideosDetailsView(shell, params);
+         }},
         placeholder(u"SettingsViewPanel"_s, Show::Unchanged, Show::Unchanged, false),
     };
     return all;
