@@ -3,12 +3,11 @@
 #include "AppServices.h"
 #include "ArticleBody.h"
 #include "Components/BreakingNews.h"
-#include "Components/InlineVideoPlayback.h"
+#include "Components/HighlightedVideoBlock.h"
 #include "Components/PopupPair.h"
-#include "Components/Sharing.h"
+#include "Components/VideoItemOpener.h"
 #include "ScreenContext.h"
 #include "SharedConstants.h"
-#include "SlideTransition.h"
 #include "feed/DecimalId.h"
 #include "feed/FeedCycle.h"
 #include "feed/FeedListModel.h"
@@ -17,23 +16,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-using Kind = FeedListModel::Role::Kind;
-
-FeedListModel *videoList(const SharedConstants &constants, QObject *parent)
-{
-    return new FeedListModel(
-        {{"id", u"id"_s},
-         {"thumbnail", u"Thumbnail"_s, Kind::Picture, constants.VideosImagesLocation()},
-         {"name", u"Name"_s},
-         {"date", u"PublishingDate"_s},
-         {"time", u"PublishingTime"_s}},
-        parent);
-}
-
-} // namespace
-
 VideosDetailsView::VideosDetailsView(ScreenContext &shell, const QVariantMap &params)
     : Screen(shell, u"VideosDetailsView"_s, params, false),
       m_popups(new PopupPair(*shell.sharedConstants(), this)),
@@ -41,11 +23,13 @@ VideosDetailsView::VideosDetailsView(ScreenContext &shell, const QVariantMap &pa
                             *shell.sharedConstants(), *m_popups,
                             {FeedCycle::Retry::UntilAnswer, false}, this)),
       m_breakingNews(new BreakingNews(shell, this)),
-      m_playback(new InlineVideoPlayback(
-          InlineVideoPlayback::Config::videoScreens(), shell, [this] { return onStage(); }, this)),
-      m_mostViewed(videoList(*shell.sharedConstants(), this)),
-      m_related(videoList(*shell.sharedConstants(), this)),
-      m_videoTransition(new SlideTransition(this)), m_videoId(params.value(u"VideoId"_s).toString())
+      m_block(new HighlightedVideoBlock(
+          shell, HighlightedVideoBlock::LinkName::VideosSection, [this] { return onStage(); },
+          this)),
+      m_opener(new VideoItemOpener(shell, this)),
+      m_mostViewed(new FeedListModel(VideoItemOpener::roles(*shell.sharedConstants()), this)),
+      m_related(new FeedListModel(VideoItemOpener::roles(*shell.sharedConstants()), this)),
+      m_videoId(params.value(u"VideoId"_s).toString())
 {
     // The details answer sends the lists, which hold the loading popup open
     // in turn; a tick sends the details alone.
@@ -83,23 +67,22 @@ void VideosDetailsView::GetVideoHighlighted()
 
 void VideosDetailsView::CallService()
 {
-    m_lists->setValues({{u"CatID"_s, QString::number(m_myCategory)}, {u"VID"_s, m_myVideoId}});
+    m_lists->setValues(
+        {{u"CatID"_s, QString::number(m_myCategory)}, {u"VID"_s, m_block->MyVideoID()}});
     m_cycle->load(m_lists);
 }
 
 void VideosDetailsView::detailsArrived(const FeedElement &root)
 {
-    static const FeedElement none;
-    const FeedElement *video = root.child(u"HighlightedVideo");
-    const FeedElement &element = m_xmlVideoListData.emplace(video ? *video : none);
-    m_myVideoId = element.text(u"id");
-    m_myCategory = DecimalId::number(element.text(u"CategoryID")).value_or(0);
-    Q_EMIT detailsApplied();
-
-    const double bodyWidth = m_bodyWidth > 0 ? m_bodyWidth : shell().sharedConstants()->AppWidth();
-    m_description = ArticleBody::shownText(element.text(u"LongDescription"), bodyWidth);
-    Q_EMIT descriptionApplied();
-
+    // A root without the video leaves the page as it was; the lists still
+    // follow every details answer.
+    m_block->apply(root);
+    if (const FeedElement *video = root.child(u"HighlightedVideo")) {
+        m_myCategory = DecimalId::number(video->text(u"CategoryID")).value_or(0);
+        const double width = m_bodyWidth > 0 ? m_bodyWidth : shell().sharedConstants()->AppWidth();
+        m_description = ArticleBody::shownText(video->text(u"LongDescription"), width);
+        Q_EMIT descriptionApplied();
+    }
     CallService();
 }
 
@@ -110,33 +93,9 @@ void VideosDetailsView::listsArrived(const FeedElement &root)
     Q_EMIT listsApplied();
 }
 
-QString VideosDetailsView::lblName() const
-{
-    return m_xmlVideoListData ? m_xmlVideoListData->text(u"Name") : QString();
-}
-
 void VideosDetailsView::view1_addedToStageHandler()
 {
-    m_playback->addedToStage();
-}
-
-void VideosDetailsView::btnPlayVideo_clickHandler()
-{
-    std::optional<InlineVideoPlayback::Video> video;
-    if (m_xmlVideoListData)
-        video = InlineVideoPlayback::Video{m_xmlVideoListData->text(u"VideoType"),
-                                           m_xmlVideoListData->text(u"YoutubeVideoID"),
-                                           m_xmlVideoListData->text(u"ItworksId")};
-    m_playback->btnPlayVideo_clickHandler(video);
-}
-
-void VideosDetailsView::onWhatsAppClick()
-{
-    if (!m_xmlVideoListData)
-        return;
-    const QString link =
-        shell().sharedConstants()->getVideoUrl(m_myVideoId, QString::fromUtf16(ShareNamePart));
-    shell().services().links.open(Sharing::whatsAppLink(lblName(), link));
+    m_block->playback()->addedToStage();
 }
 
 void VideosDetailsView::openBodyLink(const QString &link)
@@ -147,13 +106,6 @@ void VideosDetailsView::openBodyLink(const QString &link)
         shell().services().links.open(url);
 }
 
-void VideosDetailsView::openVideo(const QString &videoId)
-{
-    if (!DecimalId::isPlain(videoId))
-        return;
-    shell().push(u"VideosDetailsView"_s, {{u"VideoId"_s, videoId}}, *m_videoTransition);
-}
-
 void VideosDetailsView::leftStage()
 {
     // An answer after the screen left has nothing to show in, and asks for
@@ -161,5 +113,5 @@ void VideosDetailsView::leftStage()
     m_cycle->cancel(m_details);
     m_cycle->cancel(m_lists);
     m_cycle->timer().stop();
-    m_playback->backHandler();
+    m_block->playback()->backHandler();
 }

@@ -1,5 +1,7 @@
+#include "Components/HighlightedVideoBlock.h"
 #include "Components/InlineVideoPlayback.h"
 #include "Components/PopupPair.h"
+#include "Components/VideoItemOpener.h"
 #include "Components/loaderPopup.h"
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
@@ -220,7 +222,7 @@ void TestVideosDetailsView::loadingEndsWithTheLists()
 
     // The video and its description come first; the popup stays.
     f.fakes.clock.advance(100);
-    QCOMPARE(page->MyVideoID(), u"42"_s);
+    QCOMPARE(page->block()->MyVideoID(), u"42"_s);
     QVERIFY(page->rcText().contains(u"وصف الفيديو"_s));
     QVERIFY(page->popups()->loader()->opened());
     QVERIFY(!page->HGmostVideosVisible());
@@ -339,11 +341,11 @@ void TestVideosDetailsView::shareLinkHasTheFixedNamePart()
     f.video.id = id;
     f.video.name = name;
     VideosDetailsView *page = f.open();
-    page->onWhatsAppClick(); // nothing to share before the document
+    page->block()->onWhatsAppClick(); // nothing to share before the document
     QVERIFY(f.fakes.links.opened.isEmpty());
 
     f.fakes.clock.advance(100);
-    page->onWhatsAppClick();
+    page->block()->onWhatsAppClick();
     QCOMPARE(f.fakes.links.opened.size(), 1);
     const QUrl opened = f.fakes.links.opened.first();
     QCOMPARE(opened.scheme(), u"whatsapp"_s);
@@ -430,33 +432,42 @@ void TestVideosDetailsView::descriptionLinksOpenOnlyWebPages()
 
 void TestVideosDetailsView::aVideoOfAListOpensItsPageOnTop_data()
 {
-    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("related"); // else the most viewed
+    QTest::addColumn<QString>("id");   // as the lists document gives it
     QTest::addColumn<bool>("opens");
 
-    QTest::addRow("a related video") << u"201"_s << true;
-    QTest::addRow("18 digits") << u"123456789012345678"_s << true;
-    QTest::addRow("empty") << QString() << false;
-    QTest::addRow("19 digits") << u"1234567890123456789"_s << false;
-    QTest::addRow("negative") << u"-3"_s << false;
-    QTest::addRow("blanks around") << u" 201"_s << false;
-    QTest::addRow("a path") << u"../201"_s << false;
-    QTest::addRow("Arabic-Indic digits") << u"٢٠١"_s << false;
+    QTest::addRow("a related video") << true << u"201"_s << true;
+    QTest::addRow("a most viewed video") << false << u"101"_s << true;
+    QTest::addRow("18 digits") << true << u"123456789012345678"_s << true;
+    QTest::addRow("empty") << true << QString() << false;
+    QTest::addRow("19 digits") << true << u"1234567890123456789"_s << false;
+    QTest::addRow("negative") << false << u"-3"_s << false;
+    QTest::addRow("blanks around") << true << u" 201"_s << false;
+    QTest::addRow("a path") << false << u"../201"_s << false;
+    QTest::addRow("form fields") << true << u"1&VideoID=2"_s << false;
+    QTest::addRow("Arabic-Indic digits") << true << u"٢٠١"_s << false;
 }
 
 void TestVideosDetailsView::aVideoOfAListOpensItsPageOnTop()
 {
+    QFETCH(bool, related);
     QFETCH(QString, id);
     QFETCH(bool, opens);
 
     Fixture f(100);
+    const QByteArray item = "<Video><id>" + id.toHtmlEscaped().toUtf8() +
+                            "</id><Thumbnail>t.jpg</Thumbnail><Name>فيديو</Name></Video>";
+    const QByteArray list = related ? "RelVideos" : "Videos";
+    f.rawLists = "<VideoControls><" + list + ">" + item + "</" + list + "></VideoControls>";
     VideosDetailsView *first = f.open();
     f.fakes.clock.advance(200);
     QCOMPARE(f.shell.stackDepth(), 2);
 
-    first->openVideo(id);
+    first->opener()->open(related ? first->lstRelVideos() : first->lstCategoryVideos(), 0);
     QCOMPARE(f.shell.stackDepth(), opens ? 3 : 2);
     if (!opens) {
         QCOMPARE(f.shell.currentScreen(), first);
+        QCOMPARE(f.sent(DetailsPath).size(), 1);
         return;
     }
     auto *next = qobject_cast<VideosDetailsView *>(f.shell.currentScreen());
@@ -520,15 +531,15 @@ void TestVideosDetailsView::playUsesTheVideosDocument()
     Fixture f(100);
     f.fakes.device.osVersion = u"IOS 17"_s;
     VideosDetailsView *page = f.open();
-    page->btnPlayVideo_clickHandler(); // no document yet
+    page->block()->btnPlayVideo_clickHandler(); // no document yet
     QCOMPARE(f.fakes.webViews.attachedCount(), 0);
 
     f.fakes.clock.advance(100);
-    page->btnPlayVideo_clickHandler();
+    page->block()->btnPlayVideo_clickHandler();
     const FakeWebViewFactory::State &view = *f.fakes.webViews.last();
     QCOMPARE(view.loaded, QList<QUrl>{QUrl(u"https://youtube.test/embed/yt42"_s)});
     QCOMPARE(view.viewPort.height(), f.fakes.device.displayPixels.height() - 90);
-    QVERIFY(page->playback()->bottomCloseButtonVisible());
+    QVERIFY(page->block()->playback()->bottomCloseButtonVisible());
     QVERIFY(f.fakes.device.keepAwake);
 
     f.shell.GoBack();
