@@ -1,15 +1,163 @@
 import QtQuick
+// Qualified: the module's own Screen type would shadow the display's.
+import QtQuick.Window as QtWindow
 import Dovrel
 
-// The page of one video.
+// The page of one video: the ticker, the video with play and share, its
+// description, then the most viewed videos as rows and the related ones as
+// tiles, all in VideosCategoriesScroller; the close control of an open video
+// sits in the strip below it.
 Item {
     id: view
     required property VideosDetailsView screen
     required property DovrelNewsMobileApp shell
+    readonly property Flickable mainScroller: videosCategoriesScroller
+    readonly property real ratio: shell.sharedConstants.Ratio
+    readonly property real textScale: ratio * shell.ViewCoof
+    readonly property real margin: 24 * ratio
 
     objectName: "VideosDetailsView"
     Component.onCompleted: screen.view1_addedToStageHandler()
     Component.onDestruction: shell.screenViewDestroyed(screen)
+
+    // A list's heading and its videos; hidden without videos, it keeps its
+    // room so that nothing below it moves when it shows.
+    component VideoGroup: Item {
+        id: group
+        required property string heading
+        required property FeedListModel videos
+        required property bool shown
+        property alias listName: list.objectName
+        property bool tiles: false
+
+        width: parent.width
+        height: groupContent.height
+
+        Column {
+            id: groupContent
+            width: parent.width
+            visible: group.shown
+            topPadding: 12 * view.ratio
+
+            RtlText {
+                x: view.margin
+                width: parent.width - 2 * view.margin
+                text: group.heading
+                color: "#8c1d18"
+                font.bold: true
+                font.pixelSize: 30 * view.textScale
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Column {
+                id: list
+                width: parent.width
+                Repeater {
+                    model: group.videos
+                    delegate: VideoItem {
+                        shell: view.shell
+                        tile: group.tiles
+                        onTapped: (row) => view.screen.opener.open(group.videos, row)
+                    }
+                }
+            }
+        }
+    }
+
+    Flickable {
+        id: videosCategoriesScroller
+        objectName: "VideosCategoriesScroller"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomCloseButton.top
+        contentWidth: width
+        contentHeight: content.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: content
+            width: videosCategoriesScroller.width
+            bottomPadding: 30 * view.ratio
+
+            Column {
+                objectName: "VGBreakingNews"
+                width: parent.width
+                z: 1
+                BreakingNewsBlock { block: view.screen.BreakingNewsBlock; shell: view.shell }
+            }
+
+            HighlightedVideoBlock { block: view.screen.block; shell: view.shell }
+
+            // The description: the document's own rich text. Each paragraph
+            // states its direction; unmirrored, AlignLeft puts each at its
+            // own leading edge.
+            Text {
+                id: rc
+                objectName: "rc"
+                x: view.margin
+                width: parent.width - 2 * view.margin
+                LayoutMirroring.enabled: false
+                textFormat: Text.RichText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font.family: "Noto Naskh Arabic"
+                font.pixelSize: 26 * view.textScale
+                color: "#222222"
+                linkColor: "#a30129"
+                text: view.screen.rcText
+                onLinkActivated: (link) => view.screen.openBodyLink(link)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: "وصف الفيديو"
+                Binding { target: view.screen; property: "bodyWidth"; value: rc.width }
+            }
+
+            VideoGroup {
+                objectName: "HGmostVideos"
+                heading: "الأكثر مشاهدة"
+                videos: view.screen.lstCategoryVideos
+                shown: view.screen.HGmostVideosVisible
+                listName: "lstCategoryVideos"
+            }
+
+            VideoGroup {
+                objectName: "HGrelVideos"
+                heading: "فيديوهات ذات صلة"
+                videos: view.screen.lstRelVideos
+                shown: view.screen.HGrelVideosVisible
+                listName: "lstRelVideos"
+                tiles: true
+            }
+        }
+    }
+
+    VMobileScrollbar { flickable: videosCategoriesScroller; z: 1 }
+
+    Rectangle {
+        id: bottomCloseButton
+        objectName: "bottomCloseButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        readonly property InlineVideoPlayback playback: view.screen.block.playback
+        visible: playback.bottomCloseButtonVisible
+        height: visible ? playback.freeStripPixels / QtWindow.Screen.devicePixelRatio : 0
+        color: "#1a1a1a"
+
+        Image {
+            id: btnBottomCloseVideo
+            objectName: "btnBottomCloseVideo"
+            anchors.centerIn: parent
+            height: Math.min(parent.height * 0.7, 80 * view.ratio)
+            width: height
+            source: "qrc:/qt/qml/Dovrel/assets/close.svg"
+            sourceSize: Qt.size(width, height)
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: "إغلاق الفيديو"
+        TapHandler { onTapped: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler() }
+    }
 
     ScreenPopups { pair: view.screen.popups; page: view }
 }
