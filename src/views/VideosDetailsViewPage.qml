@@ -20,13 +20,14 @@ Item {
     Component.onCompleted: screen.view1_addedToStageHandler()
     Component.onDestruction: shell.screenViewDestroyed(screen)
 
-    // A list's heading and its videos; hidden without videos, it keeps its
-    // room so that nothing below it moves when it shows.
+    // A list's heading and its videos, in room that stays when the group is
+    // hidden for want of videos.
     component VideoGroup: Item {
         id: group
         required property string heading
         required property FeedListModel videos
         required property bool shown
+        property alias groupName: groupContent.objectName
         property alias listName: list.objectName
         property bool tiles: false
 
@@ -114,7 +115,7 @@ Item {
             }
 
             VideoGroup {
-                objectName: "HGmostVideos"
+                groupName: "HGmostVideos"
                 heading: "الأكثر مشاهدة"
                 videos: view.screen.lstCategoryVideos
                 shown: view.screen.HGmostVideosVisible
@@ -122,7 +123,7 @@ Item {
             }
 
             VideoGroup {
-                objectName: "HGrelVideos"
+                groupName: "HGrelVideos"
                 heading: "فيديوهات ذات صلة"
                 videos: view.screen.lstRelVideos
                 shown: view.screen.HGrelVideosVisible
