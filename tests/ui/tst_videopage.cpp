@@ -6,7 +6,9 @@
 #include "views/VideosDetailsView.h"
 
 #include <QJsonObject>
+#include <QQmlContext>
 #include <QQmlExtensionPlugin>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -164,6 +166,18 @@ void TestVideoPage::pageFillsRightToLeft()
     QVERIFY(!child(tiles.first(), "dateRTL")->isVisible());
     for (QQuickItem *video : rows + tiles)
         QVERIFY(video->width() >= 44 && video->height() >= 44);
+
+    // What a screen reader says of each control, in Arabic.
+    const auto arabicName = [](QQuickItem *it) {
+        const QString name =
+            QQmlProperty(it, u"Accessible.name"_s, qmlContext(it)).read().toString();
+        return std::any_of(name.cbegin(), name.cend(),
+                           [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+    };
+    for (const char *name : {"btnPlayVideo", "btnWhatsAppShare", "rc", "bottomCloseButton"})
+        QVERIFY2(arabicName(item(QString::fromLatin1(name))), name);
+    QVERIFY(arabicName(rows.first()));
+    QVERIFY(arabicName(tiles.first()));
     QVERIFY(m_app.screenshot(u"video-page"_s));
 }
 

@@ -115,7 +115,8 @@ private Q_SLOTS:
     void aVideoOfAListOpensItsPageOnTop();
     void lateAnswersAfterLeaving_data();
     void lateAnswersAfterLeaving();
-    void playUsesTheVideosDocument();
+    void playStopsWhenTheScreenIsLeft_data();
+    void playStopsWhenTheScreenIsLeft();
 
 private:
     struct Fixture
@@ -526,23 +527,40 @@ void TestVideosDetailsView::lateAnswersAfterLeaving()
     QCOMPARE(f.shell.currentScreen(), top);
 }
 
-void TestVideosDetailsView::playUsesTheVideosDocument()
+void TestVideosDetailsView::playStopsWhenTheScreenIsLeft_data()
 {
+    QTest::addColumn<bool>("byBack"); // else by a related video opened on top
+
+    QTest::addRow("back") << true;
+    QTest::addRow("a related video on top") << false;
+}
+
+void TestVideosDetailsView::playStopsWhenTheScreenIsLeft()
+{
+    QFETCH(bool, byBack);
+
     Fixture f(100);
     f.fakes.device.osVersion = u"IOS 17"_s;
     VideosDetailsView *page = f.open();
     page->block()->btnPlayVideo_clickHandler(); // no document yet
     QCOMPARE(f.fakes.webViews.attachedCount(), 0);
 
-    f.fakes.clock.advance(100);
+    f.fakes.clock.advance(200);
     page->block()->btnPlayVideo_clickHandler();
-    const FakeWebViewFactory::State &view = *f.fakes.webViews.last();
+    QCOMPARE(f.fakes.webViews.made.size(), 1);
+    const FakeWebViewFactory::State &view = f.fakes.webViews.made.first();
     QCOMPARE(view.loaded, QList<QUrl>{QUrl(u"https://youtube.test/embed/yt42"_s)});
-    QCOMPARE(view.viewPort.height(), f.fakes.device.displayPixels.height() - 90);
+    // The video screens leave 90 pixels below the video for its close control.
+    QCOMPARE(view.viewPort, QRect(QPoint(0, 0), f.fakes.device.displayPixels - QSize(0, 90)));
     QVERIFY(page->block()->playback()->bottomCloseButtonVisible());
     QVERIFY(f.fakes.device.keepAwake);
 
-    f.shell.GoBack();
+    if (byBack)
+        f.shell.GoBack();
+    else
+        page->opener()->open(page->lstRelVideos(), 0);
+    QCOMPARE(f.fakes.webViews.attachedCount(), 0);
+    QVERIFY(!page->block()->playback()->bottomCloseButtonVisible());
     QVERIFY(!f.fakes.device.keepAwake);
 }
 
