@@ -4,6 +4,7 @@
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
+#include "views/VideosCategoriesView.h"
 #include "views/VideosDetailsView.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,7 +43,11 @@ const QList<Entry> &entries()
          [](ScreenContext &shell, const QVariantMap &params) {
              return new DetailsView(shell, params);
          }},
-        placeholder(u"VideosCategoriesView"_s, Show::Shown, Show::Hidden, false),
+        {u"VideosCategoriesView"_s, u"VideosCategoriesViewPage.qml"_s, Show::Shown, Show::Hidden,
+         false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new VideosCategoriesView(shell, params);
+         }},
         placeholder(u"CategoryVideosListingView"_s, Show::Shown, Show::Hidden, false),
         {u"VideosDetailsView"_s, u"VideosDetailsViewPage.qml"_s, Show::Shown, Show::Hidden, false,
          [](ScreenContext &shell, const QVariantMap &params) {

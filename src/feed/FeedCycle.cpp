@@ -53,6 +53,11 @@ void FeedCycle::answered(qsizetype entry, const FeedRequest::ResultHandler &onRe
     // Another request's answer says nothing about the one being retried.
     if (m_options.retry == Retry::UntilAnswer && role.retried && m_timer->currentCount() > 0)
         resetTimerAndHideMessage();
+    if (m_options.retry == Retry::UntilEveryAnswer && role.retried) {
+        m_failing.removeOne(entry);
+        if (m_failing.isEmpty() && m_timer->currentCount() > 0)
+            resetTimerAndHideMessage();
+    }
     if (onResult)
         onResult(root);
     if (role.answerClosesLoader)
@@ -68,8 +73,11 @@ void FeedCycle::failed(qsizetype entry, const FeedRequest::FailureHandler &onFai
         m_message->setErrorMessage(m_constants.errorMsgInternetConnection);
         m_message->show();
     }
-    if (m_options.retry != Retry::None && role.retried)
+    if (m_options.retry != Retry::None && role.retried) {
+        if (!m_failing.contains(entry))
+            m_failing.append(entry);
         m_timer->start();
+    }
     if (role.failureClosesLoader)
         releaseLoader(request);
     if (onFailure)

@@ -24,6 +24,7 @@ public:
     {
         None,                // failures are not retried
         UntilAnswer,         // a failure starts the timer; the first answer after a tick resets it
+        UntilEveryAnswer,    // the same, reset only once every failed request has an answer
         ResetBeforeEachSend, // each send first resets a timer that has ticked
     };
     struct Options
@@ -83,4 +84,5 @@ private:
     FeedErrorPopup *m_message = nullptr;
     QList<Entry> m_entries;
     QList<const FeedRequest *> m_loading; // awaited with the loading popup
+    QList<qsizetype> m_failing;           // entries whose last delivery failed
 };

@@ -1,6 +1,4 @@
 import QtQuick
-// Qualified: the module's own Screen type would shadow the display's.
-import QtQuick.Window as QtWindow
 import Dovrel
 
 // The article screen: the whole article scrolls in NewsDetailsScroller; the
@@ -270,28 +268,13 @@ Item {
 
     VMobileScrollbar { flickable: newsDetailsScroller; z: 1 }
 
-    Rectangle {
+    BottomCloseButton {
         id: bottomCloseButton
-        objectName: "bottomCloseButton"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: view.screen.playback.bottomCloseButtonVisible
-        height: visible ? view.screen.playback.freeStripPixels / QtWindow.Screen.devicePixelRatio : 0
-        color: "#1a1a1a"
-
-        Image {
-            id: btnBottomCloseVideo
-            objectName: "btnBottomCloseVideo"
-            anchors.centerIn: parent
-            height: Math.min(parent.height * 0.7, 80 * view.ratio)
-            width: height
-            source: "qrc:/qt/qml/Dovrel/assets/close.svg"
-            sourceSize: Qt.size(width, height)
-        }
-        Accessible.role: Accessible.Button
-        Accessible.name: "إغلاق الفيديو"
-        TapHandler { onTapped: view.screen.playback.btnBottomCloseVideo_clickHandler() }
+        playback: view.screen.playback
+        ratio: view.ratio
     }
 
     // The gallery's one slide animation; a rotation tick waits while it plays.

@@ -1,6 +1,4 @@
 import QtQuick
-// Qualified: the module's own Screen type would shadow the display's.
-import QtQuick.Window as QtWindow
 import Dovrel
 
 // The page of one video: the ticker, the video with play and share, its
@@ -135,29 +133,13 @@ Item {
 
     VMobileScrollbar { flickable: videosCategoriesScroller; z: 1 }
 
-    Rectangle {
+    BottomCloseButton {
         id: bottomCloseButton
-        objectName: "bottomCloseButton"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        readonly property InlineVideoPlayback playback: view.screen.block.playback
-        visible: playback.bottomCloseButtonVisible
-        height: visible ? playback.freeStripPixels / QtWindow.Screen.devicePixelRatio : 0
-        color: "#1a1a1a"
-
-        Image {
-            id: btnBottomCloseVideo
-            objectName: "btnBottomCloseVideo"
-            anchors.centerIn: parent
-            height: Math.min(parent.height * 0.7, 80 * view.ratio)
-            width: height
-            source: "qrc:/qt/qml/Dovrel/assets/close.svg"
-            sourceSize: Qt.size(width, height)
-        }
-        Accessible.role: Accessible.Button
-        Accessible.name: "إغلاق الفيديو"
-        TapHandler { onTapped: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler() }
+        playback: view.screen.block.playback
+        ratio: view.ratio
     }
 
     ScreenPopups { pair: view.screen.popups; page: view }

@@ -28,10 +28,11 @@ public:
     void reset();
     // Requests of the log whose path is path.
     int requestsTo(const QString &path);
-
-private:
+    // The body of the answer to a request below the base, so a test can read
+    // what the app will be answered; it is logged like the app's own.
     QByteArray call(const QByteArray &method, const QString &relative);
 
+private:
     QProcess m_process;
     QUrl m_base;
 };

@@ -1,0 +1,29 @@
+import QtQuick
+// Qualified: the module's own Screen type would shadow the display's.
+import QtQuick.Window as QtWindow
+import Dovrel
+
+// The close control of a video played in the screen, in the strip that the
+// open web view leaves free at the bottom; no room while none is open.
+Rectangle {
+    id: bottomCloseButton
+    required property InlineVideoPlayback playback
+    required property real ratio
+
+    objectName: "bottomCloseButton"
+    visible: playback.bottomCloseButtonVisible
+    height: visible ? playback.freeStripPixels / QtWindow.Screen.devicePixelRatio : 0
+    color: "#1a1a1a"
+
+    Image {
+        objectName: "btnBottomCloseVideo"
+        anchors.centerIn: parent
+        height: Math.min(parent.height * 0.7, 80 * bottomCloseButton.ratio)
+        width: height
+        source: "qrc:/qt/qml/Dovrel/assets/close.svg"
+        sourceSize: Qt.size(width, height)
+    }
+    Accessible.role: Accessible.Button
+    Accessible.name: "إغلاق الفيديو"
+    TapHandler { onTapped: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler() }
+}
