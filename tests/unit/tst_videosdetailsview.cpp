@@ -101,6 +101,7 @@ private Q_SLOTS:
     void detailsThenLists_data();
     void detailsThenLists();
     void loadingEndsWithTheLists();
+    void nothingReloadsThePageOnTop();
     void requestMethodsAndFields_data();
     void requestMethodsAndFields();
     void listsFillTheirGroups_data();
@@ -233,6 +234,18 @@ void TestVideosDetailsView::loadingEndsWithTheLists()
     QVERIFY(!page->popups()->loader()->opened());
     QVERIFY(page->HGmostVideosVisible());
     QVERIFY(page->HGrelVideosVisible());
+}
+
+void TestVideosDetailsView::nothingReloadsThePageOnTop()
+{
+    Fixture f;
+    f.open();
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.sends.size(), 2);
+    // Neither the return to the foreground nor time asks for anything again.
+    f.shell.applicationReturnedToForeground();
+    f.fakes.clock.advance(60000);
+    QCOMPARE(f.sends.size(), 2);
 }
 
 void TestVideosDetailsView::requestMethodsAndFields_data()
