@@ -6,6 +6,7 @@
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
 #include "views/VideosCategoriesView.h"
+#include "views/VideosDetailsView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,7 +54,10 @@ const QList<Entry> &entries()
          [](ScreenContext &shell, const QVariantMap &params) {
              return new CategoryVideosListingView(shell, params);
          }},
-        placeholder(u"VideosDetailsView"_s, Show::Shown, Show::Hidden, false),
+        {u"VideosDetailsView"_s, u"VideosDetailsViewPage.qml"_s, Show::Shown, Show::Hidden, false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new VideosDetailsView(shell, params);
+         }},
         placeholder(u"SettingsViewPanel"_s, Show::Unchanged, Show::Unchanged, false),
     };
     return all;

@@ -20,9 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 // unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
 // tablet size). The home screen while its first document is held back and
 // after it came, its page at rest through later documents, the touch targets
-// of the home, article, category and video listing screens, the latest
-// news' rows, and the category and video listing screens paging at their
-// end. Screenshots carry the size in their names.
+// of the home, article, category and video screens, the latest news' rows,
+// the category and video listing screens paging at their end, and the video
+// page's lists. Screenshots carry the size in their names.
 class TestScreenLayout : public QObject
 {
     Q_OBJECT
@@ -41,6 +41,7 @@ private Q_SLOTS:
     void latestNewsRowsAlternate();
     void categoryScreenPagesAtItsEnd();
     void categoryPlaceHoldsOverAnArticle();
+    void videoPageKeepsTheListsRoom();
 
 private:
     // Figures that follow from the window size, written out per size.
@@ -268,6 +269,9 @@ void TestScreenLayout::touchTargets_data()
     for (const char *name :
          {"imageBackTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget"})
         QTest::addRow("category: %s", name) << u"CategoryView"_s << QString::fromLatin1(name);
+    for (const char *name : {"imageBackTouchTarget", "btnMoveToTopTouchTarget",
+                             "headerBreakingNewsTouchTarget", "btnPlayVideo", "btnWhatsAppShare"})
+        QTest::addRow("video: %s", name) << u"VideosDetailsView"_s << QString::fromLatin1(name);
 }
 
 void TestScreenLayout::touchTargets()
@@ -376,6 +380,12 @@ void TestScreenLayout::showScreen(const QString &name)
                      {{u"CategoryId"_s, u"21"_s}, {u"CategoryName"_s, u"الشرق الأوسط"_s}});
         QTRY_VERIFY(item(u"lstCategoryNews"_s) &&
                     item(u"lstCategoryNews"_s)->property("count").toInt() == 40);
+    } else if (name == "VideosDetailsView"_L1) {
+        showScreen(u"HomeSmallView"_s);
+        auto *home = qobject_cast<HomeSmallView *>(shell().currentScreen());
+        QVERIFY(home);
+        home->openTopVideo(0);
+        QTRY_VERIFY(item(u"HGrelVideos"_s) && item(u"HGrelVideos"_s)->isVisible());
     } else if (shell().stackDepth() > 1) {
         shell().GoBack();
     } else {
@@ -466,6 +476,43 @@ void TestScreenLayout::categoryPlaceHoldsOverAnArticle()
     QTRY_COMPARE(m_app.items(u"CategoryView"_s).size(), 1);
     QTRY_COMPARE(item(u"lstCategoryNews"_s)->property("count").toInt(), 40);
     QTRY_COMPARE(rowAtTop(), 12);
+}
+
+void TestScreenLayout::videoPageKeepsTheListsRoom()
+{
+    showScreen(u"HomeSmallView"_s);
+    // The lists are held back: the video and its description come, the
+    // groups of the lists stay hidden in their room, the popup stays.
+    m_app.server().failNext(u"feeds/GetVideoDcontrols.aspx"_s, u"500"_s, 100000);
+    qobject_cast<HomeSmallView *>(shell().currentScreen())->openTopVideo(0);
+    QTRY_VERIFY(item(u"VideosDetailsView"_s) && !item(u"HomeSmallView"_s));
+    QTRY_VERIFY(!item(u"rc"_s)->property("text").toString().isEmpty());
+    QTRY_VERIFY(m_app.server().requestsTo(u"feeds/GetVideoDcontrols.aspx"_s) >= 2);
+    for (const char *name : {"HGmostVideos", "HGrelVideos"}) {
+        const QQuickItem *group = item(QString::fromLatin1(name));
+        QVERIFY(!group->isVisible());
+        QVERIFY(group->height() > 0);
+        QCOMPARE(group->parentItem()->height(), group->height());
+    }
+    QVERIFY(item(u"loaderPopup"_s)->isVisible());
+    QVERIFY(!item(u"lblMessage"_s) || !item(u"lblMessage"_s)->isVisible());
+    screenshot(u"video-page-loading"_s);
+
+    m_app.server().reset();
+    QTRY_VERIFY_WITH_TIMEOUT(item(u"HGrelVideos"_s)->isVisible(), 10000);
+    QVERIFY(item(u"HGmostVideos"_s)->isVisible());
+    QTRY_VERIFY(!item(u"loaderPopup"_s) || !item(u"loaderPopup"_s)->isVisible());
+    waitForWholeHeader();
+    screenshot(u"video-page"_s);
+    // Down to the lists: the most viewed as rows, the related as tiles.
+    QQuickItem *scroller = item(u"VideosCategoriesScroller"_s);
+    const QQuickItem *mostViewed = item(u"HGmostVideos"_s);
+    scroller->setProperty("contentY",
+                          mostViewed->mapToItem(scroller->childItems().first(), {0, 0}).y());
+    screenshot(u"video-page-most-viewed"_s);
+    scroller->setProperty("contentY",
+                          scroller->property("contentHeight").toDouble() - scroller->height());
+    screenshot(u"video-page-related"_s);
 }
 
 QTEST_MAIN(TestScreenLayout)
