@@ -56,3 +56,16 @@ bool AppUnderTest::screenshot(const QString &name) const
     return m_runtime->window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' + name +
                                                   u".png"_s);
 }
+
+bool AppUnderTest::pageAtRest() const
+{
+    int pages = 0;
+    for (const QString &slot : {QStringLiteral("screenSlotA"), QStringLiteral("screenSlotB")}) {
+        const QQuickItem *loader = item(slot);
+        if (!loader)
+            return false;
+        if (!loader->childItems().isEmpty() && (++pages > 1 || loader->x() != 0))
+            return false;
+    }
+    return pages == 1;
+}

@@ -30,6 +30,10 @@ public:
     QQuickItem *item(const QString &objectName) const;
     QList<QQuickItem *> items(const QString &objectName) const;
     bool screenshot(const QString &name) const;
+    // The top screen's page has slid in to rest and the one it covered is
+    // gone: a page still sliding is not where its items will be, so a tap
+    // aimed at one of them would miss.
+    bool pageAtRest() const;
 
 private:
     SampleServerProcess m_server;

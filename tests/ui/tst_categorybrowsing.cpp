@@ -34,6 +34,7 @@ private:
     void tap(QQuickItem *target)
     {
         QVERIFY(target && target->isVisible());
+        QTRY_VERIFY(m_app.pageAtRest());
         const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
         QTest::mouseClick(m_app.runtime().window(), Qt::LeftButton, {}, centre.toPoint());
     }
