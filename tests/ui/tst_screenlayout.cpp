@@ -424,12 +424,14 @@ bool TestScreenLayout::drawnWhereItIs(const QString &objectName)
         const QPointF centre = centreOf(it);
         if (!it->isVisible() || !inWindow.contains(centre.toPoint()))
             continue;
-        // Both ends of its middle line: a page still sliding in shows one.
+        // Both ends of its middle line: a page still sliding shows one.
+        const QPoint start = it->mapToScene({2, it->height() / 2}).toPoint();
+        const QPoint end = it->mapToScene({it->width() - 2, it->height() / 2}).toPoint();
+        if (!inWindow.contains(start) || !inWindow.contains(end))
+            return false;
         const QImage frame = window()->grabWindow();
         const QColor colour = it->property("color").value<QColor>();
-        return frame.pixelColor(it->mapToScene({2, it->height() / 2}).toPoint()) == colour &&
-               frame.pixelColor(it->mapToScene({it->width() - 2, it->height() / 2}).toPoint()) ==
-                   colour;
+        return frame.pixelColor(start) == colour && frame.pixelColor(end) == colour;
     }
     return false;
 }
