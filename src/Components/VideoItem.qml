@@ -74,7 +74,7 @@ Item {
 
         RtlText {
             id: nameLabel
-            objectName: "lblVideoName"
+            objectName: "lblName"
             width: parent.width
             text: item.name
             color: "#1d1d1d"
