@@ -1,10 +1,12 @@
 #include "ScreenCatalog.h"
 
+#include "views/CategoryVideosListingView.h"
 #include "views/CategoryView.h"
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
 #include "views/VideosCategoriesView.h"
+#include "views/VideosDetailsView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,8 +49,15 @@ const QList<Entry> &entries()
          [](ScreenContext &shell, const QVariantMap &params) {
              return new VideosCategoriesView(shell, params);
          }},
-        placeholder(u"CategoryVideosListingView"_s, Show::Shown, Show::Hidden, false),
-        placeholder(u"VideosDetailsView"_s, Show::Shown, Show::Hidden, false),
+        {u"CategoryVideosListingView"_s, u"CategoryVideosListingViewPage.qml"_s, Show::Shown,
+         Show::Hidden, false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new CategoryVideosListingView(shell, params);
+         }},
+        {u"VideosDetailsView"_s, u"VideosDetailsViewPage.qml"_s, Show::Shown, Show::Hidden, false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new VideosDetailsView(shell, params);
+         }},
         placeholder(u"SettingsViewPanel"_s, Show::Unchanged, Show::Unchanged, false),
     };
     return all;

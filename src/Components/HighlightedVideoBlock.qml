@@ -76,6 +76,8 @@ Column {
         }
 
         Row {
+            // Mirrored: the date starts the line on the right, as the name does.
+            anchors.left: parent.left
             spacing: 8 * root.ratio
             RtlText {
                 objectName: "lblPubDate"

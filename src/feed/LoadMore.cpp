@@ -2,26 +2,28 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-LoadMore::LoadMore(Rules rules, int pageSize, bool armed, bool armOnReset, PageRequest request,
+LoadMore::LoadMore(Rules rules, int pageSize, bool armed, OnReset onReset, PageRequest request,
                    BusyFlag busy)
-    : m_rules(rules), m_pageSize(pageSize), m_armed(armed), m_armOnReset(armOnReset),
+    : m_rules(rules), m_pageSize(pageSize), m_armed(armed), m_onReset(onReset),
       m_request(std::move(request)), m_busy(std::move(busy))
 {}
 
 LoadMore LoadMore::forHomeView(PageRequest request)
 {
-    return LoadMore(Rules::ReArmOnItems, 30, false, true, std::move(request), {});
+    return LoadMore(Rules::ReArmOnItems, 30, false, OnReset::Arm, std::move(request), {});
 }
 
 LoadMore LoadMore::forCategoryNews(PageRequest request, BusyFlag hfIsLoading)
 {
-    return LoadMore(Rules::AlwaysReArm, 40, true, false, std::move(request),
+    return LoadMore(Rules::AlwaysReArm, 40, true, OnReset::Keep, std::move(request),
                     std::move(hfIsLoading));
 }
 
 LoadMore LoadMore::forCategoryVideoListing(PageRequest request)
 {
-    return LoadMore(Rules::ReArmOnItems, 10, true, true, std::move(request), {});
+    // Armed before its first page, the trigger would ask for index 0 again
+    // while that page is still out.
+    return LoadMore(Rules::ReArmOnItems, 10, false, OnReset::Disarm, std::move(request), {});
 }
 
 void LoadMore::propertyChangeHandler(const QString &property, double distanceToEnd)
@@ -74,6 +76,6 @@ void LoadMore::reset(qint64 next)
 {
     m_index = next;
     m_leftTheEnd = true; // the content is new: its end has not been reached
-    if (m_armOnReset)
-        m_armed = true;
+    if (m_onReset != OnReset::Keep)
+        m_armed = m_onReset == OnReset::Arm;
 }

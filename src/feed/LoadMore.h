@@ -32,7 +32,8 @@ public:
     // Category news view: the index grows by 40; armed at creation; fires only while the
     // busy flag reads "0".
     static LoadMore forCategoryNews(PageRequest request, BusyFlag hfIsLoading);
-    // Category video listing: page size 10; armed at creation.
+    // Category video listing: page size 10; armed by each first page, so a
+    // scroll before the list's content has come asks for nothing.
     static LoadMore forCategoryVideoListing(PageRequest request);
 
     // A property of the scrolled content changed; distanceToEnd is the end
@@ -54,7 +55,7 @@ public:
     // The list starts afresh, holding the items before next: on the home view
     // a home document was applied, which brings the first items itself and
     // arms; on the category news view a refresh leaves the trigger as it is;
-    // the video listing arms as when created.
+    // the video listing disarms until its new first page has been applied.
     void reset(qint64 next = 0);
 
     QString index() const { return QString::number(m_index); }
@@ -67,14 +68,20 @@ private:
         ReArmOnItems, // home view, category video listing
         AlwaysReArm,  // category news view
     };
+    enum class OnReset
+    {
+        Arm,
+        Keep,
+        Disarm,
+    };
 
-    LoadMore(Rules rules, int pageSize, bool armed, bool armOnReset, PageRequest request,
+    LoadMore(Rules rules, int pageSize, bool armed, OnReset onReset, PageRequest request,
              BusyFlag busy);
 
     Rules m_rules;
     int m_pageSize;
     bool m_armed;
-    bool m_armOnReset;
+    OnReset m_onReset;
     PageRequest m_request;
     BusyFlag m_busy;
     qint64 m_index = 0;

@@ -330,6 +330,12 @@ void tst_FeedServer::paging_data()
     };
     QTest::addRow("video listing, last page")
         << listing << videoPage(101, 30) << u"Videos/Video"_s << 5;
+    QTest::addRow("video listing of 23, second page")
+        << listing << videoPage(103, 10) << u"Videos/Video"_s << 10;
+    QTest::addRow("video listing of 23, a short third page")
+        << listing << videoPage(103, 20) << u"Videos/Video"_s << 3;
+    QTest::addRow("video listing of 23, past the end")
+        << listing << videoPage(103, 30) << u"Videos/Video"_s << 0;
     QTest::addRow("video category without videos")
         << listing << videoPage(105, 0) << u"Videos/Video"_s << 0;
     QTest::addRow("highlighted video of an empty category")

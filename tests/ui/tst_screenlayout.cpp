@@ -20,9 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 // unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
 // tablet size). The home screen while its first document is held back and
 // after it came, its page at rest through later documents, the touch targets
-// of the home, article and category screens, the latest news' rows, and the
-// category screen paging at its end. Screenshots carry the size in their
-// names.
+// of the home, article, category and video screens, the latest news' rows,
+// the category and video listing screens paging at their end, and the video
+// page's lists. Screenshots carry the size in their names.
 class TestScreenLayout : public QObject
 {
     Q_OBJECT
@@ -37,10 +37,12 @@ private Q_SLOTS:
     void touchTargets_data();
     void touchTargets();
     void shareButtonsStartOnTheRight();
+    void videoListingPagesAtItsEnd();
     void latestNewsRowsAlternate();
     void categoryScreenPagesAtItsEnd();
     void categoryPlaceHoldsOverAnArticle();
     void videoCategoriesFillTheWidth();
+    void videoPageKeepsTheListsRoom();
 
 private:
     // Figures that follow from the window size, written out per size.
@@ -264,6 +266,10 @@ void TestScreenLayout::touchTargets_data()
          {"imageBackTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget",
           "lblCategoryTouchTarget", "btnFBShare", "btnWhatsAppShare"})
         QTest::addRow("article: %s", name) << u"DetailsView"_s << QString::fromLatin1(name);
+    for (const char *name : {"imageBackTouchTarget", "btnMoveToTopTouchTarget",
+                             "headerBreakingNewsTouchTarget", "btnPlayVideo", "btnWhatsAppShare"})
+        QTest::addRow("video listing: %s", name)
+            << u"CategoryVideosListingView"_s << QString::fromLatin1(name);
     for (const char *name :
          {"imageBackTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget"})
         QTest::addRow("category: %s", name) << u"CategoryView"_s << QString::fromLatin1(name);
@@ -271,6 +277,9 @@ void TestScreenLayout::touchTargets_data()
                              "btnWhatsAppShare", "categoryRow"})
         QTest::addRow("video categories: %s", name)
             << u"VideosCategoriesView"_s << QString::fromLatin1(name);
+    for (const char *name : {"imageBackTouchTarget", "btnMoveToTopTouchTarget",
+                             "headerBreakingNewsTouchTarget", "btnPlayVideo", "btnWhatsAppShare"})
+        QTest::addRow("video: %s", name) << u"VideosDetailsView"_s << QString::fromLatin1(name);
 }
 
 void TestScreenLayout::touchTargets()
@@ -301,6 +310,61 @@ void TestScreenLayout::shareButtonsStartOnTheRight()
             item(u"btnWhatsAppShare"_s)->mapToScene({0, 0}).x());
 }
 
+void TestScreenLayout::videoListingPagesAtItsEnd()
+{
+    showScreen(u"CategoryVideosListingView"_s);
+    waitForWholeHeader();
+    QQuickItem *list = item(u"lstVideosCategoriesListing"_s);
+    // The picture as wide as the window, 469 / 751 of that high, at the
+    // list's top; the name bar under the highlighted video.
+    const QQuickItem *picture = item(u"BCMain"_s);
+    QCOMPARE(picture->width(), double(window()->width()));
+    QCOMPARE(picture->height(), window()->width() * 469.0 / 751.0);
+    QCOMPARE(picture->mapToScene({0, 0}).y(), list->mapToScene({0, 0}).y());
+    const QQuickItem *name = item(u"lblCatName"_s);
+    QCOMPARE(name->property("text").toString(), u"رياضة"_s);
+    QCOMPARE(name->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    QVERIFY(item(u"BCCatName"_s)->mapToScene({0, 0}).y() >= centreOf(picture).y());
+    // The highlighted video's lines start at the right: its name, and its
+    // date line with the date first.
+    const QQuickItem *title = item(u"lblName"_s);
+    const QQuickItem *date = item(u"lblPubDate"_s);
+    const QQuickItem *time = item(u"lblPubTime"_s);
+    const double lineEnd = title->mapToScene({title->width(), 0}).x();
+    QCOMPARE(date->mapToScene({date->width(), 0}).x(), lineEnd);
+    QVERIFY(time->mapToScene({time->width(), 0}).x() < date->mapToScene({0, 0}).x());
+    // A row: the thumbnail at its right-hand end, the name to its left.
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY([&] {
+        for (QQuickItem *candidate : m_app.items(u"lstVideosCategoriesListingItemRenderer"_s)) {
+            if (candidate->isVisible() && candidate->property("index").toInt() == 0)
+                row = candidate;
+        }
+        return row != nullptr;
+    }());
+    const QQuickItem *thumbnail = row->findChild<QQuickItem *>(u"imgNewsThumbRTL"_s);
+    const QQuickItem *rowName = row->findChild<QQuickItem *>(u"lblName"_s);
+    QVERIFY(thumbnail && rowName);
+    QVERIFY(thumbnail->mapToScene({0, 0}).x() > window()->width() / 2.0);
+    QVERIFY(rowName->mapToScene({rowName->width(), 0}).x() <= thumbnail->mapToScene({0, 0}).x());
+    QCOMPARE(row->width(), double(window()->width()));
+    screenshot(u"video-listing"_s);
+
+    // The sports category's 23 videos: at the end of the first ten the next.
+    m_app.server().reset();
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 20, 10000);
+    QStringList pages;
+    for (const QJsonValue &entry : m_app.server().log()) {
+        const QJsonObject request = entry.toObject();
+        if (request.value(u"path"_s).toString() == "feeds/getCategoryVideosListingV2.aspx"_L1)
+            pages << request.value(u"body"_s).toObject().value(u"li"_s).toString();
+    }
+    QCOMPARE(pages, QStringList{u"10"_s});
+    screenshot(u"video-listing-end"_s);
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+}
+
 void TestScreenLayout::showScreen(const QString &name)
 {
     if (shell().currentScreen()->screenName() == name)
@@ -311,6 +375,13 @@ void TestScreenLayout::showScreen(const QString &name)
         QVERIFY(home);
         home->openLatestNews(0);
         QTRY_VERIFY(item(u"grpButtons"_s) && item(u"grpButtons"_s)->isVisible());
+    } else if (name == "CategoryVideosListingView"_L1) {
+        showScreen(u"HomeSmallView"_s);
+        shell().push(u"CategoryVideosListingView"_s,
+                     {{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}});
+        QTRY_VERIFY(item(u"lstVideosCategoriesListing"_s) &&
+                    item(u"lstVideosCategoriesListing"_s)->property("count").toInt() == 10);
+        QTRY_VERIFY(item(u"HGSocial"_s)->isVisible());
     } else if (name == "CategoryView"_L1) {
         showScreen(u"HomeSmallView"_s);
         shell().push(u"CategoryView"_s,
@@ -323,6 +394,12 @@ void TestScreenLayout::showScreen(const QString &name)
         QTRY_VERIFY(item(u"lstVideosCategories"_s) &&
                     item(u"lstVideosCategories"_s)->property("count").toInt() > 0 &&
                     item(u"HGSocial"_s) && item(u"HGSocial"_s)->isVisible());
+    } else if (name == "VideosDetailsView"_L1) {
+        showScreen(u"HomeSmallView"_s);
+        auto *home = qobject_cast<HomeSmallView *>(shell().currentScreen());
+        QVERIFY(home);
+        home->openTopVideo(0);
+        QTRY_VERIFY(item(u"HGrelVideos"_s) && item(u"HGrelVideos"_s)->isVisible());
     } else if (shell().stackDepth() > 1) {
         shell().GoBack();
     } else {
@@ -463,6 +540,43 @@ void TestScreenLayout::videoCategoriesFillTheWidth()
     QTRY_VERIFY(drawnWhereItIs(u"categoryRow"_s));
     screenshot(u"videos-categories-end"_s);
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+}
+
+void TestScreenLayout::videoPageKeepsTheListsRoom()
+{
+    showScreen(u"HomeSmallView"_s);
+    // The lists are held back: the video and its description come, the
+    // groups of the lists stay hidden in their room, the popup stays.
+    m_app.server().failNext(u"feeds/GetVideoDcontrols.aspx"_s, u"500"_s, 100000);
+    qobject_cast<HomeSmallView *>(shell().currentScreen())->openTopVideo(0);
+    QTRY_VERIFY(item(u"VideosDetailsView"_s) && !item(u"HomeSmallView"_s));
+    QTRY_VERIFY(!item(u"rc"_s)->property("text").toString().isEmpty());
+    QTRY_VERIFY(m_app.server().requestsTo(u"feeds/GetVideoDcontrols.aspx"_s) >= 2);
+    for (const char *name : {"HGmostVideos", "HGrelVideos"}) {
+        const QQuickItem *group = item(QString::fromLatin1(name));
+        QVERIFY(!group->isVisible());
+        QVERIFY(group->height() > 0);
+        QCOMPARE(group->parentItem()->height(), group->height());
+    }
+    QVERIFY(item(u"loaderPopup"_s)->isVisible());
+    QVERIFY(!item(u"lblMessage"_s) || !item(u"lblMessage"_s)->isVisible());
+    screenshot(u"video-page-loading"_s);
+
+    m_app.server().reset();
+    QTRY_VERIFY_WITH_TIMEOUT(item(u"HGrelVideos"_s)->isVisible(), 10000);
+    QVERIFY(item(u"HGmostVideos"_s)->isVisible());
+    QTRY_VERIFY(!item(u"loaderPopup"_s) || !item(u"loaderPopup"_s)->isVisible());
+    waitForWholeHeader();
+    screenshot(u"video-page"_s);
+    // Down to the lists: the most viewed as rows, the related as tiles.
+    QQuickItem *scroller = item(u"VideosCategoriesScroller"_s);
+    const QQuickItem *mostViewed = item(u"HGmostVideos"_s);
+    scroller->setProperty("contentY",
+                          mostViewed->mapToItem(scroller->childItems().first(), {0, 0}).y());
+    screenshot(u"video-page-most-viewed"_s);
+    scroller->setProperty("contentY",
+                          scroller->property("contentHeight").toDouble() - scroller->height());
+    screenshot(u"video-page-related"_s);
 }
 
 QTEST_MAIN(TestScreenLayout)

@@ -37,18 +37,17 @@ void TestLoadMore::script_data()
     using L = QStringList;
 
     QTest::addRow("fires at distance exactly 0")
-        << videos << L{u"scroll 0"_s} << L{u"0"_s} << L{} << u"0"_s << false;
+        << news << L{u"scroll 0"_s} << L{u"0"_s} << L{} << u"0"_s << false;
     QTest::addRow("fires past the end")
-        << videos << L{u"scroll -12.5"_s} << L{u"0"_s} << L{} << u"0"_s << false;
-    QTest::addRow("short of the end")
-        << videos << L{u"scroll 0.5"_s} << L{} << L{} << u"0"_s << true;
+        << news << L{u"scroll -12.5"_s} << L{u"0"_s} << L{} << u"0"_s << false;
+    QTest::addRow("short of the end") << news << L{u"scroll 0.5"_s} << L{} << L{} << u"0"_s << true;
     QTest::addRow("other properties do not count")
-        << videos << L{u"other -10"_s} << L{} << L{} << u"0"_s << true;
+        << news << L{u"other -10"_s} << L{} << L{} << u"0"_s << true;
     QTest::addRow("one request per page")
-        << videos << L{u"scroll 0"_s, u"scroll -3"_s} << L{u"0"_s} << L{} << u"0"_s << false;
+        << news << L{u"scroll 0"_s, u"scroll -3"_s} << L{u"0"_s} << L{} << u"0"_s << false;
     QTest::addRow("the grown list's late report at the old end fetches nothing")
-        << videos << L{u"scroll 0"_s, u"page 10"_s, u"scroll -0.2"_s, u"scroll 0"_s} << L{u"0"_s}
-        << L{R} << u"10"_s << true;
+        << videos << L{u"page 10"_s, u"scroll 0"_s, u"page 10"_s, u"scroll -0.2"_s, u"scroll 0"_s}
+        << L{u"10"_s} << L{R, A} << u"20"_s << true;
     QTest::addRow("busy at the end, the end still counts once idle")
         << news << L{u"scroll 10"_s, u"busy"_s, u"scroll 0"_s, u"idle"_s, u"scroll 0"_s}
         << L{u"0"_s} << L{} << u"0"_s << false;
@@ -108,13 +107,27 @@ void TestLoadMore::script_data()
         << L{R} << u"40"_s << false;
 
     QTest::addRow("videos: after an empty page no growth, index advanced by 10")
-        << videos << L{u"scroll 0"_s, u"page 10"_s,    u"scroll 900"_s, u"scroll 0"_s,
-                       u"page 0"_s,   u"scroll 900"_s, u"scroll 0"_s}
-        << L{u"0"_s, u"10"_s} << L{R, A} << u"20"_s << false;
+        << videos << L{u"page 10"_s, u"scroll 900"_s, u"scroll 0"_s,
+                       u"page 0"_s,  u"scroll 900"_s, u"scroll 0"_s}
+        << L{u"10"_s} << L{R, A} << u"20"_s << false;
     QTest::addRow("videos: the retried page re-arms")
-        << videos << L{u"scroll 0"_s, u"fail"_s,       u"scroll 900"_s, u"scroll 0"_s,
-                       u"page 10"_s,  u"scroll 900"_s, u"scroll 0"_s}
-        << L{u"0"_s, u"10"_s} << L{R} << u"10"_s << false;
+        << videos
+        << L{u"page 10"_s,  u"scroll 900"_s, u"scroll 0"_s,   u"fail"_s,    u"scroll 900"_s,
+             u"scroll 0"_s, u"page 10"_s,    u"scroll 900"_s, u"scroll 0"_s}
+        << L{u"10"_s, u"20"_s} << L{R, A} << u"20"_s << false;
+    QTest::addRow("videos: nothing is asked before the first page")
+        << videos << L{u"scroll 900"_s, u"scroll 0"_s, u"scroll -4"_s} << L{} << L{} << u"0"_s
+        << false;
+    QTest::addRow("videos: an empty first page arms, the end asks for 10")
+        << videos << L{u"page 0"_s, u"scroll 0"_s} << L{u"10"_s} << L{R} << u"10"_s << false;
+    QTest::addRow("videos: a reset disarms until its first page")
+        << videos << L{u"page 10"_s, u"scroll 900"_s, u"reset"_s,   u"scroll 0"_s,
+                       u"page 10"_s, u"scroll 900"_s, u"scroll 0"_s}
+        << L{u"10"_s} << L{R, R} << u"10"_s << false;
+    QTest::addRow("videos: a reset after the last page pages again")
+        << videos << L{u"page 10"_s, u"scroll 900"_s, u"scroll 0"_s,   u"page 0"_s,
+                       u"reset"_s,   u"page 10"_s,    u"scroll 900"_s, u"scroll 0"_s}
+        << L{u"10"_s, u"10"_s} << L{R, A, R} << u"10"_s << false;
 }
 
 void TestLoadMore::script()

@@ -403,37 +403,42 @@ void SampleContent::buildVideos()
     struct VideoTable
     {
         VideoCategory category;
+        int count; // at most leads × tails, so every name is different
         QStringList leads;
         QStringList tails;
     };
     const QList<VideoTable> tables{
         {{101, u"تقارير إخبارية"_s, u"تقارير مصورة من قلب الحدث"_s},
+         35,
          {u"تقرير مصور:"_s, u"بالفيديو:"_s, u"جولة ميدانية:"_s, u"من الميدان:"_s, u"مشاهد حصرية:"_s,
           u"تقرير خاص:"_s, u"لقطات:"_s},
          {u"حركة الأسواق قبل العيد"_s, u"أجواء الاحتفالات في المدينة"_s,
           u"افتتاح الطريق الساحلي الجديد"_s, u"استعدادات موسم الحصاد"_s, u"يوم في حياة صياد"_s}},
         {{102, u"مقابلات"_s, u"حوارات مع صناع القرار والمبدعين"_s},
+         12,
          {u"حوار مع وزير الاقتصاد حول"_s, u"لقاء خاص مع خبير تقني عن"_s,
           u"مقابلة مع روائية شابة حول"_s, u"حديث مع مدرب المنتخب عن"_s},
          {u"تحديات المرحلة المقبلة"_s, u"أحلام الشباب العربي"_s, u"مستقبل العمل عن بعد"_s}},
         {{103, u"رياضة"_s, u"أهداف وملخصات المباريات"_s},
+         23, // two full pages of the listing and a short third
          {u"أهداف مباراة"_s, u"ملخص مباراة"_s, u"أجمل لقطات مباراة"_s, u"تحليل فني لمباراة"_s,
           u"كواليس مباراة"_s},
          {u"الهلال والنصر"_s, u"الأهلي والزمالك"_s, u"الوحدة والفيصلي"_s, u"المنتخب الوطني وضيفه"_s,
           u"نهائي الكأس 2025"_s}},
         {{104, u"تكنولوجيا"_s, u"مراجعات الأجهزة وشروحات التطبيقات"_s},
+         10,
          {u"مراجعة هاتف Galaxy S25"_s, u"تجربة نظارة Vision Pro"_s, u"شرح ميزات iOS 18"_s,
           u"أفضل 5 تطبيقات للتعلم"_s, u"كيف تحمي حسابك على WhatsApp"_s},
          {u"في دقيقتين"_s, u"بالتفصيل"_s}},
-        {{105, u"وثائقيات"_s, u"أفلام وثائقية قصيرة"_s}, {}, {}},
+        {{105, u"وثائقيات"_s, u"أفلام وثائقية قصيرة"_s}, 0, {}, {}},
     };
 
     const QDateTime now = siteNow().addSecs(-90 * 60);
     for (const VideoTable &table : tables) {
         m_videoCategories.append(table.category);
         const int categoryIndex = table.category.id - 101;
-        const int count = int(table.leads.size() * table.tails.size());
-        for (int k = 0; k < count; ++k) {
+        Q_ASSERT(table.count <= table.leads.size() * table.tails.size());
+        for (int k = 0; k < table.count; ++k) {
             Video video;
             video.id = 2000 + categoryIndex * 100 + k + 1;
             video.categoryId = table.category.id;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Video categories benchmark, on the real app against the sample feed server
-# (see bench/videos_probe.cpp): frame times while the categories with their
+# (see bench/video_categories_probe.cpp): frame times while the categories with their
 # strips are flicked, the video items' texts cached as bitmaps and then not
 # (xcb under xvfb-run, basic render loop).
 #   bench/run_videos_bench.sh
@@ -12,8 +12,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=bench-env.sh
 . "$here/bench-env.sh"
 
-build_targets videos_probe dovrel-feed-server
-probe_bin=$build_dir/bench/videos_probe
+build_targets video_categories_probe dovrel-feed-server
+probe_bin=$build_dir/bench/video_categories_probe
 server=$build_dir/tools/feed-server/dovrel-feed-server
 start_scratch
 private_folders "$work"

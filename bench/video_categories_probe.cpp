@@ -1,6 +1,6 @@
 // Video categories probe: the real app against the sample feed server.
 //
-//   videos_probe --frames BASE   frame times while the video categories with
+//   video_categories_probe --frames BASE   frame times while the video categories with
 //       their strips are flicked for 5 s with the video items' texts cached
 //       as bitmaps, then for 5 s with the cache switched off on every item,
 //       twice in turn (meant for xcb on Xvfb).
@@ -33,7 +33,7 @@ constexpr int WaitMs = 20000;
 
 int usage()
 {
-    std::fputs("usage: videos_probe --frames BASE\n"
+    std::fputs("usage: video_categories_probe --frames BASE\n"
                "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
                stderr);
     return 2;
@@ -106,7 +106,7 @@ int measureFrames(AppRuntime &runtime)
 
 int main(int argc, char *argv[])
 {
-    setProgramName("videos_probe");
+    setProgramName("video_categories_probe");
     if (argc != 3 || QByteArray(argv[1]) != "--frames")
         return usage();
     const QUrl base(QString::fromLocal8Bit(argv[2]));
