@@ -86,8 +86,9 @@ Item {
         objectName: "lstCategoryVideos"
         anchors.top: categoryRow.bottom
         width: parent.width
-        // Every video row is as high as the first.
-        height: count > 0 && itemAtIndex(0) ? itemAtIndex(0).height : 0
+        // Every video row is as high as the first, which reports it.
+        property real rowHeight: 0
+        height: count > 0 ? rowHeight : 0
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         boundsBehavior: Flickable.StopAtBounds
@@ -97,6 +98,8 @@ Item {
             objectName: "lstCategoryVideosItemRenderer"
             shell: item.shell
             onTapped: (row) => item.videoTapped(item.index, row)
+            onHeightChanged: if (index === 0) lstCategoryVideos.rowHeight = height
+            Component.onCompleted: if (index === 0) lstCategoryVideos.rowHeight = height
         }
     }
 }

@@ -14,6 +14,8 @@ Item {
     required property string thumbnailUrl
     required property DovrelNewsMobileApp shell
     property bool tile: false
+    // The texts drawn once into a bitmap that the list then moves.
+    property bool cachedAsBitmap: true
     signal tapped(int row)
 
     readonly property real ratio: shell.sharedConstants.Ratio
@@ -68,7 +70,7 @@ Item {
         y: item.tile ? thumbFrame.y + thumbFrame.height + item.padding
                      : (item.height - height) / 2
         spacing: 6 * item.ratio
-        layer.enabled: true
+        layer.enabled: item.cachedAsBitmap
 
         RtlText {
             id: nameLabel

@@ -56,23 +56,13 @@ VideosCategoriesView::VideosCategoriesView(ScreenContext &shell, const QVariantM
 
     shell.setWeatherStripVisible(false);
     shell.setImageBackVisible(true);
-    GetVideoHighlighted();
+    m_cycle->send(m_highlightedRequest);
     // The categories' first send, with the loading popup open until it is
     // answered.
     m_cycle->load(m_categoriesRequest);
 }
 
 VideosCategoriesView::~VideosCategoriesView() = default;
-
-void VideosCategoriesView::GetVideoHighlighted()
-{
-    m_cycle->send(m_highlightedRequest);
-}
-
-void VideosCategoriesView::CallService()
-{
-    m_cycle->send(m_categoriesRequest);
-}
 
 void VideosCategoriesView::categoriesArrived(const FeedElement &root)
 {

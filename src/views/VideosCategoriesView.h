@@ -38,9 +38,6 @@ public:
     FeedListModel *lstVideosCategories() const { return m_categories; }
     bool categoriesFilled() const { return m_categoriesFilled; }
 
-    void GetVideoHighlighted();
-    void CallService();
-
     // The view is on the display.
     Q_INVOKABLE void view1_addedToStageHandler();
     // A category's row, and a video of a category's strip.

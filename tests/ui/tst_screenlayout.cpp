@@ -41,6 +41,7 @@ private Q_SLOTS:
     void latestNewsRowsAlternate();
     void categoryScreenPagesAtItsEnd();
     void categoryPlaceHoldsOverAnArticle();
+    void videoCategoriesFillTheWidth();
     void videoPageKeepsTheListsRoom();
 
 private:
@@ -71,6 +72,9 @@ private:
     // (or the logo), so that one failure does not take the next functions'
     // screen away.
     void showScreen(const QString &name);
+    // Whether the window draws the colour of the first item of that name in
+    // view across its width: the page has slid in and been drawn.
+    bool drawnWhereItIs(const QString &objectName);
     // The action bar whole and still, its controls where a tap finds them.
     void waitForWholeHeader();
 
@@ -269,6 +273,10 @@ void TestScreenLayout::touchTargets_data()
     for (const char *name :
          {"imageBackTouchTarget", "btnMoveToTopTouchTarget", "headerBreakingNewsTouchTarget"})
         QTest::addRow("category: %s", name) << u"CategoryView"_s << QString::fromLatin1(name);
+    for (const char *name : {"imageBackTouchTarget", "headerBreakingNewsTouchTarget",
+                             "btnWhatsAppShare", "categoryRow"})
+        QTest::addRow("video categories: %s", name)
+            << u"VideosCategoriesView"_s << QString::fromLatin1(name);
     for (const char *name : {"imageBackTouchTarget", "btnMoveToTopTouchTarget",
                              "headerBreakingNewsTouchTarget", "btnPlayVideo", "btnWhatsAppShare"})
         QTest::addRow("video: %s", name) << u"VideosDetailsView"_s << QString::fromLatin1(name);
@@ -380,6 +388,12 @@ void TestScreenLayout::showScreen(const QString &name)
                      {{u"CategoryId"_s, u"21"_s}, {u"CategoryName"_s, u"الشرق الأوسط"_s}});
         QTRY_VERIFY(item(u"lstCategoryNews"_s) &&
                     item(u"lstCategoryNews"_s)->property("count").toInt() == 40);
+    } else if (name == "VideosCategoriesView"_L1) {
+        showScreen(u"HomeSmallView"_s);
+        shell().push(u"VideosCategoriesView"_s, {});
+        QTRY_VERIFY(item(u"lstVideosCategories"_s) &&
+                    item(u"lstVideosCategories"_s)->property("count").toInt() > 0 &&
+                    item(u"HGSocial"_s) && item(u"HGSocial"_s)->isVisible());
     } else if (name == "VideosDetailsView"_L1) {
         showScreen(u"HomeSmallView"_s);
         auto *home = qobject_cast<HomeSmallView *>(shell().currentScreen());
@@ -397,6 +411,8 @@ void TestScreenLayout::showScreen(const QString &name)
                 item(u"screenSlotB"_s)->childItems().isEmpty());
     if (name == "HomeSmallView"_L1)
         QTRY_COMPARE(item(u"homeScroller"_s)->property("count").toInt(), 30);
+    if (name == "VideosCategoriesView"_L1)
+        QTRY_VERIFY_WITH_TIMEOUT(drawnWhereItIs(u"categoryRow"_s), 30000);
     screenshot(name);
 }
 
@@ -476,6 +492,54 @@ void TestScreenLayout::categoryPlaceHoldsOverAnArticle()
     QTRY_COMPARE(m_app.items(u"CategoryView"_s).size(), 1);
     QTRY_COMPARE(item(u"lstCategoryNews"_s)->property("count").toInt(), 40);
     QTRY_COMPARE(rowAtTop(), 12);
+}
+
+bool TestScreenLayout::drawnWhereItIs(const QString &objectName)
+{
+    const QRect inWindow(QPoint(0, 0), window()->size());
+    for (const QQuickItem *it : m_app.items(objectName)) {
+        const QPointF centre = centreOf(it);
+        if (!it->isVisible() || !inWindow.contains(centre.toPoint()))
+            continue;
+        // Both ends of its middle line: a page still sliding shows one.
+        const QPoint start = it->mapToScene({2, it->height() / 2}).toPoint();
+        const QPoint end = it->mapToScene({it->width() - 2, it->height() / 2}).toPoint();
+        if (!inWindow.contains(start) || !inWindow.contains(end))
+            return false;
+        const QImage frame = window()->grabWindow();
+        const QColor colour = it->property("color").value<QColor>();
+        return frame.pixelColor(start) == colour && frame.pixelColor(end) == colour;
+    }
+    return false;
+}
+
+void TestScreenLayout::videoCategoriesFillTheWidth()
+{
+    showScreen(u"VideosCategoriesView"_s);
+    const double width = window()->width();
+    const QQuickItem *picture = item(u"BCMain"_s);
+    // The play control in the picture's middle, where a finger finds it.
+    const QQuickItem *play =
+        item(u"HighlightedVideoBlock"_s)->findChild<QQuickItem *>(u"btnPlayVideo"_s);
+    QVERIFY(play);
+    const QRectF playRect = reachable(play);
+    QVERIFY(playRect.width() >= 44 && playRect.height() >= 44);
+    // Centred to whole pixels.
+    const QPointF offCentre =
+        playRect.center() - picture->mapRectToScene(picture->boundingRect()).center();
+    QVERIFY2(offCentre.manhattanLength() <= 1,
+             qPrintable(u"%1, %2"_s.arg(offCentre.x()).arg(offCentre.y())));
+    for (QQuickItem *category : m_app.items(u"lstVideosCategoriesItemRenderer"_s))
+        QCOMPARE(category->width(), width);
+    for (QQuickItem *video : m_app.items(u"lstCategoryVideosItemRenderer"_s))
+        QCOMPARE(video->width(), width);
+    // Scrolled on, the strips of the later categories show too.
+    QQuickItem *list = item(u"lstVideosCategories"_s);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTRY_VERIFY(!list->property("moving").toBool());
+    QTRY_VERIFY(drawnWhereItIs(u"categoryRow"_s));
+    screenshot(u"videos-categories-end"_s);
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
 }
 
 void TestScreenLayout::videoPageKeepsTheListsRoom()

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void answerDuringRetry_data();
     void answerDuringRetry();
     void answerHandledBeforeLoaderCloses();
+    void twoRetriedRequests_data();
+    void twoRetriedRequests();
     void loaderOpenedTwiceIsOne();
     void loaderHeldByEveryLoad_data();
     void loaderHeldByEveryLoad();
@@ -209,6 +211,45 @@ void TestFeedCycle::answerDuringRetry()
     QVERIFY(!f.messageShown());
     QVERIFY(!f.popups.loader()->opened());
     QVERIFY(!f.cycle.timer().running());
+}
+
+void TestFeedCycle::twoRetriedRequests_data()
+{
+    QTest::addColumn<FeedCycle::Retry>("retry");
+    QTest::addColumn<QList<qint64>>("homeSends");
+    QTest::addColumn<int>("homeAnswers");
+
+    // Home fails at 0 and at the first tick; the other answers every send.
+    QTest::addRow("until an answer: the other's answer at the tick ends the retry")
+        << FeedCycle::Retry::UntilAnswer << QList<qint64>{0, 1000} << 0;
+    QTest::addRow("until every answer: home is sent again until it comes")
+        << FeedCycle::Retry::UntilEveryAnswer << QList<qint64>{0, 1000, 2000} << 1;
+}
+
+void TestFeedCycle::twoRetriedRequests()
+{
+    QFETCH(FeedCycle::Retry, retry);
+    QFETCH(QList<qint64>, homeSends);
+    QFETCH(int, homeAnswers);
+
+    Fixture f({.retry = retry, .errorPopup = false});
+    int homeFailures = 2;
+    f.fakes.transport.setResponder([&homeFailures](const HttpRequest &request) {
+        if (request.url.path() == "/getHomePageV2.aspx"_L1 && homeFailures-- > 0)
+            return FakeTransport::failure();
+        return FakeTransport::document("<r/>");
+    });
+    FeedRequest *home = f.addHome();
+    FeedRequest *other = f.cycle.addRequest({u"getBreakingNews.aspx"_s}, {}, {});
+    f.cycle.send(home);
+    f.cycle.load(other);
+    f.fakes.clock.advance(10'000);
+
+    QCOMPARE(f.fakes.transport.sendTimes(u"/getHomePageV2.aspx"_s), homeSends);
+    QCOMPARE(f.fakes.transport.sendTimes(u"/getBreakingNews.aspx"_s), homeSends);
+    QCOMPARE(f.answers, homeAnswers);
+    QVERIFY(!f.cycle.timer().running());
+    QVERIFY(!f.popups.loader()->opened());
 }
 
 void TestFeedCycle::answerHandledBeforeLoaderCloses()
