@@ -88,6 +88,7 @@ void TestCategoryBrowsing::menuOpensOverTheScreen()
     QTRY_COMPARE(panel->x(), window->width() - panel->width());
     QCOMPARE(panel->width(), m_app.runtime().shell().sharedConstants()->MenuWidth());
     QCOMPARE(panel->height(), double(window->height()));
+    QTRY_VERIFY(m_app.pageAtRest());
     QVERIFY(m_app.screenshot(u"menu-open"_s));
 }
 
@@ -123,6 +124,7 @@ void TestCategoryBrowsing::endOfTheListFetchesTheNextPage()
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     QTRY_COMPARE(list->property("count").toInt(), 50);
     QCOMPARE(lastIndexesSent(), (QStringList{u"0"_s, u"40"_s}));
+    QTRY_VERIFY(m_app.pageAtRest());
     QVERIFY(m_app.screenshot(u"category-end"_s));
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
 }
@@ -137,6 +139,7 @@ void TestCategoryBrowsing::rowOpensTheArticle()
         }
         return row != nullptr;
     }());
+    QTRY_VERIFY(m_app.pageAtRest());
     QVERIFY(m_app.screenshot(u"category"_s));
     tap(row);
     DetailsView *details = nullptr;

@@ -65,7 +65,11 @@ private:
             15000);
         tap(target);
     }
-    void screenshot(const QString &name) const { QVERIFY(m_app.screenshot(name + u'-' + m_size)); }
+    void screenshot(const QString &name) const
+    {
+        QTRY_VERIFY(m_app.pageAtRest());
+        QVERIFY(m_app.screenshot(name + u'-' + m_size));
+    }
     // The visible delegate of that name at that index.
     QQuickItem *delegateAt(const QString &objectName, int index) const
     {
