@@ -46,6 +46,13 @@ void FeedCycle::cancel(FeedRequest *request)
     releaseLoader(request);
 }
 
+void FeedCycle::stop()
+{
+    for (const Entry &entry : std::as_const(m_entries))
+        cancel(entry.request);
+    m_timer->stop();
+}
+
 void FeedCycle::answered(qsizetype entry, const FeedRequest::ResultHandler &onResult,
                          const FeedElement &root)
 {

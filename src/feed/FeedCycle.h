@@ -58,6 +58,9 @@ public:
     void send(FeedRequest *request);
     // Drops the request's sends still out; it no longer holds the popup open.
     void cancel(FeedRequest *request);
+    // The screen left: every send still out is dropped and the retry timer
+    // stops, so no answer arrives and no retry goes out.
+    void stop();
 
     RetryTimer &timer() { return *m_timer; }
 

@@ -131,7 +131,5 @@ void CategoryVideosListingView::leftStage()
 {
     m_highlighted->playback()->backHandler();
     // An answer after the screen left has nothing to show in.
-    m_cycle->cancel(m_highlightedRequest);
-    m_cycle->cancel(m_listingRequest);
-    m_cycle->timer().stop();
+    m_cycle->stop();
 }

@@ -160,6 +160,5 @@ void CategoryView::goBackToPlace(const ListPlace &place)
 void CategoryView::leftStage()
 {
     // An answer after the screen left has nothing to show in.
-    m_cycle->cancel(m_request);
-    m_cycle->timer().stop();
+    m_cycle->stop();
 }

@@ -96,8 +96,6 @@ void VideosCategoriesView::GoToVideoDetails(int categoryRow, int videoRow)
 void VideosCategoriesView::leftStage()
 {
     // An answer after the screen left has nothing to show in.
-    m_cycle->cancel(m_highlightedRequest);
-    m_cycle->cancel(m_categoriesRequest);
-    m_cycle->timer().stop();
+    m_cycle->stop();
     m_highlighted->playback()->backHandler();
 }

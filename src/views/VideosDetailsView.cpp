@@ -110,8 +110,6 @@ void VideosDetailsView::leftStage()
 {
     // An answer after the screen left has nothing to show in, and asks for
     // nothing more.
-    m_cycle->cancel(m_details);
-    m_cycle->cancel(m_lists);
-    m_cycle->timer().stop();
+    m_cycle->stop();
     m_block->playback()->backHandler();
 }
