@@ -17,6 +17,7 @@
 
 #include "AppRuntime.h"
 #include "probe_support.h"
+#include "screen_items.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -37,77 +38,13 @@ Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ProbeSupport;
+using namespace ScreenItems;
 
 namespace {
 
 constexpr int WaitMs = 30000;
 // Long enough that a held request only ends by the app's own time-out.
 constexpr int HangDelayMs = 3'600'000;
-
-struct ProbedScreen
-{
-    const char *label;
-    QString name;
-    QVariantMap params;
-    QString readyItem; // shown, with rows if it is a list
-};
-
-const QList<ProbedScreen> &screens()
-{
-    static const QList<ProbedScreen> all{
-        {"home (logo)", u"HomeSmallView"_s, {}, u"homeScroller"_s},
-        {"article", u"DetailsView"_s, {{u"NewsId"_s, u"3"_s}}, u"grpButtons"_s},
-        {"category",
-         u"CategoryView"_s,
-         {{u"CategoryId"_s, u"21"_s}, {u"CategoryName"_s, u"الشرق الأوسط"_s}},
-         u"lstCategoryNews"_s},
-        {"video categories", u"VideosCategoriesView"_s, {}, u"lstVideosCategories"_s},
-        {"video listing",
-         u"CategoryVideosListingView"_s,
-         {{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}},
-         u"lstVideosCategoriesListing"_s},
-        {"video", u"VideosDetailsView"_s, {{u"VideoId"_s, u"2201"_s}}, u"HGrelVideos"_s},
-    };
-    return all;
-}
-
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    if (!root)
-        return found;
-    if (root->objectName() == name)
-        found << root;
-    for (QQuickItem *child : root->childItems())
-        found << itemsNamed(child, name);
-    return found;
-}
-
-bool shownWithContent(QQuickWindow *window, const QString &name)
-{
-    for (QQuickItem *it : itemsNamed(window->contentItem(), name)) {
-        bool shown = it->width() > 0 && it->height() > 0;
-        for (const QQuickItem *up = it; shown && up; up = up->parentItem())
-            shown = up->isVisible() && up->opacity() > 0;
-        const QVariant count = it->property("count");
-        if (shown && (!count.isValid() || count.toInt() > 0))
-            return true;
-    }
-    return false;
-}
-
-bool pageAtRest(QQuickWindow *window)
-{
-    int pages = 0;
-    for (const QString &slot : {u"screenSlotA"_s, u"screenSlotB"_s}) {
-        const QList<QQuickItem *> loaders = itemsNamed(window->contentItem(), slot);
-        if (loaders.isEmpty())
-            return false;
-        if (!loaders.first()->childItems().isEmpty() && (++pages > 1 || loaders.first()->x() != 0))
-            return false;
-    }
-    return pages == 1;
-}
 
 class ServerControl
 {
