@@ -29,12 +29,14 @@ Item {
 
         Image {
             id: mark
+            objectName: "mark"
             anchors.left: parent.left
             anchors.leftMargin: 40 * option.ratio
             anchors.verticalCenter: parent.verticalCenter
             sourceSize: Qt.size(40 * option.ratio, 40 * option.ratio)
         }
         RtlText {
+            objectName: "caption"
             anchors.left: mark.right
             anchors.leftMargin: 20 * option.ratio
             anchors.right: parent.right
