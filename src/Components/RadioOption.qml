@@ -15,47 +15,48 @@ Item {
 
     implicitHeight: Math.max(44, 88 * ratio)
 
-    component Picture: TouchTarget {
-        id: picture
-        property alias source: mark.source
+    Repeater {
+        model: [
+            { suffix: "Chk", selectedPicture: true,
+              source: "qrc:/qt/qml/Dovrel/assets/radio-checked.svg" },
+            { suffix: "Unchk", selectedPicture: false,
+              source: "qrc:/qt/qml/Dovrel/assets/radio-unchecked.svg" }
+        ]
 
-        anchors.fill: parent
-        onClicked: option.tapped(objectName)
-        Accessible.role: Accessible.RadioButton
-        Accessible.name: option.caption
-        Accessible.checkable: true
-        Accessible.checked: option.selected
-        Accessible.onPressAction: option.tapped(objectName)
+        TouchTarget {
+            id: picture
+            required property var modelData
 
-        Image {
-            id: mark
-            objectName: "mark"
-            anchors.left: parent.left
-            anchors.leftMargin: 40 * option.ratio
-            anchors.verticalCenter: parent.verticalCenter
-            sourceSize: Qt.size(40 * option.ratio, 40 * option.ratio)
+            objectName: option.name + modelData.suffix
+            visible: modelData.selectedPicture === option.selected
+            anchors.fill: parent
+            onClicked: option.tapped(objectName)
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: option.caption
+            Accessible.checkable: true
+            Accessible.checked: option.selected
+            Accessible.onPressAction: option.tapped(objectName)
+
+            Image {
+                id: mark
+                objectName: "mark"
+                anchors.left: parent.left
+                anchors.leftMargin: 40 * option.ratio
+                anchors.verticalCenter: parent.verticalCenter
+                source: picture.modelData.source
+                sourceSize: Qt.size(40 * option.ratio, 40 * option.ratio)
+            }
+            RtlText {
+                objectName: "caption"
+                anchors.left: mark.right
+                anchors.leftMargin: 20 * option.ratio
+                anchors.right: parent.right
+                anchors.rightMargin: 40 * option.ratio
+                anchors.verticalCenter: parent.verticalCenter
+                text: option.caption
+                color: "#1d1d1d"
+                font.pixelSize: 30 * option.ratio
+            }
         }
-        RtlText {
-            objectName: "caption"
-            anchors.left: mark.right
-            anchors.leftMargin: 20 * option.ratio
-            anchors.right: parent.right
-            anchors.rightMargin: 40 * option.ratio
-            anchors.verticalCenter: parent.verticalCenter
-            text: option.caption
-            color: "#1d1d1d"
-            font.pixelSize: 30 * option.ratio
-        }
-    }
-
-    Picture {
-        objectName: option.name + "Chk"
-        visible: option.selected
-        source: "qrc:/qt/qml/Dovrel/assets/radio-checked.svg"
-    }
-    Picture {
-        objectName: option.name + "Unchk"
-        visible: !option.selected
-        source: "qrc:/qt/qml/Dovrel/assets/radio-unchecked.svg"
     }
 }

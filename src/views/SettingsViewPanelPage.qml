@@ -14,28 +14,23 @@ Item {
     Component.onDestruction: shell.screenViewDestroyed(screen)
 
     component GroupCaption: Rectangle {
+        required property real ratio
         property alias text: caption.text
         width: parent.width
-        height: caption.height + 28 * view.ratio
+        height: caption.height + 28 * ratio
         color: "#f2f2f2"
         RtlText {
             id: caption
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.margins: 40 * view.ratio
+            anchors.margins: 40 * parent.ratio
             anchors.verticalCenter: parent.verticalCenter
             color: "#8c1d18"
-            font.pixelSize: 32 * view.ratio
+            font.pixelSize: 32 * parent.ratio
             font.bold: true
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-    }
-
-    component Choice: RadioOption {
-        width: parent.width
-        ratio: view.ratio
-        onTapped: (picture) => view.screen.toggleCheck(picture)
     }
 
     Flickable {
@@ -65,25 +60,56 @@ Item {
                 Accessible.name: text
             }
 
-            GroupCaption { objectName: "lblFontGroup"; text: "حجم خط الأخبار" }
-            Choice { name: "asasi"; caption: "عادي"; selected: view.screen.asasiSelected }
-            Choice { name: "kabir"; caption: "كبير"; selected: view.screen.kabirSelected }
+            GroupCaption {
+                objectName: "lblFontGroup"
+                ratio: view.ratio
+                text: "حجم خط الأخبار"
+            }
+            RadioOption {
+                name: "asasi"
+                caption: "عادي"
+                selected: view.screen.asasiSelected
+                width: parent.width
+                ratio: view.ratio
+                onTapped: (picture) => view.screen.toggleCheck(picture)
+            }
+            RadioOption {
+                name: "kabir"
+                caption: "كبير"
+                selected: view.screen.kabirSelected
+                width: parent.width
+                ratio: view.ratio
+                onTapped: (picture) => view.screen.toggleCheck(picture)
+            }
 
-            GroupCaption { objectName: "lblPushGroup"; text: "التنبيهات" }
-            Choice {
+            GroupCaption {
+                objectName: "lblPushGroup"
+                ratio: view.ratio
+                text: "التنبيهات"
+            }
+            RadioOption {
                 name: "alltab"
                 caption: "كل الأخبار"
                 selected: view.screen.alltabSelected
+                width: parent.width
+                ratio: view.ratio
+                onTapped: (picture) => view.screen.toggleCheck(picture)
             }
-            Choice {
+            RadioOption {
                 name: "mostimp"
                 caption: "الأخبار الأهم فقط"
                 selected: view.screen.mostimpSelected
+                width: parent.width
+                ratio: view.ratio
+                onTapped: (picture) => view.screen.toggleCheck(picture)
             }
-            Choice {
+            RadioOption {
                 name: "notab"
                 caption: "بلا تنبيهات"
                 selected: view.screen.notabSelected
+                width: parent.width
+                ratio: view.ratio
+                onTapped: (picture) => view.screen.toggleCheck(picture)
             }
 
             Item { width: parent.width; height: 60 * view.ratio }
