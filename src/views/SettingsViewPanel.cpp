@@ -92,8 +92,8 @@ void SettingsViewPanel::checkPhone()
 
 void SettingsViewPanel::toggleCheck(const QString &picture)
 {
-    // A selected option's picture offers nothing to choose, and only a
-    // selected option's unselected picture is hidden.
+    // A selected option offers nothing to choose: neither its selected
+    // picture nor its unselected one, hidden, whose tap can only come late.
     const Option *option = optionOfUnselected(picture);
     if (!option || m_marks.*option->field == option->value)
         return;
