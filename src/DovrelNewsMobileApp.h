@@ -87,12 +87,12 @@ public:
     Menu *menu() const { return m_menu; }
 
     bool isTablet() const override { return m_isTablet; }
-    double ContentLargeSizeCoof() const { return m_largeCoof; }
-    double ContentNormalSizeCoof() const { return m_normalCoof; }
+    double ContentLargeSizeCoof() const override { return m_largeCoof; }
+    double ContentNormalSizeCoof() const override { return m_normalCoof; }
     double ViewCoof() const override { return m_viewCoof; }
-    void setViewCoof(double coof);
+    void setViewCoof(double coof) override;
     bool hideViews() const override { return m_hideViews; }
-    void setHideViews(bool hide);
+    void setHideViews(bool hide) override;
     bool BreakingNewsOpened() const override { return m_breakingNewsOpened; }
     void setBreakingNewsOpened(bool opened) override;
     const QString &sideMenuState() const { return m_sideMenuState; }

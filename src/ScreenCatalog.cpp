@@ -5,6 +5,7 @@
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 #include "views/Screen.h"
+#include "views/SettingsViewPanel.h"
 #include "views/VideosCategoriesView.h"
 #include "views/VideosDetailsView.h"
 
@@ -58,7 +59,11 @@ const QList<Entry> &entries()
          [](ScreenContext &shell, const QVariantMap &params) {
              return new VideosDetailsView(shell, params);
          }},
-        placeholder(u"SettingsViewPanel"_s, Show::Unchanged, Show::Unchanged, false),
+        {u"SettingsViewPanel"_s, u"SettingsViewPanelPage.qml"_s, Show::Unchanged, Show::Unchanged,
+         false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new SettingsViewPanel(shell, params);
+         }},
     };
     return all;
 }

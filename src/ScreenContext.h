@@ -42,9 +42,13 @@ public:
     virtual void closeSideMenu() = 0;
 
     virtual bool isTablet() const = 0;
-    // The text-size coefficient.
+    // The text-size coefficient, and the two it is set to: large and normal.
     virtual double ViewCoof() const = 0;
+    virtual void setViewCoof(double coof) = 0;
+    virtual double ContentLargeSizeCoof() const = 0;
+    virtual double ContentNormalSizeCoof() const = 0;
     virtual bool hideViews() const = 0;
+    virtual void setHideViews(bool hide) = 0;
     // Whether the breaking-news ticker is open: the next block takes the
     // state the last one left.
     virtual bool BreakingNewsOpened() const = 0;

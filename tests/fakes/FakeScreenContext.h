@@ -62,7 +62,19 @@ public:
 
     bool isTablet() const override { return tablet; }
     double ViewCoof() const override { return viewCoof; }
+    void setViewCoof(double coof) override
+    {
+        if (std::exchange(viewCoof, coof) != coof)
+            Q_EMIT ViewCoofChanged();
+    }
+    double ContentLargeSizeCoof() const override { return largeCoof; }
+    double ContentNormalSizeCoof() const override { return normalCoof; }
     bool hideViews() const override { return viewsHidden; }
+    void setHideViews(bool hide) override
+    {
+        if (std::exchange(viewsHidden, hide) != hide)
+            Q_EMIT hideViewsChanged();
+    }
     bool BreakingNewsOpened() const override { return breakingNewsOpened; }
     void setBreakingNewsOpened(bool opened) override
     {
@@ -76,6 +88,8 @@ public:
     QStringList calls;
     bool tablet = false;
     double viewCoof = 1.1;
+    double largeCoof = 1.2;
+    double normalCoof = 1.1;
     bool viewsHidden = false;
     bool breakingNewsOpened = true;
 

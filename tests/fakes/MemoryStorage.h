@@ -11,7 +11,7 @@ public:
     std::optional<QByteArray> read(const QString &name) const override
     {
         const auto it = files.constFind(name);
-        if (it == files.cend())
+        if (failReads || it == files.cend())
             return std::nullopt;
         return *it;
     }
@@ -28,4 +28,5 @@ public:
     QHash<QString, QByteArray> files;
     QStringList unfinishedWritesRemoved;
     bool failWrites = false;
+    bool failReads = false; // every file reads as unreadable
 };

@@ -20,9 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 // unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
 // tablet size). The home screen while its first document is held back and
 // after it came, its page at rest through later documents, the touch targets
-// of the home, article, category and video screens, the latest news' rows,
-// the category and video listing screens paging at their end, and the video
-// page's lists. Screenshots carry the size in their names.
+// of the home, article, category, video and settings screens, the latest
+// news' rows, the category and video listing screens paging at their end,
+// and the video page's lists. Screenshots carry the size in their names.
 class TestScreenLayout : public QObject
 {
     Q_OBJECT
@@ -280,6 +280,10 @@ void TestScreenLayout::touchTargets_data()
     for (const char *name : {"imageBackTouchTarget", "btnMoveToTopTouchTarget",
                              "headerBreakingNewsTouchTarget", "btnPlayVideo", "btnWhatsAppShare"})
         QTest::addRow("video: %s", name) << u"VideosDetailsView"_s << QString::fromLatin1(name);
+    // The options as a fresh record marks them.
+    for (const char *name :
+         {"asasiChk", "kabirUnchk", "alltabChk", "mostimpUnchk", "notabUnchk", "GoToKestrane"})
+        QTest::addRow("settings: %s", name) << u"SettingsViewPanel"_s << QString::fromLatin1(name);
 }
 
 void TestScreenLayout::touchTargets()
@@ -400,6 +404,9 @@ void TestScreenLayout::showScreen(const QString &name)
         QVERIFY(home);
         home->openTopVideo(0);
         QTRY_VERIFY(item(u"HGrelVideos"_s) && item(u"HGrelVideos"_s)->isVisible());
+    } else if (name == "SettingsViewPanel"_L1) {
+        showScreen(u"HomeSmallView"_s);
+        shell().push(u"SettingsViewPanel"_s);
     } else if (shell().stackDepth() > 1) {
         shell().GoBack();
     } else {

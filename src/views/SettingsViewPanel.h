@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Screen.h"
+
+#include "FileSerializer.h"
+#include "UserPrefs.h"
+
+// The settings screen: the content's text size and which notifications the
+// device receives, two groups of options with one selected in each. Each
+// choice is stored at once, a notification choice is reported to the feed
+// server as well; opening the screen hands the stored text size and
+// view-count flag to the shell.
+class SettingsViewPanel : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shell")
+    Q_PROPERTY(bool asasiSelected READ asasiSelected NOTIFY marksChanged)
+    Q_PROPERTY(bool kabirSelected READ kabirSelected NOTIFY marksChanged)
+    Q_PROPERTY(bool alltabSelected READ alltabSelected NOTIFY marksChanged)
+    Q_PROPERTY(bool mostimpSelected READ mostimpSelected NOTIFY marksChanged)
+    Q_PROPERTY(bool notabSelected READ notabSelected NOTIFY marksChanged)
+
+public:
+    SettingsViewPanel(ScreenContext &shell, const QVariantMap &params);
+
+    // The marks: the selected option of each group.
+    bool asasiSelected() const { return isSelected(u"asasi"); }
+    bool kabirSelected() const { return isSelected(u"kabir"); }
+    bool alltabSelected() const { return isSelected(u"alltab"); }
+    bool mostimpSelected() const { return isSelected(u"mostimp"); }
+    bool notabSelected() const { return isSelected(u"notab"); }
+    // The working copy of the stored record.
+    const UserPrefs &up() const { return m_up; }
+
+    // A tap on one of the options' pictures, by its name: an option's
+    // selected picture ends in "Chk", its unselected one in "Unchk".
+    Q_INVOKABLE void toggleCheck(const QString &picture);
+    // A tap on the maker's credit.
+    Q_INVOKABLE void GoToKestrane();
+
+Q_SIGNALS:
+    void marksChanged();
+
+private:
+    bool isSelected(QStringView option) const;
+    void checkPhone();
+    // Stores the choice of an unselected option's picture.
+    void savePhone(const QString &picture);
+    void regPhone();
+
+    FileSerializer m_prefsFile;
+    UserPrefs m_up;
+    // The selected option of each group, as the stored value of its field
+    // (Font and Push). The layout starts with the choices of a fresh record.
+    UserPrefs m_marks;
+};
