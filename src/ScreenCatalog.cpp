@@ -7,6 +7,7 @@
 #include "views/Screen.h"
 #include "views/VideosCategoriesView.h"
 #include "views/VideosDetailsView.h"
+#include "views/WeatherView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,7 +36,10 @@ const QList<Entry> &entries()
          [](ScreenContext &shell, const QVariantMap &params) {
              return new HomeSmallView(shell, params);
          }},
-        placeholder(u"WeatherView"_s, Show::Hidden, Show::Unchanged, false),
+        {u"WeatherView"_s, u"WeatherViewPage.qml"_s, Show::Hidden, Show::Unchanged, false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new WeatherView(shell, params);
+         }},
         {u"CategoryView"_s, u"CategoryViewPage.qml"_s, Show::Shown, Show::Hidden, true,
          [](ScreenContext &shell, const QVariantMap &params) {
              return new CategoryView(shell, params);
