@@ -15,9 +15,11 @@ MarkedListModel::MarkedListModel(QAbstractItemModel *source, const QByteArray &k
     Q_ASSERT(m_keyRole >= 0);
     m_markedRole = highest + 1;
     m_lastRowRole = highest + 2;
-    connect(this, &QAbstractItemModel::rowsInserted, this,
+    // On the source's signals, made after the proxy's own: every view has
+    // taken the rows in or out before it hears of the last row's change.
+    connect(source, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int) { lastRowMoved(first); });
-    connect(this, &QAbstractItemModel::rowsRemoved, this,
+    connect(source, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int) { lastRowMoved(first); });
     connect(this, &QAbstractItemModel::rowsInserted, this, &MarkedListModel::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &MarkedListModel::countChanged);

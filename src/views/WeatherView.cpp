@@ -34,8 +34,6 @@ WeatherView::WeatherView(ScreenContext &shell, const QVariantMap &params)
     m_pull = new PullToRefresh(
         *shell.sharedConstants(), [this] { CallService(); }, {}, this);
 
-    // The weather strip stays as it is: this screen is reached through it.
-    shell.setImageBackVisible(false);
     setSelectedId(FirstCityId);
     requestWeather(true);
 }
