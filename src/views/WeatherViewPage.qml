@@ -127,6 +127,8 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
+        // Pulled for a refresh even when the whole content fits.
+        flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragOverBounds
         contentWidth: width
         contentHeight: content.height
