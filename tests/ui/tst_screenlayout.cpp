@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 // unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
 // tablet size). The home screen while its first document is held back and
 // after it came, its page at rest through later documents, the touch targets
-// of the home, article, category and video screens, the latest news' rows,
+// of the home, article, category, video and weather screens, the latest news' rows,
 // the category and video listing screens paging at their end, and the video
 // page's lists. Screenshots carry the size in their names.
 class TestScreenLayout : public QObject
@@ -280,6 +280,8 @@ void TestScreenLayout::touchTargets_data()
     for (const char *name : {"imageBackTouchTarget", "btnMoveToTopTouchTarget",
                              "headerBreakingNewsTouchTarget", "btnPlayVideo", "btnWhatsAppShare"})
         QTest::addRow("video: %s", name) << u"VideosDetailsView"_s << QString::fromLatin1(name);
+    for (const char *name : {"VGlblWeatherTouchTarget", "VGImgWeatherTouchTarget", "menuItem"})
+        QTest::addRow("weather: %s", name) << u"WeatherView"_s << QString::fromLatin1(name);
 }
 
 void TestScreenLayout::touchTargets()
@@ -400,6 +402,10 @@ void TestScreenLayout::showScreen(const QString &name)
         QVERIFY(home);
         home->openTopVideo(0);
         QTRY_VERIFY(item(u"HGrelVideos"_s) && item(u"HGrelVideos"_s)->isVisible());
+    } else if (name == "WeatherView"_L1) {
+        showScreen(u"HomeSmallView"_s);
+        shell().weather_clickHandler();
+        QTRY_VERIFY(item(u"lstCities"_s) && item(u"lstCities"_s)->property("count").toInt() > 0);
     } else if (shell().stackDepth() > 1) {
         shell().GoBack();
     } else {
