@@ -19,20 +19,22 @@ Item {
 
     // A caption and its value on one line, the caption first.
     component CaptionedValue: Row {
+        id: captioned
         property alias caption: captionText.text
         property alias value: valueText.text
         property alias valueName: valueText.objectName
-        spacing: 8 * view.ratio
+        property real textScale: 1
+        spacing: 8 * textScale
 
         RtlText {
             id: captionText
             color: "#d8e2ee"
-            font.pixelSize: 24 * view.textScale
+            font.pixelSize: 24 * captioned.textScale
         }
         RtlText {
             id: valueText
             color: "white"
-            font.pixelSize: 24 * view.textScale
+            font.pixelSize: 24 * captioned.textScale
             font.bold: true
         }
     }
@@ -46,9 +48,12 @@ Item {
         property url picture
         property string high
         property string low
-        spacing: 6 * view.ratio
-        topPadding: 20 * view.ratio
-        bottomPadding: 20 * view.ratio
+        property bool pictureShown
+        property real ratio: 1
+        property real textScale: 1
+        spacing: 6 * ratio
+        topPadding: 20 * ratio
+        bottomPadding: 20 * ratio
 
         RtlText {
             objectName: "lbl" + day.prefix + "Name"
@@ -56,7 +61,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: day.dayName
             color: "#051F40"
-            font.pixelSize: 26 * view.textScale
+            font.pixelSize: 26 * day.textScale
             font.bold: true
         }
         RtlText {
@@ -65,13 +70,13 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: day.month
             color: "#555555"
-            font.pixelSize: 22 * view.textScale
+            font.pixelSize: 22 * day.textScale
         }
         Image {
             objectName: "img" + day.prefix
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: view.details.picturesShown
-            width: 96 * view.ratio
+            visible: day.pictureShown
+            width: 96 * day.ratio
             height: width
             source: day.picture
             sourceSize: Qt.size(width, height)
@@ -84,7 +89,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: day.high
             color: "#8c1d18"
-            font.pixelSize: 22 * view.textScale
+            font.pixelSize: 22 * day.textScale
         }
         RtlText {
             objectName: "lbl" + day.prefix + "Low"
@@ -92,7 +97,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: day.low
             color: "#1f4e8c"
-            font.pixelSize: 22 * view.textScale
+            font.pixelSize: 22 * day.textScale
         }
     }
 
@@ -227,16 +232,19 @@ Item {
                         caption: "الرطوبة"
                         value: view.details.lblHumidity
                         valueName: "lblHumidity"
+                        textScale: view.textScale
                     }
                     CaptionedValue {
                         caption: "الرياح"
                         value: view.details.lblWindC
                         valueName: "lblWindC"
+                        textScale: view.textScale
                     }
                     CaptionedValue {
                         caption: "آخر تحديث"
                         value: view.details.lblLastUpdateTime
                         valueName: "lblLastUpdateTime"
+                        textScale: view.textScale
                     }
                 }
             }
@@ -248,6 +256,9 @@ Item {
                 DayColumn {
                     prefix: "D2"
                     width: parent.width / 3
+                    ratio: view.ratio
+                    textScale: view.textScale
+                    pictureShown: view.details.picturesShown
                     dayName: view.details.lblD2Name
                     month: view.details.lblD2Month
                     picture: view.details.imgD2
@@ -257,6 +268,9 @@ Item {
                 DayColumn {
                     prefix: "D3"
                     width: parent.width / 3
+                    ratio: view.ratio
+                    textScale: view.textScale
+                    pictureShown: view.details.picturesShown
                     dayName: view.details.lblD3Name
                     month: view.details.lblD3Month
                     picture: view.details.imgD3
@@ -266,6 +280,9 @@ Item {
                 DayColumn {
                     prefix: "D4"
                     width: parent.width / 3
+                    ratio: view.ratio
+                    textScale: view.textScale
+                    pictureShown: view.details.picturesShown
                     dayName: view.details.lblD4Name
                     month: view.details.lblD4Month
                     picture: view.details.imgD4
