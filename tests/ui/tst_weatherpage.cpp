@@ -3,10 +3,13 @@
 #include "feed/PullToRefresh.h"
 #include "views/WeatherView.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
 #include <QJsonObject>
+#include <QQmlContext>
 #include <QQmlExtensionPlugin>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -20,8 +23,9 @@ using namespace Qt::Literals::StringLiterals;
 // sample server, at the phone's size unless DOVREL_TEST_WINDOW_SIZE names
 // another: the action bar's weather strip opens it on the city "2", a tap on
 // another city shows it without asking the server, a city whose fields are
-// empty shows the fixed texts alone, and a pull asks again and keeps the
-// chosen city. Each state is saved once it has been drawn.
+// empty shows the fixed texts alone, a pull asks again and keeps the chosen
+// city, and the strip follows the window's width. Each state is saved once
+// it has been drawn.
 class TestWeatherPage : public QObject
 {
     Q_OBJECT
@@ -35,6 +39,7 @@ private Q_SLOTS:
     void cityWithoutReadingsShowsTheFixedTextsAlone_data();
     void cityWithoutReadingsShowsTheFixedTextsAlone();
     void pullAsksAgainAndKeepsTheCity();
+    void stripTakesTheWidthOfTheWindow();
 
 private:
     QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
@@ -204,10 +209,18 @@ void TestWeatherPage::stripStartsAtTheRightAndMarksTheChosenCity()
     QVERIFY(!inCity(7, u"image1"_s)->isVisible());
     QCOMPARE(cityItem(7)->width(), inCity(7, u"menuItem"_s)->width());
     QVERIFY(inCity(6, u"image1"_s)->isVisible());
-    // Each city is a control a finger can take.
-    for (const int index : {6, 7}) {
-        const QQuickItem *city = inCity(index, u"menuItem"_s);
+    // Each city is a button a finger can take, named in Arabic for a screen
+    // reader, which also hears which city is chosen.
+    for (const auto &[index, name] :
+         {std::pair{6, u"الطقس في الكويت"_s}, std::pair{7, u"الطقس في مسقط"_s}}) {
+        QQuickItem *city = inCity(index, u"menuItem"_s);
         QVERIFY(city->width() >= 44 && city->height() >= 44);
+        const auto accessible = [city](const QString &property) {
+            return QQmlProperty(city, u"Accessible."_s + property, qmlContext(city)).read();
+        };
+        QCOMPARE(accessible(u"name"_s).toString(), name);
+        QCOMPARE(accessible(u"role"_s).toInt(), int(QAccessible::Button));
+        QCOMPARE(accessible(u"checked"_s).toBool(), false);
     }
     QMetaObject::invokeMethod(strip, "positionViewAtBeginning");
 }
@@ -304,6 +317,20 @@ void TestWeatherPage::pullAsksAgainAndKeepsTheCity()
     QCOMPARE(citiesDrawnChosen(), QList<int>{0});
     QTRY_VERIFY(!scroller->property("moving").toBool());
     QCOMPARE(scroller->property("contentY").toDouble(), 0.0);
+}
+
+void TestWeatherPage::stripTakesTheWidthOfTheWindow()
+{
+    QQuickWindow *window = m_app.runtime().window();
+    const QSize size = window->size();
+    QQuickItem *strip = item(u"MenuScroller1"_s);
+    for (const int width : {size.width() + 120, size.width()}) {
+        window->resize(width, size.height());
+        QTRY_COMPARE(window->width(), width);
+        QTRY_COMPARE(strip->width(), double(width));
+        // The chosen city is still marked at its place.
+        QTRY_COMPARE(citiesDrawnChosen(), QList<int>{0});
+    }
 }
 
 QTEST_MAIN(TestWeatherPage)
