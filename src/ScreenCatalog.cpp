@@ -8,6 +8,7 @@
 #include "views/SettingsViewPanel.h"
 #include "views/VideosCategoriesView.h"
 #include "views/VideosDetailsView.h"
+#include "views/WeatherView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,7 +37,10 @@ const QList<Entry> &entries()
          [](ScreenContext &shell, const QVariantMap &params) {
              return new HomeSmallView(shell, params);
          }},
-        placeholder(u"WeatherView"_s, Show::Hidden, Show::Unchanged, false),
+        {u"WeatherView"_s, u"WeatherViewPage.qml"_s, Show::Hidden, Show::Unchanged, false,
+         [](ScreenContext &shell, const QVariantMap &params) {
+             return new WeatherView(shell, params);
+         }},
         {u"CategoryView"_s, u"CategoryViewPage.qml"_s, Show::Shown, Show::Hidden, true,
          [](ScreenContext &shell, const QVariantMap &params) {
              return new CategoryView(shell, params);

@@ -101,7 +101,7 @@ void TestAppStart::weatherTapOpensWeatherScreen()
     QVERIFY(menu); // made on the home screen before
     QVERIFY(!menu->property("visible").toBool());
     QTRY_VERIFY(!item(u"HomeSmallView"_s)); // covered, so gone
-    screenshot(u"weather-placeholder"_s);
+    screenshot(u"weather"_s);
 }
 
 void TestAppStart::windowHasAnIcon()

@@ -20,9 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 // unless DOVREL_TEST_WINDOW_SIZE names another (CTest runs it at phone and
 // tablet size). The home screen while its first document is held back and
 // after it came, its page at rest through later documents, the touch targets
-// of the home, article, category, video and settings screens, the latest
-// news' rows, the category and video listing screens paging at their end,
-// and the video page's lists. Screenshots carry the size in their names.
+// of the home, article, category, video, weather and settings screens, the
+// latest news' rows, the category and video listing screens paging at their
+// end, and the video page's lists. Screenshots carry the size in their names.
 class TestScreenLayout : public QObject
 {
     Q_OBJECT
@@ -284,6 +284,8 @@ void TestScreenLayout::touchTargets_data()
     for (const char *name :
          {"asasiChk", "kabirUnchk", "alltabChk", "mostimpUnchk", "notabUnchk", "GoToKestrane"})
         QTest::addRow("settings: %s", name) << u"SettingsViewPanel"_s << QString::fromLatin1(name);
+    for (const char *name : {"VGlblWeatherTouchTarget", "VGImgWeatherTouchTarget", "menuItem"})
+        QTest::addRow("weather: %s", name) << u"WeatherView"_s << QString::fromLatin1(name);
 }
 
 void TestScreenLayout::touchTargets()
@@ -407,6 +409,10 @@ void TestScreenLayout::showScreen(const QString &name)
     } else if (name == "SettingsViewPanel"_L1) {
         showScreen(u"HomeSmallView"_s);
         shell().push(u"SettingsViewPanel"_s);
+    } else if (name == "WeatherView"_L1) {
+        showScreen(u"HomeSmallView"_s);
+        shell().weather_clickHandler();
+        QTRY_VERIFY(item(u"lstCities"_s) && item(u"lstCities"_s)->property("count").toInt() > 0);
     } else if (shell().stackDepth() > 1) {
         shell().GoBack();
     } else {

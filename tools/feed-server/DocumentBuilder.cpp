@@ -351,8 +351,12 @@ QByteArray DocumentBuilder::article(int newsId) const
 
 QByteArray DocumentBuilder::weather() const
 {
-    // Unlike the home document, picture values here are complete locations.
-    const QString pictures = m_site + u"weatherstateimages/"_s;
+    // Unlike the home document, picture values here are complete locations;
+    // a city without a state has none.
+    const QString folder = m_site + u"weatherstateimages/"_s;
+    const auto picture = [&folder](const QString &prefix, const QString &state) {
+        return state.isEmpty() ? QString() : folder + prefix + state + u".png"_s;
+    };
     XmlDocument doc(u"Weather"_s);
     doc.start(u"Weathers"_s);
     for (const City &city : m_content.cities()) {
@@ -362,19 +366,19 @@ QByteArray DocumentBuilder::weather() const
         doc.text(u"LastUpdated"_s, city.lastUpdated);
         doc.text(u"CurrentTemperature"_s, city.temperature);
         doc.text(u"CurrentState"_s, city.stateText);
-        doc.text(u"D1Picture"_s, pictures + city.state + u".png"_s);
+        doc.text(u"D1Picture"_s, picture({}, city.state));
         doc.text(u"D1High"_s, city.high);
         doc.text(u"D1Low"_s, city.low);
         doc.text(u"windCondition"_s, city.wind);
         doc.text(u"Humidity"_s, city.humidity);
-        doc.text(u"BGweather"_s, pictures + u"bg-"_s + city.state + u".png"_s);
+        doc.text(u"BGweather"_s, picture(u"bg-"_s, city.state));
         for (qsizetype d = 0; d < city.days.size(); ++d) {
             const DayForecast &day = city.days.at(d);
             const QString prefix = u"D"_s + QString::number(d + 2);
             doc.text(prefix + u"Name"_s, day.dayName);
             doc.text(prefix + u"Num"_s, day.dayNumber);
             doc.text(prefix + u"Month"_s, day.month);
-            doc.text(prefix + u"Picture"_s, pictures + day.state + u".png"_s);
+            doc.text(prefix + u"Picture"_s, picture({}, day.state));
             doc.text(prefix + u"High"_s, day.high);
             doc.text(prefix + u"Low"_s, day.low);
         }

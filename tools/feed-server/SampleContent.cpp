@@ -497,6 +497,12 @@ void SampleContent::buildCities()
          days({u"partly-cloudy", u"rain", u"sunny"}, {20, 12, 18, 11, 22, 13})},
         {u"6"_s, u"بيروت"_s, updated, u"17"_s, u"عواصف رعدية"_s, u"storm"_s, u"19"_s, u"12"_s,
          u"30"_s, u"78%"_s, days({u"storm", u"rain", u"cloudy"}, {18, 11, 17, 10, 19, 12})},
+        // A station that sent nothing: every element there, each empty.
+        {u"7"_s, u"الكويت"_s, {}, {}, {}, {}, {}, {}, {}, {}, QList<DayForecast>(3)},
+        // A station that sent only today and the next day: the other days'
+        // elements are missing.
+        {u"8"_s, u"مسقط"_s, updated, u"27"_s, u"صاف"_s, u"sunny"_s, u"30"_s, u"22"_s, u"12"_s,
+         u"55%"_s, days({u"sunny", u"sunny", u"sunny"}, {31, 23, 0, 0, 0, 0}).first(1)},
     };
 }
 
