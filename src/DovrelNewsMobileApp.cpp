@@ -25,12 +25,18 @@ constexpr std::size_t MaxLeavingScreens = 2;
 
 DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings &settings,
                                          QObject *parent)
-    : ScreenContext(parent), m_services(services), m_youtubeLocation(settings.youtubeLocation),
+    : ScreenContext(parent), m_services(services),
+      m_pushNotifications(services.push, services.feeds, services.device, services.storage,
+                          [this](const QString &newsId) {
+                              push(u"DetailsView"_s, {{u"NewsId"_s, newsId}});
+                          }),
+      m_youtubeLocation(settings.youtubeLocation),
       m_constants(settings.feedsLocation, settings.siteLocation, settings.makerLocation,
                   services.device),
       m_sideMenuState(MenuClosed), m_menu(new Menu(*this, this))
 {
     m_stack.append({u"HomeSmallView"_s, {}});
+    m_pushNotifications.setUp();
 
     const QSizeF size = m_services.device.applicationSize();
     m_isTablet = size.height() > TabletMinHeight || size.width() > TabletMinWidth;
@@ -58,6 +64,7 @@ void DovrelNewsMobileApp::controlsCreated()
         this);
     CallService();
     m_menu->created();
+    m_controlsCreated = true;
     showTop(0);
 }
 
@@ -136,6 +143,8 @@ void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params,
     if (m_current)
         m_stack.last().place = m_current->place();
     m_stack.append({screen, params});
+    if (!m_controlsCreated)
+        return;
     m_lastActionBarMode = transition.actionBarMode();
     showTop(transition.duration());
 }
