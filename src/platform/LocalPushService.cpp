@@ -70,7 +70,7 @@ public:
         m_socket->setReadBufferSize(LocalPushMessage::MaxHeaderBytes +
                                     LocalPushMessage::MaxPayloadBytes + 1);
         m_deadline.setSingleShot(true);
-        m_deadline.start(LocalPushService::MessageDeadlineMs);
+        m_deadline.start(m_service.m_messageDeadlineMs);
         connect(&m_deadline, &QTimer::timeout, this, [this] { m_socket->abort(); });
         connect(m_socket, &QLocalSocket::readyRead, this, &IncomingMessage::read);
         connect(m_socket, &QLocalSocket::disconnected, this, &QObject::deleteLater);
@@ -127,8 +127,9 @@ private:
     bool m_done = false;
 };
 
-LocalPushService::LocalPushService(QString socketPath, QObject *parent)
-    : PushService(parent), m_socketPath(std::move(socketPath))
+LocalPushService::LocalPushService(QString socketPath, int messageDeadlineMs, QObject *parent)
+    : PushService(parent), m_socketPath(std::move(socketPath)),
+      m_messageDeadlineMs(messageDeadlineMs)
 {
     // A fresh token each run: there is no push server behind it that would
     // need it kept, and the feed server takes each registration as news.

@@ -23,7 +23,8 @@ public:
     static constexpr int MaxConnections = 4;
     static constexpr int MessageDeadlineMs = 5000;
 
-    explicit LocalPushService(QString socketPath, QObject *parent = nullptr);
+    explicit LocalPushService(QString socketPath, int messageDeadlineMs = MessageDeadlineMs,
+                              QObject *parent = nullptr);
     ~LocalPushService() override;
 
     // Starts listening. The socket's folder must belong to this user and be
@@ -53,6 +54,7 @@ private:
     void deliver(bool tapped, const QByteArray &payload);
 
     QString m_socketPath;
+    int m_messageDeadlineMs;
     QLocalServer *m_server = nullptr;
     QString m_listenError;
     QString m_token;
