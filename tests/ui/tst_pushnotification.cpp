@@ -20,7 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 
 // Push notifications in the real app under an X server, against the sample
 // server: the device registers at start-up, and notifications come from the
-// project's sender tool over the app's push socket.
+// project's sender tool over the app's push socket. At the phone's size
+// unless DOVREL_TEST_WINDOW_SIZE names another.
 class TestPushNotification : public QObject
 {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
 
     QTemporaryDir m_socket; // a folder only this user can enter
     AppUnderTest m_app;
+    QString m_size;
     QString m_newsId;
     QString m_headline;
 };
@@ -69,9 +71,11 @@ void TestPushNotification::initTestCase()
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
              "needs an X server: run it under xvfb-run, as scripts/test.sh does");
     QVERIFY(m_socket.isValid());
+    m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
-    QVERIFY2(m_app.startApp(&error, {u"--push-socket"_s, m_socket.filePath(u"push.sock"_s)}),
+    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size, u"--push-socket"_s,
+                                     m_socket.filePath(u"push.sock"_s)}),
              qPrintable(error));
     QVERIFY2(m_app.runtime().pushService().isListening(),
              qPrintable(m_app.runtime().pushService().listenError()));
@@ -124,7 +128,7 @@ void TestPushNotification::tappedNewsNotificationOpensTheArticle()
         return false;
     }());
     QCOMPARE(m_app.runtime().pushService().badgeNumber(), 0);
-    QVERIFY(m_app.screenshot(u"push-article"_s));
+    QVERIFY(m_app.screenshot(u"push-article-"_s + m_size));
     const QList<QJsonObject> asked = logged(u"feeds/getNewsDetails.aspx"_s);
     QVERIFY(!asked.isEmpty());
     QCOMPARE(asked.last().value(u"query"_s).toObject().value(u"NewsId"_s).toString(), m_newsId);
