@@ -64,7 +64,6 @@ void DovrelNewsMobileApp::controlsCreated()
         this);
     CallService();
     m_menu->created();
-    m_controlsCreated = true;
     showTop(0);
 }
 
@@ -143,8 +142,6 @@ void DovrelNewsMobileApp::push(const QString &screen, const QVariantMap &params,
     if (m_current)
         m_stack.last().place = m_current->place();
     m_stack.append({screen, params});
-    if (!m_controlsCreated)
-        return;
     m_lastActionBarMode = transition.actionBarMode();
     showTop(transition.duration());
 }

@@ -217,8 +217,6 @@ private:
     Menu *m_menu;
 
     ScreenMaker m_screenMaker;
-    // Until then pushes only add their record: the top is shown once.
-    bool m_controlsCreated = false;
     QList<Record> m_stack;
     std::unique_ptr<Screen> m_current;
     // Screens that left, kept until their views are gone: the view slides
