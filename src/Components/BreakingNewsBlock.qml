@@ -98,9 +98,6 @@ Item {
                 width: parent.width
                 height: 33 * root.ratio
                 color: "#C4161C"
-                Accessible.role: Accessible.Button
-                Accessible.name: root.block.headerAccessibleName
-                Accessible.onPressAction: root.block.iconBreakingClick()
 
                 RtlText {
                     objectName: "lblBreakingTitle"
@@ -186,5 +183,8 @@ Item {
         width: headerRow.width
         height: Math.max(minimumSize, headerRow.height)
         onClicked: root.block.iconBreakingClick()
+        Accessible.role: Accessible.Button
+        Accessible.name: root.block.headerAccessibleName
+        Accessible.onPressAction: root.block.iconBreakingClick()
     }
 }

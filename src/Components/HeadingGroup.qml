@@ -27,7 +27,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         color: "#1d1d1d"
         font.bold: true
-        font.pixelSize: 32 * heading.ratio
+        font.pixelSize: 32 * heading.ratio * heading.shell.ViewCoof
     }
     Accessible.role: Accessible.Button
     Accessible.name: title.text

@@ -108,6 +108,7 @@ Column {
             ShareButton {
                 objectName: "btnWhatsAppShare"
                 ratio: root.ratio
+                textScale: root.textScale
                 icon: "qrc:/qt/qml/Dovrel/assets/message.svg"
                 color: "#1e9e55"
                 label: "واتساب"

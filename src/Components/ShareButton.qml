@@ -6,6 +6,8 @@ import Dovrel
 TouchTarget {
     id: button
     required property real ratio
+    // The caption's factor: the ratio with the reader's text size.
+    required property real textScale
     required property string icon
     required property string label
     required property string accessibleName
@@ -37,7 +39,7 @@ TouchTarget {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.label
                 color: "white"
-                font.pixelSize: 24 * button.ratio
+                font.pixelSize: 24 * button.textScale
             }
         }
     }

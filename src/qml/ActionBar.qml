@@ -141,6 +141,8 @@ Rectangle {
                     anchors.centerIn: parent
                     implicitWidth: 64 * bcHeader.ratio
                     implicitHeight: 64 * bcHeader.ratio
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "الطقس"
 
                     Image {
                         id: imageWeather
@@ -149,8 +151,6 @@ Rectangle {
                         source: bcHeader.shell.imageWeatherSource
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "الطقس"
                     }
                 }
             }

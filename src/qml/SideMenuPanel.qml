@@ -17,6 +17,7 @@ Rectangle {
     // screen, whose tap closes the menu.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
     }
 
     Item {

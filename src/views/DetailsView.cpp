@@ -193,5 +193,9 @@ void DetailsView::sliderPicturesGalleryDragging(bool dragging, double x, double 
 
 void DetailsView::leftStage()
 {
+    // The page still slides out: a late answer, a retry or a turn of the
+    // gallery would only work for a page nobody reads.
+    m_cycle->stop();
+    m_myInterval->stop();
     m_playback->backHandler();
 }

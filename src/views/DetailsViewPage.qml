@@ -217,6 +217,7 @@ Item {
                     ShareButton {
                         objectName: "btnFBShare"
                         ratio: view.ratio
+                        textScale: view.textScale
                         icon: "qrc:/qt/qml/Dovrel/assets/share.svg"
                         color: "#3b5998"
                         label: "مشاركة"
@@ -226,6 +227,7 @@ Item {
                     ShareButton {
                         objectName: "btnWhatsAppShare"
                         ratio: view.ratio
+                        textScale: view.textScale
                         icon: "qrc:/qt/qml/Dovrel/assets/message.svg"
                         color: "#1e9e55"
                         label: "واتساب"

@@ -378,5 +378,9 @@ void HomeSmallView::onSwipe(int direction)
 
 void HomeSmallView::leftStage()
 {
+    // The page still slides out: nothing it would fetch or turn is read.
+    m_cycle->stop();
+    m_myInterval->stop();
+    m_myVideosInterval->stop();
     shell().SlideUp();
 }

@@ -224,7 +224,7 @@ Item {
                 anchors.centerIn: parent
                 text: "زوروا موقع دوفرل"
                 color: "white"
-                font.pixelSize: 28 * view.ratio
+                font.pixelSize: 28 * view.ratio * view.shell.ViewCoof
             }
             Accessible.role: Accessible.Link
             Accessible.name: "فتح موقع دوفرل في المتصفح"

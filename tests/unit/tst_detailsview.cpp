@@ -9,6 +9,7 @@
 #include "views/ArticleBody.h"
 #include "views/DetailsView.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void bodyLinksOpenOnlyWebPages();
     void playUsesTheArticlesYouTubeId();
     void leavingReturnsTheDeviceToIdle();
+    void answerAfterLeavingChangesNothing_data();
+    void answerAfterLeavingChangesNothing();
 
 private:
     struct Fixture
@@ -679,6 +682,44 @@ void TestDetailsView::leavingReturnsTheDeviceToIdle()
 
     f.shell.GoBack();
     QVERIFY(!f.fakes.device.keepAwake);
+}
+
+void TestDetailsView::answerAfterLeavingChangesNothing_data()
+{
+    QTest::addColumn<bool>("back"); // left by the back control, else covered by another article
+    QTest::addColumn<bool>("fails");
+
+    QTest::addRow("covered, then the article comes") << false << false;
+    QTest::addRow("covered, then the article fails") << false << true;
+    QTest::addRow("popped, then the article comes") << true << false;
+    QTest::addRow("popped, then the article fails") << true << true;
+}
+
+void TestDetailsView::answerAfterLeavingChangesNothing()
+{
+    QFETCH(bool, back);
+    QFETCH(bool, fails);
+
+    Fixture f({u"7"_s, 3, false});
+    f.failures = fails ? 1 : 0;
+    f.shell.push(u"HomeSmallView"_s);
+    QPointer<DetailsView> details = f.open(false);
+    QVERIFY(details);
+    QSignalSpy applied(details.data(), &DetailsView::documentApplied);
+    QSignalSpy turns(details.data(), &DetailsView::galleryRotationDue);
+    if (back)
+        f.shell.GoBack();
+    else
+        f.shell.push(u"DetailsView"_s, {{u"NewsId"_s, u"8"_s}});
+    QVERIFY(!details->onStage());
+    const qsizetype sent = f.requests.size();
+
+    f.fakes.clock.advance(20000);
+    QVERIFY(details); // still held while its page slides out
+    QCOMPARE(applied.size(), 0);
+    QCOMPARE(turns.size(), 0);
+    QVERIFY(!details->popups()->message());
+    QCOMPARE(f.requests.size(), sent); // no retry either
 }
 
 QTEST_MAIN(TestDetailsView)

@@ -6,6 +6,7 @@
 #include "views/HomeSmallView.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void placeComesBackWithTheScreen_data();
     void placeComesBackWithTheScreen();
     void leavingRestoresTheHeader();
+    void answerAfterLeavingChangesNothing_data();
+    void answerAfterLeavingChangesNothing();
     void blocksResizedAreNoScroll_data();
     void blocksResizedAreNoScroll();
     void showsInTheDefaultOrientation();
@@ -589,6 +592,39 @@ void TestHomeSmallView::leavingRestoresTheHeader()
     f.shell.headerEffectFinished();
     f.home()->openLatestNews(0);
     QCOMPARE(up.size(), 1);
+}
+
+void TestHomeSmallView::answerAfterLeavingChangesNothing_data()
+{
+    QTest::addColumn<bool>("fails");
+
+    QTest::addRow("the refresh comes") << false;
+    QTest::addRow("the refresh fails") << true;
+}
+
+void TestHomeSmallView::answerAfterLeavingChangesNothing()
+{
+    QFETCH(bool, fails);
+
+    Fixture f;
+    if (fails)
+        f.failing << u"/getHomePageV2.aspx"_s;
+    QPointer<HomeSmallView> home = f.home();
+    QSignalSpy content(home.data(), &HomeSmallView::contentChanged);
+    QSignalSpy turns(home.data(), &HomeSmallView::topNewsRotationDue);
+    QSignalSpy videoTurns(home.data(), &HomeSmallView::videosRotationDue);
+    home->CallService();
+    const int sent = f.requestsTo(u"/getHomePageV2.aspx"_s);
+    home->openLatestNews(0);
+    QVERIFY(!home->onStage());
+
+    f.fakes.clock.advance(20000);
+    QVERIFY(home); // still held while its page slides out
+    QCOMPARE(content.size(), 0);
+    QCOMPARE(turns.size(), 0);
+    QCOMPARE(videoTurns.size(), 0);
+    QVERIFY(!home->popups()->message());
+    QCOMPARE(f.requestsTo(u"/getHomePageV2.aspx"_s), sent); // no retry either
 }
 
 void TestHomeSmallView::blocksResizedAreNoScroll_data()

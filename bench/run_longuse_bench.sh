@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Long-use benchmark, on the real app against the sample feed server (see
+# bench/longuse_probe.cpp): STEPS navigations through every screen in a
+# fixed pseudo-random order; resident memory after the first 100 and at the
+# end, and the screens left alive.
+#   bench/run_longuse_bench.sh [STEPS]     default 1000 (about 10 minutes)
+# Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR,
+# QT_QPA_PLATFORM (default offscreen).
+# Prints figures only; nothing here fails on a figure.
+set -euo pipefail
+
+steps=${1:-1000}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=bench-env.sh
+. "$here/bench-env.sh"
+
+build_targets longuse_probe dovrel-feed-server
+start_scratch
+private_folders "$work"
+start_feed_server "$build_dir/tools/feed-server/dovrel-feed-server" || exit 1
+echo "machine: $(nproc) cores, $(uname -m); loopback server (${QT_QPA_PLATFORM:-offscreen})"
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build_dir/bench/longuse_probe" "$DOVREL_BASE" "$steps"
