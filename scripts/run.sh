@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs the app in a phone-sized window
 # against the bundled sample feed server. Extra arguments go to the app
-# (e.g. --window-size 800x1280). Quitting the app stops the server.
+# (e.g. --window-size 800x1280). Quitting the app stops the server. The app
+# takes push notifications on a socket in a private folder; the command that
+# sends one is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DOVREL_BUILD_DIR:-$root/build}
@@ -16,14 +18,20 @@ stop_all() {
     pids=$(jobs -p)
     [ -n "$pids" ] && kill $pids 2>/dev/null
     stop_feed_server
+    rm -rf "$push_dir"
 }
+# mktemp makes the folder mode 0700: only this user reaches the socket.
+push_dir=$(mktemp -d "${XDG_RUNTIME_DIR:-/tmp}/dovrel-push.XXXXXX")
+push_socket="$push_dir/push.sock"
 trap stop_all EXIT
 trap 'stop_all; exit 130' INT
 trap 'stop_all; exit 143' TERM
 start_feed_server "$build/tools/feed-server/dovrel-feed-server" ${DOVREL_SERVER_ARGS:-}
 echo "Sample feed server at $DOVREL_BASE"
+echo "Send a tapped notification (--received for one that is not tapped):"
+echo "  $build/tools/push-sender/dovrel-push-send --socket $push_socket '{\"PushDetails\":\"news-1001\"}'"
 
-app=("$build/src/dovrel-news" "${DOVREL_LOCATIONS[@]}" "$@")
+app=("$build/src/dovrel-news" "${DOVREL_LOCATIONS[@]}" --push-socket "$push_socket" "$@")
 # In the background and waited for, so that an interrupt stops both at once.
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display: running under Xvfb." >&2

@@ -10,10 +10,14 @@ using namespace Qt::Literals::StringLiterals;
 AppRuntime::AppRuntime(const AppSettings &settings)
     : m_transport(m_network, m_clock), m_device(settings.windowSize),
       m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
-      m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share, m_webOverlay, m_vod},
-              settings),
+      m_push(settings.pushSocket), m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share,
+                                            m_webOverlay, m_vod, m_push},
+                                           settings),
       m_pictures(m_clock)
 {
+    // The app runs on without the socket: only notifications cannot come.
+    if (!m_push.listenError().isEmpty())
+        qWarning("No push notifications: %s", qPrintable(m_push.listenError()));
     QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
                      &QuickWebOverlay::muteAll);
 }

@@ -6,6 +6,7 @@
 #include "platform/AppDataStorage.h"
 #include "platform/ClipboardShareService.h"
 #include "platform/DesktopLinkOpener.h"
+#include "platform/LocalPushService.h"
 #include "platform/NetworkTransport.h"
 #include "platform/PictureNetworkFactory.h"
 #include "platform/QtClock.h"
@@ -32,6 +33,7 @@ public:
     QQmlApplicationEngine &engine() { return m_engine; }
     QtDevice &device() { return m_device; }
     ClipboardShareService &shareService() { return m_share; }
+    LocalPushService &pushService() { return m_push; }
     QuickWebOverlay &webOverlay() { return m_webOverlay; }
 
 private:
@@ -44,6 +46,7 @@ private:
     FeedClient m_feeds;
     FeedClient m_vod;
     ClipboardShareService m_share;
+    LocalPushService m_push;
     // Before the shell, whose screens own the views it shows.
     QuickWebOverlay m_webOverlay;
     DovrelNewsMobileApp m_shell;

@@ -5,6 +5,7 @@ class Device;
 class FeedClient;
 class LinkOpener;
 class PrivateStorage;
+class PushService;
 class ShareService;
 class WebViewFactory;
 
@@ -20,4 +21,5 @@ struct AppServices
     ShareService &share;
     WebViewFactory &webViews;
     FeedClient &vod; // the VOD platform's mobile feed
+    PushService &push;
 };

@@ -4,6 +4,7 @@
 #include "platform/NetworkTransport.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,6 +35,7 @@ const QList<LocationOption> &locationOptions()
 }
 
 const QString WindowSizeKey = u"window-size"_s;
+const QString PushSocketKey = u"push-socket"_s;
 
 // A value and where it was given: "--name" on the command line, or the
 // settings file's name and line.
@@ -72,6 +74,14 @@ QString checkWindowSize(const GivenValue &given, QSizeF &out)
     return {};
 }
 
+QString checkSocketPath(const GivenValue &given, QString &out)
+{
+    if (!QDir::isAbsolutePath(given.text) || given.text.endsWith(u'/'))
+        return u"%1: \"%2\" is not an absolute file path."_s.arg(given.origin, given.text);
+    out = given.text;
+    return {};
+}
+
 } // namespace
 
 AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
@@ -89,6 +99,12 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
     const QCommandLineOption windowOption(
         WindowSizeKey, u"Window size in layout units (default 375x667)."_s, u"WxH"_s);
     parser.addOption(windowOption);
+    const QCommandLineOption pushSocketOption(
+        PushSocketKey,
+        u"Local socket on which the desktop push service takes notifications from "
+        "dovrel-push-send; its folder must be closed to other users (mode 0700)."_s,
+        u"path"_s);
+    parser.addOption(pushSocketOption);
 
     if (!parser.parse(arguments))
         return Error{parser.errorText() + u"\nSee --help."_s};
@@ -107,7 +123,7 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
     QString filePath;
     if (parser.isSet(settingsOption)) {
         filePath = parser.value(settingsOption);
-        QStringList keys{WindowSizeKey};
+        QStringList keys{WindowSizeKey, PushSocketKey};
         for (const LocationOption &location : locationOptions())
             keys << location.name;
         auto read = SettingsFile::read(filePath, keys);
@@ -138,6 +154,10 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
     }
     if (const std::optional<GivenValue> size = valueOf(WindowSizeKey)) {
         if (QString problem = checkWindowSize(*size, settings.windowSize); !problem.isEmpty())
+            problems << problem;
+    }
+    if (const std::optional<GivenValue> socket = valueOf(PushSocketKey)) {
+        if (QString problem = checkSocketPath(*socket, settings.pushSocket); !problem.isEmpty())
             problems << problem;
     }
     if (!problems.isEmpty())

@@ -17,6 +17,9 @@ struct AppSettings
     QUrl vodLocation;     // the video-on-demand platform
     QUrl youtubeLocation; // YouTube's web host
     QSizeF windowSize{375, 667};
+    // Where the desktop push service listens for notifications; none when
+    // empty.
+    QString pushSocket;
 
     struct Help
     {

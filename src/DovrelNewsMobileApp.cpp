@@ -25,12 +25,18 @@ constexpr std::size_t MaxLeavingScreens = 2;
 
 DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings &settings,
                                          QObject *parent)
-    : ScreenContext(parent), m_services(services), m_youtubeLocation(settings.youtubeLocation),
+    : ScreenContext(parent), m_services(services),
+      m_pushNotifications(services.push, services.feeds, services.device, services.storage,
+                          [this](const QString &newsId) {
+                              push(u"DetailsView"_s, {{u"NewsId"_s, newsId}});
+                          }),
+      m_youtubeLocation(settings.youtubeLocation),
       m_constants(settings.feedsLocation, settings.siteLocation, settings.makerLocation,
                   services.device),
       m_sideMenuState(MenuClosed), m_menu(new Menu(*this, this))
 {
     m_stack.append({u"HomeSmallView"_s, {}});
+    m_pushNotifications.setUp();
 
     const QSizeF size = m_services.device.applicationSize();
     m_isTablet = size.height() > TabletMinHeight || size.width() > TabletMinWidth;

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "Menu.h"
+#include "PushNotifications.h"
 #include "ScreenContext.h"
 #include "SharedConstants.h"
 #include "Skins/CustomActionBarSkin.h"
@@ -83,6 +84,7 @@ public:
     SharedConstants *sharedConstants() override { return &m_constants; }
     SlideTransition *xFadeTrans() { return &m_xFadeTrans; }
     CustomActionBarSkin *actionBarSkin() { return &m_actionBarSkin; }
+    PushNotifications &pushNotifications() { return m_pushNotifications; }
     // The side menu, made with the shell; it loads once the controls exist.
     Menu *menu() const { return m_menu; }
 
@@ -191,6 +193,7 @@ private:
     void showTop(int transitionMs);
 
     AppServices m_services;
+    PushNotifications m_pushNotifications;
     const QUrl m_youtubeLocation;
     SharedConstants m_constants;
     SlideTransition m_xFadeTrans;

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "FakeDevice.h"
 #include "FakeLinkOpener.h"
+#include "FakePushService.h"
 #include "FakeShareService.h"
 #include "FakeTransport.h"
 #include "FakeWebView.h"
@@ -23,7 +24,10 @@ struct FakeServices
         settings.youtubeLocation = QUrl(QStringLiteral("https://youtube.test/"));
     }
 
-    AppServices services() { return {clock, feeds, device, links, storage, share, webViews, vod}; }
+    AppServices services()
+    {
+        return {clock, feeds, device, links, storage, share, webViews, vod, push};
+    }
 
     VirtualClock clock;
     FakeTransport transport{clock};
@@ -34,5 +38,6 @@ struct FakeServices
     MemoryStorage storage;
     FakeShareService share;
     FakeWebViewFactory webViews;
+    FakePushService push;
     AppSettings settings;
 };

@@ -61,6 +61,12 @@ void TestSettings::commandLine_data()
         << u"is not an absolute location"_s;
     QTest::addRow("bad window size")
         << (QStringList{good} << u"--window-size"_s << u"wide"_s) << u"--window-size"_s;
+    QTest::addRow("relative push socket")
+        << (QStringList{good} << u"--push-socket"_s << u"push.sock"_s)
+        << u"--push-socket: \"push.sock\" is not an absolute file path."_s;
+    QTest::addRow("push socket that is a folder")
+        << (QStringList{good} << u"--push-socket"_s << u"/run/dovrel/"_s)
+        << u"is not an absolute file path."_s;
     QTest::addRow("unknown option") << (QStringList{good} << u"--feeds"_s << u"x"_s)
                                     << u"Unknown option 'feeds'.\nSee --help."_s;
     QTest::addRow("an argument that is no option")
@@ -80,6 +86,7 @@ void TestSettings::commandLine()
     if (error.isEmpty()) {
         QVERIFY(std::holds_alternative<AppSettings>(parsed));
         QCOMPARE(std::get<AppSettings>(parsed).windowSize, QSizeF(375, 667));
+        QCOMPARE(std::get<AppSettings>(parsed).pushSocket, QString()); // no socket
     } else {
         QVERIFY(std::holds_alternative<AppSettings::Error>(parsed));
         const QString message = std::get<AppSettings::Error>(parsed).message;
@@ -96,7 +103,8 @@ void TestSettings::settingsFile()
                "maker-location=https://file.example/maker/\n"
                "vod-location=https://file.example/vod/\n"
                "youtube-location=https://file.example/yt/\n"
-               "window-size=800x1280\n");
+               "window-size=800x1280\n"
+               "push-socket=/run/user/1000/dovrel/push.sock\n");
     file.close();
     const AppSettings::Parsed parsed =
         AppSettings::parse({u"app"_s, u"--settings"_s, file.fileName(), u"--site-location"_s,
@@ -106,6 +114,7 @@ void TestSettings::settingsFile()
     QCOMPARE(settings.feedsLocation.toString(), u"https://file.example/feeds/"_s);
     QCOMPARE(settings.siteLocation.toString(), u"https://cli.example/site/"_s); // command line wins
     QCOMPARE(settings.windowSize, QSizeF(800, 1280));
+    QCOMPARE(settings.pushSocket, u"/run/user/1000/dovrel/push.sock"_s);
 
     const AppSettings::Parsed missing =
         AppSettings::parse({u"app"_s, u"--settings"_s, u"/no/such/file.ini"_s});
