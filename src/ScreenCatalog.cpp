@@ -4,7 +4,6 @@
 #include "views/CategoryView.h"
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
-#include "views/Screen.h"
 #include "views/SettingsViewPanel.h"
 #include "views/VideosCategoriesView.h"
 #include "views/VideosDetailsView.h"
@@ -16,19 +15,6 @@ namespace {
 
 using ScreenCatalog::Entry;
 using ScreenCatalog::Show;
-
-// The screens whose content has not been built yet share one QML page.
-Entry placeholder(const QString &name, Show back, Show weather, bool hasQuitItem)
-{
-    return {name,
-            u"PlaceholderView.qml"_s,
-            back,
-            weather,
-            hasQuitItem,
-            [name, hasQuitItem](ScreenContext &shell, const QVariantMap &params) {
-                return new Screen(shell, name, params, hasQuitItem);
-            }};
-}
 
 const QList<Entry> &entries()
 {
