@@ -20,6 +20,8 @@ const QList<ScreenItems::ProbedScreen> &ScreenItems::screens()
          {{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}},
          u"lstVideosCategoriesListing"_s},
         {"video", u"VideosDetailsView"_s, {{u"VideoId"_s, u"2201"_s}}, u"HGrelVideos"_s},
+        {"weather", u"WeatherView"_s, {}, u"lstCities"_s},
+        {"settings", u"SettingsViewPanel"_s, {}, u"GoToKestrane"_s},
     };
     return all;
 }

@@ -11,6 +11,8 @@ Item {
     required property string caption
     required property bool selected
     required property real ratio
+    // The caption's factor: the ratio with the reader's text size.
+    required property real textScale
     signal tapped(string picture)
 
     implicitHeight: Math.max(44, 88 * ratio)
@@ -55,7 +57,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: option.caption
                 color: "#1d1d1d"
-                font.pixelSize: 30 * option.ratio
+                font.pixelSize: 30 * option.textScale
             }
         }
     }

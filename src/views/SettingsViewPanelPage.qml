@@ -9,12 +9,14 @@ Item {
     required property DovrelNewsMobileApp shell
     readonly property Flickable mainScroller: settingsScroller
     readonly property real ratio: shell.sharedConstants.Ratio
+    readonly property real textScale: ratio * shell.ViewCoof
 
     objectName: "SettingsViewPanel"
     Component.onDestruction: shell.screenViewDestroyed(screen)
 
     component GroupCaption: Rectangle {
         required property real ratio
+        required property real textScale
         property alias text: caption.text
         width: parent.width
         height: caption.height + 28 * ratio
@@ -26,7 +28,7 @@ Item {
             anchors.margins: 40 * parent.ratio
             anchors.verticalCenter: parent.verticalCenter
             color: "#8c1d18"
-            font.pixelSize: 32 * parent.ratio
+            font.pixelSize: 32 * parent.textScale
             font.bold: true
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -54,7 +56,7 @@ Item {
                 bottomPadding: 30 * view.ratio
                 text: "الإعدادات"
                 color: "#1d1d1d"
-                font.pixelSize: 38 * view.ratio
+                font.pixelSize: 38 * view.textScale
                 font.bold: true
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -63,6 +65,7 @@ Item {
             GroupCaption {
                 objectName: "lblFontGroup"
                 ratio: view.ratio
+                textScale: view.textScale
                 text: "حجم خط الأخبار"
             }
             RadioOption {
@@ -71,6 +74,7 @@ Item {
                 selected: view.screen.asasiSelected
                 width: parent.width
                 ratio: view.ratio
+                textScale: view.textScale
                 onTapped: (picture) => view.screen.toggleCheck(picture)
             }
             RadioOption {
@@ -79,12 +83,14 @@ Item {
                 selected: view.screen.kabirSelected
                 width: parent.width
                 ratio: view.ratio
+                textScale: view.textScale
                 onTapped: (picture) => view.screen.toggleCheck(picture)
             }
 
             GroupCaption {
                 objectName: "lblPushGroup"
                 ratio: view.ratio
+                textScale: view.textScale
                 text: "التنبيهات"
             }
             RadioOption {
@@ -93,6 +99,7 @@ Item {
                 selected: view.screen.alltabSelected
                 width: parent.width
                 ratio: view.ratio
+                textScale: view.textScale
                 onTapped: (picture) => view.screen.toggleCheck(picture)
             }
             RadioOption {
@@ -101,6 +108,7 @@ Item {
                 selected: view.screen.mostimpSelected
                 width: parent.width
                 ratio: view.ratio
+                textScale: view.textScale
                 onTapped: (picture) => view.screen.toggleCheck(picture)
             }
             RadioOption {
@@ -109,6 +117,7 @@ Item {
                 selected: view.screen.notabSelected
                 width: parent.width
                 ratio: view.ratio
+                textScale: view.textScale
                 onTapped: (picture) => view.screen.toggleCheck(picture)
             }
 

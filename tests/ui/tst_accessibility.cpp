@@ -140,6 +140,8 @@ void TestAccessibility::screens()
         << u"lstVideosCategoriesListing"_s;
     QTest::addRow("video") << u"VideosDetailsView"_s << QVariantMap{{u"VideoId"_s, u"2201"_s}}
                            << u"HGrelVideos"_s;
+    QTest::addRow("weather") << u"WeatherView"_s << QVariantMap() << u"lstCities"_s;
+    QTest::addRow("settings") << u"SettingsViewPanel"_s << QVariantMap() << u"GoToKestrane"_s;
 }
 
 void TestAccessibility::show(const QString &screen, const QVariantMap &params,
