@@ -21,10 +21,12 @@ rerun_under_xvfb_if_asked() {
     fi
 }
 
-# build_targets TARGET...: a Release build of them in build_dir.
+# build_targets TARGET...: a Release build of them in build_dir, with the
+# CMake options in CMAKE_EXTRA_ARGS if any.
 build_targets() {
+    # shellcheck disable=SC2086 # CMAKE_EXTRA_ARGS: options, split at blanks
     cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOVREL_BENCH=ON \
-        >/dev/null
+        ${CMAKE_EXTRA_ARGS:-} >/dev/null
     cmake --build "$build_dir" --target "$@"
 }
 
