@@ -1,5 +1,7 @@
 #include "AppRuntime.h"
 
+#include "platform/TlsTrust.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,6 +16,9 @@ AppRuntime::AppRuntime(const AppSettings &settings)
               settings),
       m_pictures(m_clock)
 {
+    const QSslConfiguration tls = TlsTrust::configuration(settings.trustedCertificates);
+    m_transport.setTlsConfiguration(tls);
+    m_pictures.setTlsConfiguration(tls);
     QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
                      &QuickWebOverlay::muteAll);
 }

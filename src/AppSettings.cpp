@@ -4,6 +4,7 @@
 #include "platform/NetworkTransport.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,6 +35,7 @@ const QList<LocationOption> &locationOptions()
 }
 
 const QString WindowSizeKey = u"window-size"_s;
+const QString TrustedCertificateKey = u"trusted-certificate"_s;
 
 // A value and where it was given: "--name" on the command line, or the
 // settings file's name and line.
@@ -72,6 +74,25 @@ QString checkWindowSize(const GivenValue &given, QSizeF &out)
     return {};
 }
 
+// A PEM file of one or more certificates. What it holds is never shown:
+// only its path.
+QString checkTrustedCertificate(const GivenValue &given, QList<QSslCertificate> &out)
+{
+    constexpr qint64 MaxBytes = 1024 * 1024;
+    const QFileInfo info(given.text);
+    QFile file(given.text);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return u"%1: cannot read \"%2\"."_s.arg(given.origin, given.text);
+    if (info.size() > MaxBytes)
+        return u"%1: \"%2\" is larger than 1 MiB."_s.arg(given.origin, given.text);
+    const QList<QSslCertificate> certificates =
+        QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (certificates.isEmpty())
+        return u"%1: \"%2\" holds no PEM certificate."_s.arg(given.origin, given.text);
+    out = certificates;
+    return {};
+}
+
 } // namespace
 
 AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
@@ -89,6 +110,10 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
     const QCommandLineOption windowOption(
         WindowSizeKey, u"Window size in layout units (default 375x667)."_s, u"WxH"_s);
     parser.addOption(windowOption);
+    parser.addOption(QCommandLineOption(TrustedCertificateKey,
+                                        u"A PEM certificate to trust for https, on top of the "
+                                        "system's (e.g. the sample server's with --tls)."_s,
+                                        u"file"_s));
 
     if (!parser.parse(arguments))
         return Error{parser.errorText() + u"\nSee --help."_s};
@@ -107,7 +132,7 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
     QString filePath;
     if (parser.isSet(settingsOption)) {
         filePath = parser.value(settingsOption);
-        QStringList keys{WindowSizeKey};
+        QStringList keys{WindowSizeKey, TrustedCertificateKey};
         for (const LocationOption &location : locationOptions())
             keys << location.name;
         auto read = SettingsFile::read(filePath, keys);
@@ -138,6 +163,11 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
     }
     if (const std::optional<GivenValue> size = valueOf(WindowSizeKey)) {
         if (QString problem = checkWindowSize(*size, settings.windowSize); !problem.isEmpty())
+            problems << problem;
+    }
+    if (const std::optional<GivenValue> trusted = valueOf(TrustedCertificateKey)) {
+        if (QString problem = checkTrustedCertificate(*trusted, settings.trustedCertificates);
+            !problem.isEmpty())
             problems << problem;
     }
     if (!problems.isEmpty())

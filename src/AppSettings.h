@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSizeF>
+#include <QSslCertificate>
 #include <QStringList>
 #include <QUrl>
 
@@ -17,6 +18,9 @@ struct AppSettings
     QUrl vodLocation;     // the video-on-demand platform
     QUrl youtubeLocation; // YouTube's web host
     QSizeF windowSize{375, 667};
+    // Trusted for https on top of the system's CA certificates; only what
+    // is named here, never a certificate a server shows.
+    QList<QSslCertificate> trustedCertificates;
 
     struct Help
     {
