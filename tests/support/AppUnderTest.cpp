@@ -14,10 +14,10 @@ bool AppUnderTest::start(QString *error)
     return startServer(error) && startApp(error);
 }
 
-bool AppUnderTest::startServer(QString *error)
+bool AppUnderTest::startServer(QString *error, const QStringList &serverArguments)
 {
     QStandardPaths::setTestModeEnabled(true);
-    return m_server.start(error);
+    return m_server.start(error, serverArguments);
 }
 
 bool AppUnderTest::startApp(QString *error, const QStringList &arguments,
