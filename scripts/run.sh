@@ -2,6 +2,8 @@
 # Sets up what is missing, builds, and runs the app in a phone-sized window
 # against the bundled sample feed server. Extra arguments go to the app
 # (e.g. --window-size 800x1280). Quitting the app stops the server.
+# DOVREL_TLS=1 serves everything over HTTPS with a certificate the server
+# makes at its start, which the app is told to trust.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DOVREL_BUILD_DIR:-$root/build}
@@ -20,8 +22,11 @@ stop_all() {
 trap stop_all EXIT
 trap 'stop_all; exit 130' INT
 trap 'stop_all; exit 143' TERM
-start_feed_server "$build/tools/feed-server/dovrel-feed-server" ${DOVREL_SERVER_ARGS:-}
+tls=()
+[ "${DOVREL_TLS:-0}" = 1 ] && tls=(--tls)
+start_feed_server "$build/tools/feed-server/dovrel-feed-server" "${tls[@]}" ${DOVREL_SERVER_ARGS:-}
 echo "Sample feed server at $DOVREL_BASE"
+[ -n "$DOVREL_CERTIFICATE" ] && echo "Its certificate, trusted by the app: $DOVREL_CERTIFICATE"
 
 app=("$build/src/dovrel-news" "${DOVREL_LOCATIONS[@]}" "$@")
 # In the background and waited for, so that an interrupt stops both at once.

@@ -74,22 +74,18 @@ QString checkWindowSize(const GivenValue &given, QSizeF &out)
     return {};
 }
 
-// A PEM file of one or more certificates. What it holds is never shown:
-// only its path.
-QString checkTrustedCertificate(const GivenValue &given, QList<QSslCertificate> &out)
+constexpr qint64 MaxCertificateBytes = 1024 * 1024;
+
+QString checkTrustedCertificate(const GivenValue &given, AppSettings &settings)
 {
-    constexpr qint64 MaxBytes = 1024 * 1024;
     const QFileInfo info(given.text);
     QFile file(given.text);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return u"%1: cannot read \"%2\"."_s.arg(given.origin, given.text);
-    if (info.size() > MaxBytes)
+    if (info.size() > MaxCertificateBytes)
         return u"%1: \"%2\" is larger than 1 MiB."_s.arg(given.origin, given.text);
-    const QList<QSslCertificate> certificates =
-        QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-    if (certificates.isEmpty())
-        return u"%1: \"%2\" holds no PEM certificate."_s.arg(given.origin, given.text);
-    out = certificates;
+    settings.trustedCertificateFile = given.text;
+    settings.trustedCertificateOrigin = given.origin;
     return {};
 }
 
@@ -166,11 +162,24 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
             problems << problem;
     }
     if (const std::optional<GivenValue> trusted = valueOf(TrustedCertificateKey)) {
-        if (QString problem = checkTrustedCertificate(*trusted, settings.trustedCertificates);
-            !problem.isEmpty())
+        if (QString problem = checkTrustedCertificate(*trusted, settings); !problem.isEmpty())
             problems << problem;
     }
     if (!problems.isEmpty())
         return Error{problems.join(u'\n') + u"\nSee --help."_s};
     return settings;
+}
+
+QString AppSettings::readTrustedCertificates()
+{
+    if (trustedCertificateFile.isEmpty())
+        return {};
+    QFile file(trustedCertificateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"%1: cannot read \"%2\"."_s.arg(trustedCertificateOrigin, trustedCertificateFile);
+    trustedCertificates = QSslCertificate::fromData(file.read(MaxCertificateBytes), QSsl::Pem);
+    if (trustedCertificates.isEmpty())
+        return u"%1: \"%2\" holds no PEM certificate."_s.arg(trustedCertificateOrigin,
+                                                             trustedCertificateFile);
+    return {};
 }

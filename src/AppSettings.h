@@ -19,7 +19,11 @@ struct AppSettings
     QUrl youtubeLocation; // YouTube's web host
     QSizeF windowSize{375, 667};
     // Trusted for https on top of the system's CA certificates; only what
-    // is named here, never a certificate a server shows.
+    // is named here, never a certificate a server shows. parse() checks
+    // that the file can be read; readTrustedCertificates() reads it once the
+    // application object exists, which Qt's TLS backends are loaded through.
+    QString trustedCertificateFile;
+    QString trustedCertificateOrigin; // where it was given, for messages
     QList<QSslCertificate> trustedCertificates;
 
     struct Help
@@ -36,4 +40,7 @@ struct AppSettings
     // --settings. Every location must be absolute, end in "/", and be https
     // (or http to this machine).
     static Parsed parse(const QStringList &arguments);
+    // Empty when the file holds certificates (or none is named), else what
+    // is wrong with it, naming the file but never showing what it holds.
+    QString readTrustedCertificates();
 };

@@ -29,7 +29,10 @@ bool AppUnderTest::startApp(QString *error, const QStringList &arguments,
         *error = u"the server's locations were not accepted"_s;
         return false;
     }
-    m_runtime = std::make_unique<AppRuntime>(std::get<AppSettings>(parsed));
+    AppSettings settings = std::get<AppSettings>(parsed);
+    if (*error = settings.readTrustedCertificates(); !error->isEmpty())
+        return false;
+    m_runtime = std::make_unique<AppRuntime>(settings);
     if (beforeStart)
         beforeStart(*m_runtime);
     if (!m_runtime->start() || !QTest::qWaitForWindowExposed(m_runtime->window())) {

@@ -272,17 +272,16 @@ void TestSettings::trustedCertificate_data()
         << TestCertificates::Two << true << QStringList{u"fixture-two.invalid"_s} << QString();
     QTest::addRow("not a certificate")
         << QByteArray("just some text\n") << false << QStringList()
-        << u"--trusted-certificate: \"%1\" holds no PEM certificate.\nSee --help."_s;
+        << u"--trusted-certificate: \"%1\" holds no PEM certificate."_s;
     // Only the path is shown, never what the file holds.
     QTest::addRow("a private key")
         << QByteArray("-----BEGIN PRIVATE KEY-----\nMIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0w\n"
                       "-----END PRIVATE KEY-----\n")
         << true << QStringList()
-        << u"%2:6: trusted-certificate: \"%1\" holds no PEM certificate.\nSee --help."_s;
+        << u"%2:6: trusted-certificate: \"%1\" holds no PEM certificate."_s;
     QTest::addRow("a damaged certificate")
         << TestCertificates::One.left(200) + TestCertificates::One.right(30) << false
-        << QStringList()
-        << u"--trusted-certificate: \"%1\" holds no PEM certificate.\nSee --help."_s;
+        << QStringList() << u"--trusted-certificate: \"%1\" holds no PEM certificate."_s;
     QTest::addRow("larger than 1 MiB")
         << TestCertificates::One + QByteArray(1024 * 1024, '#') << false << QStringList()
         << u"--trusted-certificate: \"%1\" is larger than 1 MiB.\nSee --help."_s;
@@ -313,7 +312,13 @@ void TestSettings::trustedCertificate()
     QStringList arguments{u"app"_s, u"--settings"_s, settingsPath};
     if (!inSettingsFile)
         arguments << u"--trusted-certificate"_s << certificatePath;
-    const AppSettings::Parsed parsed = AppSettings::parse(arguments);
+    // What parse() cannot tell without reading the certificates, reading
+    // them does.
+    AppSettings::Parsed parsed = AppSettings::parse(arguments);
+    if (auto *settings = std::get_if<AppSettings>(&parsed)) {
+        if (QString problem = settings->readTrustedCertificates(); !problem.isEmpty())
+            parsed = AppSettings::Error{problem};
+    }
     if (!message.isEmpty()) {
         QVERIFY(std::holds_alternative<AppSettings::Error>(parsed));
         QCOMPARE(std::get<AppSettings::Error>(parsed).message,
