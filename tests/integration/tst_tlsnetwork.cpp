@@ -5,6 +5,7 @@
 #include "platform/TlsTrust.h"
 
 #include <QImage>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -34,6 +35,7 @@ private Q_SLOTS:
 private:
     void addRows();
     void checkSslErrors(const QList<QSslError> &reported, int expected);
+    void checkServed(SampleServerProcess &process, const QString &path, bool served, int sslError);
     SampleServerProcess &server(const QString &certificate) { return *m_servers.at(certificate); }
     QSslConfiguration trust(const QString &certificate, bool trusted);
 
@@ -74,22 +76,22 @@ void TestTlsNetwork::addRows()
     QTest::addColumn<QString>("redirect"); // fault mode of the first answer; empty: none
     QTest::addColumn<bool>("arrives");
     QTest::addColumn<int>("sslError"); // what the handshake reports; NoError: nothing
-    QTest::addColumn<int>("requests"); // that reached the server
+    QTest::addColumn<bool>("served");  // a request past the redirect reached the server
 
     QTest::addRow("trusted certificate")
-        << u"valid"_s << true << QString() << true << int(QSslError::NoError) << 1;
-    QTest::addRow("no trust setting")
-        << u"valid"_s << false << QString() << false << int(QSslError::SelfSignedCertificate) << 0;
-    QTest::addRow("trusted but expired")
-        << u"expired"_s << true << QString() << false << int(QSslError::CertificateExpired) << 0;
-    QTest::addRow("trusted but for another host")
-        << u"wrong-host"_s << true << QString() << false << int(QSslError::HostNameMismatch) << 0;
+        << u"valid"_s << true << QString() << true << int(QSslError::NoError) << true;
+    QTest::addRow("no trust setting") << u"valid"_s << false << QString() << false
+                                      << int(QSslError::SelfSignedCertificate) << false;
+    QTest::addRow("trusted but expired") << u"expired"_s << true << QString() << false
+                                         << int(QSslError::CertificateExpired) << false;
+    QTest::addRow("trusted but for another host") << u"wrong-host"_s << true << QString() << false
+                                                  << int(QSslError::HostNameMismatch) << false;
     // The server's cleartext listener would answer: only the client's own
     // rule stops it.
     QTest::addRow("redirect from https to http")
-        << u"valid"_s << true << u"downgrade"_s << false << int(QSslError::NoError) << 1;
+        << u"valid"_s << true << u"downgrade"_s << false << int(QSslError::NoError) << false;
     QTest::addRow("redirect from https to https on the same host")
-        << u"valid"_s << true << u"redirect"_s << true << int(QSslError::NoError) << 2;
+        << u"valid"_s << true << u"redirect"_s << true << int(QSslError::NoError) << true;
 }
 
 // The handshake failed for the row's reason, or reported nothing at all.
@@ -104,6 +106,25 @@ void TestTlsNetwork::checkSslErrors(const QList<QSslError> &reported, int expect
         QVERIFY2(errors.contains(expected), qPrintable(u"%1 other errors"_s.arg(errors.size())));
 }
 
+// Requests past the redirect are those the server logged without a fault.
+// The network stack may send one again when its connection closes first, so
+// they are not counted; a failed handshake lets none through at all.
+void TestTlsNetwork::checkServed(SampleServerProcess &process, const QString &path, bool served,
+                                 int sslError)
+{
+    int all = 0;
+    int pastTheFault = 0;
+    for (const QJsonValue &entry : process.log()) {
+        if (entry.toObject().value(u"path"_s).toString() != path)
+            continue;
+        ++all;
+        pastTheFault += entry.toObject().value(u"fault"_s).isNull();
+    }
+    QCOMPARE(pastTheFault > 0, served);
+    if (sslError != QSslError::NoError)
+        QCOMPARE(all, 0);
+}
+
 void TestTlsNetwork::feedOverTls_data()
 {
     addRows();
@@ -116,7 +137,7 @@ void TestTlsNetwork::feedOverTls()
     QFETCH(QString, redirect);
     QFETCH(bool, arrives);
     QFETCH(int, sslError);
-    QFETCH(int, requests);
+    QFETCH(bool, served);
 
     const QString home = u"feeds/getHomePageV2.aspx"_s;
     SampleServerProcess &process = server(certificate);
@@ -142,7 +163,7 @@ void TestTlsNetwork::feedOverTls()
         QVERIFY(result.body.contains("<weather>"));
     QVERIFY(result.outcome != HttpResult::Outcome::TimedOut);
     checkSslErrors(reported, sslError);
-    QCOMPARE(process.requestsTo(home), requests);
+    checkServed(process, home, served, sslError);
 }
 
 void TestTlsNetwork::pictureOverTls_data()
@@ -157,7 +178,7 @@ void TestTlsNetwork::pictureOverTls()
     QFETCH(QString, redirect);
     QFETCH(bool, arrives);
     QFETCH(int, sslError);
-    QFETCH(int, requests);
+    QFETCH(bool, served);
 
     const QString path = u"site/newsimages/n1420.png"_s;
     SampleServerProcess &process = server(certificate);
@@ -181,7 +202,7 @@ void TestTlsNetwork::pictureOverTls()
         reply->error() == QNetworkReply::NoError && picture.loadFromData(reply->readAll(), "PNG");
     QCOMPARE(decoded, arrives);
     checkSslErrors(reported, sslError);
-    QCOMPARE(process.requestsTo(path), requests);
+    checkServed(process, path, served, sslError);
 }
 
 QTEST_GUILESS_MAIN(TestTlsNetwork)
