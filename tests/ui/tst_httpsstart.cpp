@@ -18,11 +18,11 @@ class TestHttpsStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
+    void init();
     void homeScreenFillsOverHttps();
 };
 
-void TestHttpsStart::initTestCase()
+void TestHttpsStart::init()
 {
     QTest::failOnWarning(QRegularExpression(u".*"_s));
 }

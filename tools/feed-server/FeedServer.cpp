@@ -8,6 +8,7 @@
 #include <QMetaEnum>
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QSslServer>
 #include <QSslSocket>
 #include <QStringConverter>
 #include <QTcpServer>
@@ -17,6 +18,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int HandshakeTimeoutMs = 120000;
 
 IncomingRequest incoming(const QHttpServerRequest &request)
 {
@@ -99,6 +102,13 @@ bool FeedServer::start(quint16 port, QString *error)
     m_base = u"%1://127.0.0.1:%2/"_s.arg(m_tls ? u"https"_s : u"http"_s).arg(bound);
     quint16 cleartextPort = bound;
     if (m_tls) {
+        // QSslServer drops a connection whose handshake takes more than 5 s,
+        // which a busy machine reaches while this server makes pictures; the
+        // clients' own time-outs are what should end a slow exchange.
+        for (QTcpServer *listener : servers()) {
+            if (auto *secure = qobject_cast<QSslServer *>(listener))
+                secure->setHandshakeTimeout(HandshakeTimeoutMs);
+        }
         auto *cleartext = new QTcpServer(this);
         if (!cleartext->listen(QHostAddress::LocalHost, 0)) {
             *error = u"cannot listen for cleartext on 127.0.0.1"_s;
