@@ -2,7 +2,9 @@
 #   start_feed_server SERVER [ARGS...]  starts it (stopping one started before)
 #                                        on a free loopback port; sets
 #                                        DOVREL_BASE and DOVREL_LOCATIONS, the
-#                                        app's settings for it
+#                                        app's settings for it (with --tls
+#                                        among ARGS, DOVREL_CERTIFICATE too,
+#                                        and the setting that trusts it)
 #   stop_feed_server                     stops it and removes its logs;
 #                                        callers put it in their exit trap
 DOVREL_SERVER_PID=
@@ -28,10 +30,19 @@ start_feed_server() {
     DOVREL_SERVER_LOGS=$(mktemp -d)
     "$server" --port 0 "$@" >"$DOVREL_SERVER_LOGS/out" 2>"$DOVREL_SERVER_LOGS/err" &
     DOVREL_SERVER_PID=$!
+    # With TLS the certificate's path follows the base, on the second line.
+    local lines=1 arg
+    for arg in "$@"; do
+        [ "$arg" = --tls ] && lines=2
+    done
     DOVREL_BASE=
+    DOVREL_CERTIFICATE=
     for _ in $(seq 100); do
-        DOVREL_BASE=$(head -n 1 "$DOVREL_SERVER_LOGS/out" 2>/dev/null || true)
-        [ -n "$DOVREL_BASE" ] && break
+        if [ "$(wc -l <"$DOVREL_SERVER_LOGS/out" 2>/dev/null || echo 0)" -ge "$lines" ]; then
+            DOVREL_BASE=$(sed -n 1p "$DOVREL_SERVER_LOGS/out")
+            [ "$lines" -eq 2 ] && DOVREL_CERTIFICATE=$(sed -n 2p "$DOVREL_SERVER_LOGS/out")
+            break
+        fi
         kill -0 "$DOVREL_SERVER_PID" 2>/dev/null || break
         sleep 0.1
     done
@@ -47,4 +58,7 @@ start_feed_server() {
         --vod-location "${DOVREL_BASE}vod/"
         --youtube-location "${DOVREL_BASE}youtube/"
     )
+    if [ -n "$DOVREL_CERTIFICATE" ]; then
+        DOVREL_LOCATIONS+=(--trusted-certificate "$DOVREL_CERTIFICATE")
+    fi
 }

@@ -16,7 +16,7 @@ packages=(
   xvfb xauth dbus-daemon libgl1-mesa-dri
   libbenchmark-dev
   clang libclang-rt-14-dev
-  curl
+  curl openssl ca-certificates
 )
 
 missing=()

@@ -3,7 +3,8 @@
 # against the bundled sample feed server. Extra arguments go to the app
 # (e.g. --window-size 800x1280). Quitting the app stops the server. The app
 # takes push notifications on a socket in a private folder; the command that
-# sends one is printed.
+# sends one is printed. DOVREL_TLS=1 serves everything over HTTPS with a
+# certificate the server makes at its start, which the app is told to trust.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DOVREL_BUILD_DIR:-$root/build}
@@ -26,8 +27,11 @@ push_socket="$push_dir/push.sock"
 trap stop_all EXIT
 trap 'stop_all; exit 130' INT
 trap 'stop_all; exit 143' TERM
-start_feed_server "$build/tools/feed-server/dovrel-feed-server" ${DOVREL_SERVER_ARGS:-}
+tls=()
+[ "${DOVREL_TLS:-0}" = 1 ] && tls=(--tls)
+start_feed_server "$build/tools/feed-server/dovrel-feed-server" "${tls[@]}" ${DOVREL_SERVER_ARGS:-}
 echo "Sample feed server at $DOVREL_BASE"
+[ -n "$DOVREL_CERTIFICATE" ] && echo "Its certificate, trusted by the app: $DOVREL_CERTIFICATE"
 echo "Send a tapped notification (--received for one that is not tapped):"
 echo "  $build/tools/push-sender/dovrel-push-send --socket $push_socket '{\"PushDetails\":\"news-1001\"}'"
 

@@ -1,5 +1,7 @@
 #include "AppRuntime.h"
 
+#include "platform/TlsTrust.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,6 +17,9 @@ AppRuntime::AppRuntime(const AppSettings &settings)
                                            settings),
       m_pictures(m_clock)
 {
+    const QSslConfiguration tls = TlsTrust::configuration(settings.trustedCertificates);
+    m_transport.setTlsConfiguration(tls);
+    m_pictures.setTlsConfiguration(tls);
     // The app runs on without the socket: only notifications cannot come.
     if (!m_push.listenError().isEmpty())
         qWarning("No push notifications: %s", qPrintable(m_push.listenError()));

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,6 +37,7 @@ const QList<LocationOption> &locationOptions()
 
 const QString WindowSizeKey = u"window-size"_s;
 const QString PushSocketKey = u"push-socket"_s;
+const QString TrustedCertificateKey = u"trusted-certificate"_s;
 
 // A value and where it was given: "--name" on the command line, or the
 // settings file's name and line.
@@ -82,6 +84,21 @@ QString checkSocketPath(const GivenValue &given, QString &out)
     return {};
 }
 
+constexpr qint64 MaxCertificateBytes = 1024 * 1024;
+
+QString checkTrustedCertificate(const GivenValue &given, AppSettings &settings)
+{
+    const QFileInfo info(given.text);
+    QFile file(given.text);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return u"%1: cannot read \"%2\"."_s.arg(given.origin, given.text);
+    if (info.size() > MaxCertificateBytes)
+        return u"%1: \"%2\" is larger than 1 MiB."_s.arg(given.origin, given.text);
+    settings.trustedCertificateFile = given.text;
+    settings.trustedCertificateOrigin = given.origin;
+    return {};
+}
+
 } // namespace
 
 AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
@@ -105,6 +122,10 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
         "dovrel-push-send; its folder must be closed to other users (mode 0700)."_s,
         u"path"_s);
     parser.addOption(pushSocketOption);
+    parser.addOption(QCommandLineOption(TrustedCertificateKey,
+                                        u"A PEM certificate to trust for https, on top of the "
+                                        "system's (e.g. the sample server's with --tls)."_s,
+                                        u"file"_s));
 
     if (!parser.parse(arguments))
         return Error{parser.errorText() + u"\nSee --help."_s};
@@ -123,7 +144,7 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
     QString filePath;
     if (parser.isSet(settingsOption)) {
         filePath = parser.value(settingsOption);
-        QStringList keys{WindowSizeKey, PushSocketKey};
+        QStringList keys{WindowSizeKey, PushSocketKey, TrustedCertificateKey};
         for (const LocationOption &location : locationOptions())
             keys << location.name;
         auto read = SettingsFile::read(filePath, keys);
@@ -160,7 +181,25 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
         if (QString problem = checkSocketPath(*socket, settings.pushSocket); !problem.isEmpty())
             problems << problem;
     }
+    if (const std::optional<GivenValue> trusted = valueOf(TrustedCertificateKey)) {
+        if (QString problem = checkTrustedCertificate(*trusted, settings); !problem.isEmpty())
+            problems << problem;
+    }
     if (!problems.isEmpty())
         return Error{problems.join(u'\n') + u"\nSee --help."_s};
     return settings;
+}
+
+QString AppSettings::readTrustedCertificates()
+{
+    if (trustedCertificateFile.isEmpty())
+        return {};
+    QFile file(trustedCertificateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"%1: cannot read \"%2\"."_s.arg(trustedCertificateOrigin, trustedCertificateFile);
+    trustedCertificates = QSslCertificate::fromData(file.read(MaxCertificateBytes), QSsl::Pem);
+    if (trustedCertificates.isEmpty())
+        return u"%1: \"%2\" holds no PEM certificate."_s.arg(trustedCertificateOrigin,
+                                                             trustedCertificateFile);
+    return {};
 }

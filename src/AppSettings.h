@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSizeF>
+#include <QSslCertificate>
 #include <QStringList>
 #include <QUrl>
 
@@ -20,6 +21,13 @@ struct AppSettings
     // Where the desktop push service listens for notifications; none when
     // empty.
     QString pushSocket;
+    // Trusted for https on top of the system's CA certificates; only what
+    // is named here, never a certificate a server shows. parse() checks
+    // that the file can be read; readTrustedCertificates() reads it once the
+    // application object exists, which Qt's TLS backends are loaded through.
+    QString trustedCertificateFile;
+    QString trustedCertificateOrigin; // where it was given, for messages
+    QList<QSslCertificate> trustedCertificates;
 
     struct Help
     {
@@ -35,4 +43,7 @@ struct AppSettings
     // --settings. Every location must be absolute, end in "/", and be https
     // (or http to this machine).
     static Parsed parse(const QStringList &arguments);
+    // Empty when the file holds certificates (or none is named), else what
+    // is wrong with it, naming the file but never showing what it holds.
+    QString readTrustedCertificates();
 };

@@ -33,7 +33,12 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(DOVREL_VERSION));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
 
-    AppRuntime runtime(std::get<AppSettings>(parsed));
+    AppSettings settings = std::get<AppSettings>(parsed);
+    if (const QString problem = settings.readTrustedCertificates(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 2;
+    }
+    AppRuntime runtime(settings);
     if (!runtime.start())
         return 1;
     return QGuiApplication::exec();

@@ -20,15 +20,15 @@ class NetworkReply final : public HttpReply
 {
 public:
     NetworkReply(QNetworkReply *reply, Clock &clock, const NetworkTransport::Limits &limits)
-        : m_reply(reply), m_max(limits.maxBodyBytes)
+        : m_reply(reply), m_location(reply->url()), m_max(limits.maxBodyBytes)
     {
         reply->setParent(this);
         reply->setReadBufferSize(ReadBufferBytes);
         connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
-            if (NetworkTransport::isAllowedLocation(target))
-                Q_EMIT m_reply->redirectAllowed();
-            else
-                fail(HttpResult::Outcome::Refused);
+            if (!NetworkTransport::isAllowedRedirect(m_location, target))
+                return fail(HttpResult::Outcome::Refused);
+            m_location = target;
+            Q_EMIT m_reply->redirectAllowed();
         });
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
@@ -103,6 +103,7 @@ private:
     }
 
     QNetworkReply *m_reply;
+    QUrl m_location; // where the last step of a redirect chain went
     Timer *m_deadline;
     qint64 m_max;
     QByteArray m_body;
@@ -160,12 +161,20 @@ bool NetworkTransport::isAllowedLocation(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
+bool NetworkTransport::isAllowedRedirect(const QUrl &from, const QUrl &to)
+{
+    if (from.scheme().toLower() == "https"_L1 && to.scheme().toLower() != "https"_L1)
+        return false;
+    return isAllowedLocation(to);
+}
+
 HttpReply *NetworkTransport::send(const HttpRequest &request)
 {
     if (!isAllowedLocation(request.url))
         return new RefusedReply;
 
     QNetworkRequest networkRequest(request.url);
+    networkRequest.setSslConfiguration(m_tls);
     networkRequest.setTransferTimeout(m_limits.transferTimeoutMs);
     networkRequest.setHeader(QNetworkRequest::UserAgentHeader,
                              QString(QCoreApplication::applicationName() + u'/' +

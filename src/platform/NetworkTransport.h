@@ -3,6 +3,7 @@
 #include "HttpTransport.h"
 
 #include <QNetworkAccessManager>
+#include <QSslConfiguration>
 
 class Clock;
 
@@ -24,9 +25,13 @@ public:
     NetworkTransport(QNetworkAccessManager &manager, Clock &clock, Limits limits);
 
     HttpReply *send(const HttpRequest &request) override;
+    // The CA certificates every send is checked against (TlsTrust).
+    void setTlsConfiguration(const QSslConfiguration &configuration) { m_tls = configuration; }
 
     // https anywhere, http only to a loopback host.
     static bool isAllowedLocation(const QUrl &url);
+    // An allowed location that is not cleartext after https.
+    static bool isAllowedRedirect(const QUrl &from, const QUrl &to);
     // The settings every manager of the app gets (redirect policy, HSTS).
     static void configure(QNetworkAccessManager &manager);
 
@@ -34,4 +39,5 @@ private:
     QNetworkAccessManager &m_manager;
     Clock &m_clock;
     Limits m_limits;
+    QSslConfiguration m_tls = QSslConfiguration::defaultConfiguration();
 };

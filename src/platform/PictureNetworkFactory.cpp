@@ -25,14 +25,14 @@ class PictureReplyGuard final : public QObject
 public:
     PictureReplyGuard(QNetworkReply *reply, Clock &clock,
                       const PictureNetworkFactory::Limits &limits)
-        : QObject(reply), m_reply(reply), m_max(limits.maxBodyBytes)
+        : QObject(reply), m_reply(reply), m_location(reply->url()), m_max(limits.maxBodyBytes)
     {
         reply->setReadBufferSize(m_max + BufferMarginBytes);
         connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
-            if (NetworkTransport::isAllowedLocation(target))
-                Q_EMIT m_reply->redirectAllowed();
-            else
-                stop();
+            if (!NetworkTransport::isAllowedRedirect(m_location, target))
+                return stop();
+            m_location = target;
+            Q_EMIT m_reply->redirectAllowed();
         });
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
@@ -65,6 +65,7 @@ private:
     }
 
     QNetworkReply *m_reply;
+    QUrl m_location; // where the last step of a redirect chain went
     qint64 m_max;
 };
 
@@ -72,8 +73,8 @@ class PictureNetworkManager final : public QNetworkAccessManager
 {
 public:
     PictureNetworkManager(Clock &clock, const PictureNetworkFactory::Limits &limits,
-                          QObject *parent)
-        : QNetworkAccessManager(parent), m_clock(clock), m_limits(limits)
+                          const QSslConfiguration &tls, QObject *parent)
+        : QNetworkAccessManager(parent), m_clock(clock), m_limits(limits), m_tls(tls)
     {}
 
 protected:
@@ -84,6 +85,7 @@ protected:
         if (!NetworkTransport::isAllowedLocation(request.url()))
             return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl()), data);
         QNetworkRequest bounded(request);
+        bounded.setSslConfiguration(m_tls);
         bounded.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                              QNetworkRequest::PreferCache);
         bounded.setTransferTimeout(m_limits.transferTimeoutMs);
@@ -95,6 +97,7 @@ protected:
 private:
     Clock &m_clock;
     const PictureNetworkFactory::Limits m_limits;
+    const QSslConfiguration m_tls;
 };
 
 } // namespace
@@ -111,7 +114,7 @@ PictureNetworkFactory::PictureNetworkFactory(Clock &clock, QString cacheDirector
 
 QNetworkAccessManager *PictureNetworkFactory::create(QObject *parent)
 {
-    auto *manager = new PictureNetworkManager(m_clock, m_limits, parent);
+    auto *manager = new PictureNetworkManager(m_clock, m_limits, m_tls, parent);
     NetworkTransport::configure(*manager);
     auto *cache = new QNetworkDiskCache(manager);
     cache->setCacheDirectory(m_cacheDirectory);

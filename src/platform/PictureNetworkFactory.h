@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QQmlNetworkAccessManagerFactory>
+#include <QSslConfiguration>
 #include <QString>
 
 class Clock;
@@ -27,10 +28,15 @@ public:
     explicit PictureNetworkFactory(Clock &clock);
     PictureNetworkFactory(Clock &clock, QString cacheDirectory, Limits limits);
 
+    // Before QML loads any picture: the CA certificates pictures are checked
+    // against (TlsTrust).
+    void setTlsConfiguration(const QSslConfiguration &configuration) { m_tls = configuration; }
+
     QNetworkAccessManager *create(QObject *parent) override;
 
 private:
     Clock &m_clock;
     QString m_cacheDirectory;
     Limits m_limits;
+    QSslConfiguration m_tls = QSslConfiguration::defaultConfiguration();
 };

@@ -14,10 +14,10 @@ bool AppUnderTest::start(QString *error)
     return startServer(error) && startApp(error);
 }
 
-bool AppUnderTest::startServer(QString *error)
+bool AppUnderTest::startServer(QString *error, const QStringList &serverArguments)
 {
     QStandardPaths::setTestModeEnabled(true);
-    return m_server.start(error);
+    return m_server.start(error, serverArguments);
 }
 
 bool AppUnderTest::startApp(QString *error, const QStringList &arguments,
@@ -29,7 +29,10 @@ bool AppUnderTest::startApp(QString *error, const QStringList &arguments,
         *error = u"the server's locations were not accepted"_s;
         return false;
     }
-    m_runtime = std::make_unique<AppRuntime>(std::get<AppSettings>(parsed));
+    AppSettings settings = std::get<AppSettings>(parsed);
+    if (*error = settings.readTrustedCertificates(); !error->isEmpty())
+        return false;
+    m_runtime = std::make_unique<AppRuntime>(settings);
     if (beforeStart)
         beforeStart(*m_runtime);
     if (!m_runtime->start() || !QTest::qWaitForWindowExposed(m_runtime->window())) {

@@ -19,7 +19,7 @@ public:
     // the app's first request; arguments are added to the app's settings.
     // beforeStart sees the runtime made but not yet started, so a test can
     // watch the first screen from its creation.
-    bool startServer(QString *error);
+    bool startServer(QString *error, const QStringList &serverArguments = {});
     bool startApp(QString *error, const QStringList &arguments = {},
                   const std::function<void(AppRuntime &)> &beforeStart = {});
 

@@ -1,5 +1,7 @@
 #include "SampleServerProcess.h"
 
+#include "platform/TlsTrust.h"
+
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,29 +23,54 @@ SampleServerProcess::~SampleServerProcess()
     }
 }
 
-bool SampleServerProcess::start(QString *error)
+bool SampleServerProcess::readLine(QString *line, QString *error)
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Its standard input is our pipe: a test that crashes takes the server
-    // with it.
-    m_process.start(QStringLiteral(FEED_SERVER_PATH),
-                    {u"--port"_s, u"0"_s, u"--exit-on-stdin-close"_s});
-    if (!m_process.waitForStarted(10000)) {
-        *error = u"feed server did not start: "_s + m_process.errorString();
-        return false;
-    }
     while (!m_process.canReadLine()) {
         if (!m_process.waitForReadyRead(10000)) {
             *error = u"feed server printed no location"_s;
             return false;
         }
     }
-    m_base = QUrl(QString::fromUtf8(m_process.readLine().trimmed()));
+    *line = QString::fromUtf8(m_process.readLine().trimmed());
+    return true;
+}
+
+bool SampleServerProcess::start(QString *error, const QStringList &arguments)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its standard input is our pipe: a test that crashes takes the server
+    // with it.
+    m_process.start(QStringLiteral(FEED_SERVER_PATH),
+                    QStringList{u"--port"_s, u"0"_s, u"--exit-on-stdin-close"_s} + arguments);
+    if (!m_process.waitForStarted(10000)) {
+        *error = u"feed server did not start: "_s + m_process.errorString();
+        return false;
+    }
+    QString line;
+    if (!readLine(&line, error))
+        return false;
+    m_base = QUrl(line);
     if (!m_base.isValid() || m_base.host() != "127.0.0.1"_L1) {
         *error = u"feed server printed an unexpected location: "_s + m_base.toString();
         return false;
     }
+    if (arguments.contains(u"--tls"_s)) {
+        if (!readLine(&m_certificatePath, error))
+            return false;
+        const QList<QSslCertificate> certificate =
+            QSslCertificate::fromPath(m_certificatePath, QSsl::Pem);
+        if (certificate.isEmpty()) {
+            *error = u"feed server printed no certificate"_s;
+            return false;
+        }
+        m_tls = TlsTrust::configuration(certificate);
+    }
     return true;
+}
+
+QStringList SampleServerProcess::trustArguments() const
+{
+    return {u"--trusted-certificate"_s, m_certificatePath};
 }
 
 QStringList SampleServerProcess::appArguments() const
@@ -58,6 +85,7 @@ QByteArray SampleServerProcess::call(const QByteArray &method, const QString &re
 {
     QNetworkAccessManager network;
     QNetworkRequest request(m_base.resolved(QUrl(relative)));
+    request.setSslConfiguration(m_tls);
     request.setTransferTimeout(10000);
     QNetworkReply *reply = network.sendCustomRequest(request, method);
     QEventLoop loop;

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QProcess>
+#include <QSslConfiguration>
 #include <QUrl>
 
 // The bundled sample feed server, run as a child process on a free loopback
@@ -12,13 +13,18 @@ public:
     SampleServerProcess();
     ~SampleServerProcess();
 
-    // False (with a message) when the server did not come up.
-    bool start(QString *error);
+    // False (with a message) when the server did not come up. Arguments go
+    // to the server, e.g. {"--tls"} or {"--tls", "--tls-certificate", "expired"}.
+    bool start(QString *error, const QStringList &arguments = {});
 
     QUrl base() const { return m_base; }
     QUrl feeds() const { return m_base.resolved(QUrl(QStringLiteral("feeds/"))); }
     // The settings arguments that point the app at this server.
     QStringList appArguments() const;
+    // With --tls: the certificate the server made, and the app's setting
+    // that trusts it.
+    QString certificatePath() const { return m_certificatePath; }
+    QStringList trustArguments() const;
 
     // The next count requests of path (e.g. "feeds/getHomePageV2.aspx") fail
     // in that mode ("500", "drop", "slow", "malformed").
@@ -33,6 +39,11 @@ public:
     QByteArray call(const QByteArray &method, const QString &relative);
 
 private:
+    bool readLine(QString *line, QString *error);
+
     QProcess m_process;
     QUrl m_base;
+    QString m_certificatePath;
+    // Control calls trust the server's own certificate.
+    QSslConfiguration m_tls = QSslConfiguration::defaultConfiguration();
 };

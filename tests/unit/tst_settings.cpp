@@ -1,5 +1,7 @@
 #include "AppSettings.h"
+#include "TestCertificates.h"
 
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void settingsFileProblems();
     void unusableSettingsFile_data();
     void unusableSettingsFile();
+    void trustedCertificate_data();
+    void trustedCertificate();
     void help();
 };
 
@@ -72,6 +76,12 @@ void TestSettings::commandLine_data()
     QTest::addRow("an argument that is no option")
         << (QStringList{good} << u"news.example"_s)
         << u"Unexpected argument \"news.example\".\nSee --help."_s;
+    QTest::addRow("no trusted certificate file")
+        << (QStringList{good} << u"--trusted-certificate"_s << u"/no/such/certificate.pem"_s)
+        << u"--trusted-certificate: cannot read \"/no/such/certificate.pem\"."_s;
+    QTest::addRow("a folder as the trusted certificate")
+        << (QStringList{good} << u"--trusted-certificate"_s << u"/"_s)
+        << u"--trusted-certificate: cannot read \"/\"."_s;
     QTest::addRow("option without its value")
         << (QStringList{good} << u"--vod-location"_s)
         << u"Missing value after '--vod-location'.\nSee --help."_s;
@@ -87,6 +97,7 @@ void TestSettings::commandLine()
         QVERIFY(std::holds_alternative<AppSettings>(parsed));
         QCOMPARE(std::get<AppSettings>(parsed).windowSize, QSizeF(375, 667));
         QCOMPARE(std::get<AppSettings>(parsed).pushSocket, QString()); // no socket
+        QVERIFY(std::get<AppSettings>(parsed).trustedCertificates.isEmpty());
     } else {
         QVERIFY(std::holds_alternative<AppSettings::Error>(parsed));
         const QString message = std::get<AppSettings::Error>(parsed).message;
@@ -253,6 +264,84 @@ void TestSettings::unusableSettingsFile()
     QCOMPARE(std::get<AppSettings::Error>(parsed).message, message);
 }
 
+void TestSettings::trustedCertificate_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // of the certificate file
+    QTest::addColumn<bool>("inSettingsFile"); // or on the command line
+    QTest::addColumn<QStringList>("names");   // the trusted certificates' common names
+    QTest::addColumn<QString>("message");     // empty: accepted; %1: the certificate's path,
+                                              // %2: the settings file's
+
+    QTest::addRow("one certificate")
+        << TestCertificates::One << false << QStringList{u"fixture-one.invalid"_s} << QString();
+    QTest::addRow("two in one file")
+        << TestCertificates::One + TestCertificates::Two << false
+        << QStringList{u"fixture-one.invalid"_s, u"fixture-two.invalid"_s} << QString();
+    QTest::addRow("from the settings file")
+        << TestCertificates::Two << true << QStringList{u"fixture-two.invalid"_s} << QString();
+    QTest::addRow("not a certificate")
+        << QByteArray("just some text\n") << false << QStringList()
+        << u"--trusted-certificate: \"%1\" holds no PEM certificate."_s;
+    // Only the path is shown, never what the file holds.
+    QTest::addRow("a private key")
+        << QByteArray("-----BEGIN PRIVATE KEY-----\nMIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0w\n"
+                      "-----END PRIVATE KEY-----\n")
+        << true << QStringList()
+        << u"%2:6: trusted-certificate: \"%1\" holds no PEM certificate."_s;
+    QTest::addRow("a damaged certificate")
+        << TestCertificates::One.left(200) + TestCertificates::One.right(30) << false
+        << QStringList() << u"--trusted-certificate: \"%1\" holds no PEM certificate."_s;
+    QTest::addRow("larger than 1 MiB")
+        << TestCertificates::One + QByteArray(1024 * 1024, '#') << false << QStringList()
+        << u"--trusted-certificate: \"%1\" is larger than 1 MiB.\nSee --help."_s;
+}
+
+void TestSettings::trustedCertificate()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, inSettingsFile);
+    QFETCH(QStringList, names);
+    QFETCH(QString, message);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString certificatePath = folder.filePath(u"trusted.pem"_s);
+    QFile certificate(certificatePath);
+    QVERIFY(certificate.open(QIODevice::WriteOnly));
+    certificate.write(contents);
+    certificate.close();
+    const QString settingsPath = folder.filePath(u"settings.ini"_s);
+    QFile settings(settingsPath);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(CompleteFile);
+    if (inSettingsFile)
+        settings.write("trusted-certificate=" + certificatePath.toUtf8() + "\n");
+    settings.close();
+
+    QStringList arguments{u"app"_s, u"--settings"_s, settingsPath};
+    if (!inSettingsFile)
+        arguments << u"--trusted-certificate"_s << certificatePath;
+    // What parse() cannot tell without reading the certificates, reading
+    // them does.
+    AppSettings::Parsed parsed = AppSettings::parse(arguments);
+    if (auto *settings = std::get_if<AppSettings>(&parsed)) {
+        if (QString problem = settings->readTrustedCertificates(); !problem.isEmpty())
+            parsed = AppSettings::Error{problem};
+    }
+    if (!message.isEmpty()) {
+        QVERIFY(std::holds_alternative<AppSettings::Error>(parsed));
+        QCOMPARE(std::get<AppSettings::Error>(parsed).message,
+                 message.arg(certificatePath, settingsPath));
+        return;
+    }
+    if (const auto *error = std::get_if<AppSettings::Error>(&parsed))
+        QFAIL(qPrintable(error->message));
+    QStringList trusted;
+    for (const QSslCertificate &each : std::get<AppSettings>(parsed).trustedCertificates)
+        trusted << each.subjectInfo(QSslCertificate::CommonName).join(u' ');
+    QCOMPARE(trusted, names);
+}
+
 void TestSettings::help()
 {
     const AppSettings::Parsed parsed = AppSettings::parse({u"app"_s, u"--help"_s});
@@ -260,7 +349,7 @@ void TestSettings::help()
     const QString text = std::get<AppSettings::Help>(parsed).text;
     for (const QString &option :
          {u"--feeds-location"_s, u"--site-location"_s, u"--maker-location"_s, u"--vod-location"_s,
-          u"--youtube-location"_s, u"--settings"_s})
+          u"--youtube-location"_s, u"--settings"_s, u"--trusted-certificate"_s})
         QVERIFY2(text.contains(option), qPrintable(option));
 }
 

@@ -28,6 +28,7 @@ constexpr NamedMode Modes[] = {
     {FaultInjector::Mode::Oversized, u"oversized"},
     {FaultInjector::Mode::Trickle, u"trickle"},
     {FaultInjector::Mode::Redirect, u"redirect"},
+    {FaultInjector::Mode::Downgrade, u"downgrade"},
     {FaultInjector::Mode::Offsite, u"offsite"},
 };
 

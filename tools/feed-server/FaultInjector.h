@@ -22,6 +22,7 @@ public:
         Oversized,    // HTTP 200 declaring a 1 GiB body, then silent
         Trickle,      // the right answer, its body one byte every delay
         Redirect,     // 302 to the same location
+        Downgrade,    // 302 to the same path on this server's cleartext listener
         Offsite,      // 302 to the same path on a cleartext host elsewhere
     };
 

@@ -7,13 +7,19 @@
 #include <QHttpServerResponder>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QStringConverter>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int HandshakeTimeoutMs = 120000;
 
 IncomingRequest incoming(const QHttpServerRequest &request)
 {
@@ -76,6 +82,16 @@ FeedServer::FeedServer(const SampleContent &content, QObject *parent)
 
 FeedServer::~FeedServer() = default;
 
+void FeedServer::useTls(const QSslCertificate &certificate, const QSslKey &key)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // no client certificates
+    sslSetup(configuration);
+    m_tls = true;
+}
+
 bool FeedServer::start(quint16 port, QString *error)
 {
     const quint16 bound = listen(QHostAddress::LocalHost, port);
@@ -83,10 +99,28 @@ bool FeedServer::start(quint16 port, QString *error)
         *error = u"cannot listen on 127.0.0.1 port %1"_s.arg(port);
         return false;
     }
-    m_base = u"http://127.0.0.1:%1/"_s.arg(bound);
+    m_base = u"%1://127.0.0.1:%2/"_s.arg(m_tls ? u"https"_s : u"http"_s).arg(bound);
+    quint16 cleartextPort = bound;
+    if (m_tls) {
+        // QSslServer drops a connection whose handshake takes more than 5 s,
+        // which a busy machine reaches while this server makes pictures; the
+        // clients' own time-outs are what should end a slow exchange.
+        for (QTcpServer *listener : servers()) {
+            if (auto *secure = qobject_cast<QSslServer *>(listener))
+                secure->setHandshakeTimeout(HandshakeTimeoutMs);
+        }
+        auto *cleartext = new QTcpServer(this);
+        if (!cleartext->listen(QHostAddress::LocalHost, 0)) {
+            *error = u"cannot listen for cleartext on 127.0.0.1"_s;
+            return false;
+        }
+        bind(cleartext);
+        cleartextPort = cleartext->serverPort();
+    }
+    m_cleartext = u"http://127.0.0.1:%1/"_s.arg(cleartextPort);
     // Cleartext to an address that is not loopback; on Linux it still
     // reaches this server, so a client that follows it shows in the log.
-    m_offsite = u"http://0.0.0.0:%1/"_s.arg(bound);
+    m_offsite = u"http://0.0.0.0:%1/"_s.arg(cleartextPort);
     m_router = std::make_unique<SiteRouter>(m_content, m_base);
     return true;
 }
@@ -140,8 +174,11 @@ bool FeedServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
                                   fault->delayMs);
             return true;
         case FaultInjector::Mode::Redirect:
+        case FaultInjector::Mode::Downgrade:
         case FaultInjector::Mode::Offsite: {
-            const QString host = fault->mode == FaultInjector::Mode::Redirect ? m_base : m_offsite;
+            const QString host = fault->mode == FaultInjector::Mode::Redirect    ? m_base
+                                 : fault->mode == FaultInjector::Mode::Downgrade ? m_cleartext
+                                                                                 : m_offsite;
             QUrl target(host + request.url().path(QUrl::FullyEncoded).mid(1));
             target.setQuery(request.url().query(QUrl::FullyEncoded));
             answer = Answer::text(302, "Found\n");

@@ -10,6 +10,8 @@
 #include <memory>
 
 class QHttpServerResponder;
+class QSslCertificate;
+class QSslKey;
 class SampleContent;
 
 // The HTTP side: turns each request into an IncomingRequest, logs it, lets a
@@ -27,9 +29,13 @@ public:
     explicit FeedServer(const SampleContent &content, QObject *parent = nullptr);
     ~FeedServer() override;
 
+    // Before start(): serve HTTPS with this certificate. A second,
+    // cleartext listener on another port then serves the same paths, so that
+    // a redirect from https to http has somewhere to go.
+    void useTls(const QSslCertificate &certificate, const QSslKey &key);
     // Listens on 127.0.0.1 only; port 0 takes any free port.
     bool start(quint16 port, QString *error);
-    // "http://127.0.0.1:PORT/"
+    // "http://127.0.0.1:PORT/", or "https://127.0.0.1:PORT/" with TLS
     QString baseLocation() const { return m_base; }
 
     FaultInjector &faults() { return m_faults; }
@@ -44,7 +50,9 @@ private:
                      bool headersOnly, qint64 seq, int delayMs);
 
     const SampleContent &m_content;
+    bool m_tls = false;
     QString m_base;
+    QString m_cleartext; // the base itself without TLS
     QString m_offsite;
     FaultInjector m_faults;
     RequestLog m_log;

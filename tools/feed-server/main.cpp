@@ -1,4 +1,5 @@
 #include "FeedServer.h"
+#include "SampleCertificate.h"
 #include "SampleContent.h"
 #include "ShutdownWatcher.h"
 
@@ -14,7 +15,8 @@ namespace {
 const char description[] =
     "Sample feed server of the news reader: serves Arabic sample news on 127.0.0.1.\n"
     "The first line written to standard output is the base location, e.g.\n"
-    "http://127.0.0.1:43121/ ; below it:\n"
+    "http://127.0.0.1:43121/ ; with --tls it is https and the second line is the\n"
+    "path of the certificate made at start, for clients to trust. Below the base:\n"
     "  feeds/          the feed endpoints (getHomePageV2.aspx, getNews.aspx, ...)\n"
     "  site/           the news site: newsimages/, VideosImages/, weatherstateimages/,\n"
     "                  GalleryImages/, default.aspx?fdt=1, news/<id>/<title>,\n"
@@ -25,7 +27,7 @@ const char description[] =
     "  _control/       GET log[?since=SEQ], GET faults, POST reset,\n"
     "                  POST fail?path=P&mode=M&count=N[&delayMs=D]\n"
     "Fault modes: 500, drop, slow, malformed, encoding1256, endless, oversized,\n"
-    "trickle, redirect, offsite; a path ending in * takes in every path below.";
+    "trickle, redirect, downgrade, offsite; a path ending in * takes in every path below.";
 
 void fatal(const QString &message)
 {
@@ -58,7 +60,15 @@ int main(int argc, char *argv[])
         u"Length of the latest-news sequence (default %1); a longer one repeats the categories' "
         u"order, so they grow with it."_s.arg(SampleContent::DefaultLatestNewsCount),
         u"N"_s, QString::number(SampleContent::DefaultLatestNewsCount));
-    parser.addOptions({portOption, logOption, failOption, stdinOption, latestNewsOption});
+    const QCommandLineOption tlsOption(
+        u"tls"_s, u"Serve HTTPS with a certificate made at start by the openssl command."_s);
+    const QCommandLineOption certificateOption(
+        u"tls-certificate"_s,
+        u"With --tls, the certificate to make: %1 (default valid)."_s.arg(
+            SampleCertificate::kindNames()),
+        u"KIND"_s, u"valid"_s);
+    parser.addOptions({portOption, logOption, failOption, stdinOption, latestNewsOption, tlsOption,
+                       certificateOption});
     parser.process(app);
 
     bool portOk = false;
@@ -78,9 +88,29 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    const std::optional<SampleCertificate::Kind> certificateKind =
+        SampleCertificate::kindFromName(parser.value(certificateOption));
+    if (!certificateKind) {
+        fatal(u"--tls-certificate needs one of: "_s + SampleCertificate::kindNames());
+        return 2;
+    }
+    if (parser.isSet(certificateOption) && !parser.isSet(tlsOption)) {
+        fatal(u"--tls-certificate needs --tls"_s);
+        return 2;
+    }
+
     SampleContent content(latestNews);
     FeedServer server(content);
     QString error;
+    std::optional<SampleCertificate> certificate;
+    if (parser.isSet(tlsOption)) {
+        certificate = SampleCertificate::make(*certificateKind, &error);
+        if (!certificate) {
+            fatal(u"--tls: "_s + error);
+            return 1;
+        }
+        server.useTls(certificate->certificate(), certificate->key());
+    }
     for (const QString &text : parser.values(failOption)) {
         const std::optional<FaultInjector::Rule> rule = FaultInjector::parseRule(text, &error);
         if (!rule) {
@@ -107,8 +137,11 @@ int main(int argc, char *argv[])
         fatal(error);
         return 1;
     }
-    // Whoever started us reads this line to learn where we are.
+    // Whoever started us reads this line to learn where we are, and the
+    // next to learn which certificate to trust.
     std::fprintf(stdout, "%s\n", qPrintable(server.baseLocation()));
+    if (certificate)
+        std::fprintf(stdout, "%s\n", qPrintable(certificate->certificatePath()));
     std::fflush(stdout);
 
     return app.exec();
