@@ -12,13 +12,18 @@
 //   video_listing_probe --frames BASE   frame times while the reports
 //       category's listing, all its 35 videos paged in, is flicked for 5 s with
 //       its video items' texts cached as bitmaps, then for 5 s with the cache
-//       switched off on every item, twice in turn (meant for xcb on Xvfb).
+//       switched off on every item, twice in turn, each beside a bare
+//       window's list flicked the same way (meant for xcb on Xvfb).
+//   video_listing_probe --memory BASE   resident memory and the video items
+//       alive as that listing pages from 10 to 35 videos, and after it went
+//       back to its top and down to its end again.
 //
 // Prints figures; exits non-zero only when the app did not get there.
 
 #include "AppRuntime.h"
 #include "feed/FeedListModel.h"
 #include "flick_frames.h"
+#include "list_memory.h"
 #include "probe_support.h"
 #include "views/CategoryVideosListingView.h"
 #include "views/HomeSmallView.h"
@@ -35,6 +40,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
@@ -224,7 +231,9 @@ QMetaObject::Connection cacheItems(QQuickItem *list, bool cached)
     return QObject::connect(content, &QQuickItem::childrenChanged, content, apply);
 }
 
-int measureFrames(AppRuntime &runtime)
+// The reports category's listing pushed and paged to its end, as the
+// reader's arrivals at the end bring its pages; paged(list) after each page.
+QQuickItem *openAndPage(AppRuntime &runtime, const std::function<void(QQuickItem *)> &paged)
 {
     DovrelNewsMobileApp &shell = runtime.shell();
     require([&] { return homeShown(shell); }, WaitMs, "the home screen");
@@ -235,18 +244,48 @@ int measureFrames(AppRuntime &runtime)
         fail(u"the push showed no listing"_s);
     const FeedListModel *rows = listing->lstVideosCategoriesListing();
     QQuickItem *list = nullptr;
-    // Every page, as the reader's arrivals at the end bring them.
-    while (rows->count() < FlickedVideos) {
+    for (;;) {
         require(
             [&] {
                 list = runtime.window()->findChild<QQuickItem *>(u"lstVideosCategoriesListing"_s);
                 return list && listing->loadMore().armed();
             },
             WaitMs, "a page laid out");
+        paged(list);
+        if (rows->count() >= FlickedVideos)
+            return list;
         const int before = rows->count();
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         require([&] { return rows->count() > before; }, WaitMs, "the next page");
     }
+}
+
+int measureMemory(AppRuntime &runtime)
+{
+    ListMemory::RowCounter items(u"lstVideosCategoriesListingItemRenderer"_s);
+    bool attached = false;
+    int page = 0;
+    const auto read = [&](QQuickItem *list) {
+        if (!std::exchange(attached, true))
+            items.attach(list);
+        spin(300);
+        ListMemory::printReading(qPrintable(u"%1 pages"_s.arg(++page)),
+                                 list->property("count").toInt(), items);
+    };
+    QQuickItem *list = openAndPage(runtime, read);
+    // Back to the top and down again: the items made stay as many.
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    spin(300);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    spin(300);
+    ListMemory::printReading("top and end", list->property("count").toInt(), items);
+    std::printf("window %dx%d\n", runtime.window()->width(), runtime.window()->height());
+    return 0;
+}
+
+int measureFrames(AppRuntime &runtime)
+{
+    QQuickItem *list = openAndPage(runtime, [](QQuickItem *) {});
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
     spin(1000);
 
@@ -266,7 +305,7 @@ int measureFrames(AppRuntime &runtime)
 
 int usage()
 {
-    std::fputs("usage: video_listing_probe --open BASE [RUNS] | --frames BASE\n"
+    std::fputs("usage: video_listing_probe --open BASE [RUNS] | --frames BASE | --memory BASE\n"
                "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
                stderr);
     return 2;
@@ -281,7 +320,7 @@ int main(int argc, char *argv[])
         return usage();
     const QByteArray mode(argv[1]);
     const bool opening = mode == "--open";
-    if ((!opening && mode != "--frames") || argc > (opening ? 4 : 3))
+    if ((!opening && mode != "--frames" && mode != "--memory") || argc > (opening ? 4 : 3))
         return usage();
     const std::optional<AppSettings> settings =
         settingsFor(QUrl(QString::fromLocal8Bit(argv[2])), argv[0]);
@@ -296,7 +335,9 @@ int main(int argc, char *argv[])
     AppRuntime runtime(*settings);
     if (!runtime.start())
         fail(u"the QML did not load"_s);
-    const int status = opening ? measure(runtime, *settings, runs) : measureFrames(runtime);
+    const int status = opening              ? measure(runtime, *settings, runs)
+                       : mode == "--frames" ? measureFrames(runtime)
+                                            : measureMemory(runtime);
     std::fflush(stdout);
     std::_Exit(status);
 }
