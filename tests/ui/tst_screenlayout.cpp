@@ -79,6 +79,8 @@ private:
     // Whether the window draws the colour of the first item of that name in
     // view across its width: the page has slid in and been drawn.
     bool drawnWhereItIs(const QString &objectName);
+    // Whether the window draws the dark pixels of text inside that label.
+    bool textDrawn(const QQuickItem *label);
     // The action bar whole and still, its controls where a tap finds them.
     void waitForWholeHeader();
 
@@ -438,6 +440,8 @@ void TestScreenLayout::latestNewsRowsAlternate()
         }());
         QCOMPARE(found->property("color").value<QColor>(), QColor(colours.at(row)));
         QCOMPARE(found->width(), window()->width());
+        // Drawn into the row's bitmap, the texts show from the next frame.
+        QTRY_VERIFY(textDrawn(itemsNamed(found, u"dateRTL"_s).value(0)));
     }
     screenshot(u"home-rows"_s);
 }
@@ -513,6 +517,22 @@ bool TestScreenLayout::drawnWhereItIs(const QString &objectName)
         const QImage frame = window()->grabWindow();
         const QColor colour = it->property("color").value<QColor>();
         return frame.pixelColor(start) == colour && frame.pixelColor(end) == colour;
+    }
+    return false;
+}
+
+bool TestScreenLayout::textDrawn(const QQuickItem *label)
+{
+    if (!label)
+        return false;
+    const QRect rect = label->mapRectToScene(label->boundingRect()).toAlignedRect() &
+                       QRect(QPoint(0, 0), window()->size());
+    const QImage frame = window()->grabWindow();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qGray(frame.pixel(x, y)) < 0x60)
+                return true;
+        }
     }
     return false;
 }
