@@ -165,7 +165,7 @@ QMetaObject::Connection cacheRows(QQuickItem *list, bool cached)
 }
 
 // The category of 120 news pushed and paged to its end, as the reader's
-// arrivals at the end bring its pages; paged(count) after each page.
+// arrivals at the end bring its pages; paged(list) after each page.
 QQuickItem *openAndPage(AppRuntime &runtime, const std::function<void(QQuickItem *)> &paged)
 {
     DovrelNewsMobileApp &shell = runtime.shell();
