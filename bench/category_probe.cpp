@@ -9,14 +9,19 @@
 //       plus two frames.
 //   category_probe --frames BASE   frame times while the list of a category's
 //       120 news is flicked for 5 s with its rows cached as bitmaps, then for
-//       5 s with the cache switched off on every row, twice in turn (meant for
-//       xcb on Xvfb).
+//       5 s with the cache switched off on every row, twice in turn, each
+//       beside a bare window's list flicked the same way (meant for xcb on
+//       Xvfb).
+//   category_probe --memory BASE   resident memory and the rows alive as that
+//       list pages from 40 to 120 news, and after it went back to its top and
+//       down to its end again.
 //
 // Prints figures; exits non-zero only when the app did not get there.
 
 #include "AppRuntime.h"
 #include "feed/FeedListModel.h"
 #include "flick_frames.h"
+#include "list_memory.h"
 #include "probe_support.h"
 #include "views/CategoryView.h"
 #include "views/HomeSmallView.h"
@@ -33,6 +38,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
@@ -55,7 +62,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 int usage()
 {
-    std::fputs("usage: category_probe --open BASE [RUNS] | --frames BASE\n"
+    std::fputs("usage: category_probe --open BASE [RUNS] | --frames BASE | --memory BASE\n"
                "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
                stderr);
     return 2;
@@ -157,7 +164,9 @@ QMetaObject::Connection cacheRows(QQuickItem *list, bool cached)
     return QObject::connect(content, &QQuickItem::childrenChanged, content, apply);
 }
 
-int measureFrames(AppRuntime &runtime)
+// The category of 120 news pushed and paged to its end, as the reader's
+// arrivals at the end bring its pages; paged(list) after each page.
+QQuickItem *openAndPage(AppRuntime &runtime, const std::function<void(QQuickItem *)> &paged)
 {
     DovrelNewsMobileApp &shell = runtime.shell();
     require([&] { return homeShown(shell); }, WaitMs, "the home screen");
@@ -172,12 +181,43 @@ int measureFrames(AppRuntime &runtime)
             return list && list->property("count").toInt() == 40;
         },
         WaitMs, "the first page");
-    // The other two pages, as the reader's arrivals at the end bring them.
+    paged(list);
     for (const int count : {80, 120}) {
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         require([&] { return list->property("count").toInt() == count; }, WaitMs, "a page");
         require([&] { return category->hfIsLoading() == u"0"_s; }, WaitMs, "the page applied");
+        paged(list);
     }
+    return list;
+}
+
+int measureMemory(AppRuntime &runtime)
+{
+    ListMemory::RowCounter rows(u"CategoryViewInnerClass0"_s);
+    bool attached = false;
+    const auto read = [&](QQuickItem *list) {
+        if (!std::exchange(attached, true))
+            rows.attach(list);
+        spin(300);
+        const int count = list->property("count").toInt();
+        ListMemory::printReading(qPrintable(u"%1 pages"_s.arg(count / 40)), count, rows);
+    };
+    QQuickItem *list = openAndPage(runtime, read);
+    // Back to the top and down again: the rows made stay as many.
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    spin(300);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    spin(300);
+    ListMemory::printReading("top and end", list->property("count").toInt(), rows);
+    std::printf("window %dx%d, rows %.0f units high\n", runtime.window()->width(),
+                runtime.window()->height(),
+                list->property("contentHeight").toDouble() / list->property("count").toDouble());
+    return 0;
+}
+
+int measureFrames(AppRuntime &runtime)
+{
+    QQuickItem *list = openAndPage(runtime, [](QQuickItem *) {});
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
     spin(1000);
 
@@ -204,7 +244,7 @@ int main(int argc, char *argv[])
         return usage();
     const QByteArray mode(argv[1]);
     const bool opening = mode == "--open";
-    if ((!opening && mode != "--frames") || argc > (opening ? 4 : 3))
+    if ((!opening && mode != "--frames" && mode != "--memory") || argc > (opening ? 4 : 3))
         return usage();
     const QUrl base(QString::fromLocal8Bit(argv[2]));
     const std::optional<AppSettings> settings = settingsFor(base, argv[0]);
@@ -219,7 +259,9 @@ int main(int argc, char *argv[])
     AppRuntime runtime(*settings);
     if (!runtime.start())
         fail(u"the QML did not load"_s);
-    const int status = opening ? measureOpening(runtime, *settings, runs) : measureFrames(runtime);
+    const int status = opening              ? measureOpening(runtime, *settings, runs)
+                       : mode == "--frames" ? measureFrames(runtime)
+                                            : measureMemory(runtime);
     std::fflush(stdout);
     std::_Exit(status);
 }

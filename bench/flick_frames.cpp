@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +28,32 @@ constexpr double FrameBudgetMs = 1000.0 / 60.0;
 constexpr int FlickSeconds = 5;
 constexpr int FlickPeriodMs = 1000;
 constexpr double FlickVelocity = 4000;
+constexpr int WaitMs = 20000;
+
+// The reference: plain rows in two greys like the app's, as many as the
+// list has and as high as its rows on average, so that it is as long and
+// meets its ends as often.
+const char BareList[] = R"(
+import QtQuick
+Window {
+    property alias list: list
+    property int rowCount: 100
+    property real rowHeight: 100
+    visible: true
+    color: "white"
+    ListView {
+        id: list
+        anchors.fill: parent
+        model: rowCount
+        delegate: Rectangle {
+            required property int index
+            width: ListView.view.width
+            height: rowHeight
+            color: index % 2 ? "#f8f8f8" : "#eaeaea"
+        }
+    }
+}
+)";
 
 std::vector<double> sorted(std::vector<double> values)
 {
@@ -38,21 +67,35 @@ long long countOver(const std::vector<double> &values, double limit)
         std::count_if(values.cbegin(), values.cend(), [limit](double v) { return v > limit; }));
 }
 
-} // namespace
+// What one run of the flicks gave.
+struct Flicked
+{
+    std::vector<double> intervals; // sorted
+    std::vector<double> work;      // sorted
+    double seconds = 0;
+    double travelled = 0;
+    double guiLoad = 0;
+    double swappingLoad = 0;
+    double processLoad = 0;
+    int countBefore = 0;
+    int countAfter = 0;
 
-void FlickFrames::measure(QQuickWindow *window, QQuickItem *list)
+    double p95() const { return percentile(intervals, 0.95); }
+};
+
+Flicked flick(QQuickWindow *window, QQuickItem *list)
 {
     FrameRecorder frames(window);
-    double travelled = 0;
+    Flicked result;
     double lastY = list->property("contentY").toDouble();
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, list, [&] {
         const double y = list->property("contentY").toDouble();
-        travelled += std::abs(y - lastY);
+        result.travelled += std::abs(y - lastY);
         lastY = y;
     });
     sampler.start(4);
-    const int countBefore = list->property("count").toInt();
+    result.countBefore = list->property("count").toInt();
     frames.setRecording(true);
     const double guiCpuStart = threadCpuMs();
     const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
@@ -67,47 +110,107 @@ void FlickFrames::measure(QQuickWindow *window, QQuickItem *list)
         spin(int(FlickPeriodMs * (i + 1) - clock.elapsed()));
     }
     frames.setRecording(false);
-    const double seconds = double(clock.elapsed()) / 1000.0;
-    const double guiLoad = (threadCpuMs() - guiCpuStart) / (seconds * 1000.0);
-    const double processLoad =
-        (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart) / (seconds * 1000.0);
+    result.seconds = double(clock.elapsed()) / 1000.0;
+    result.guiLoad = (threadCpuMs() - guiCpuStart) / (result.seconds * 1000.0);
+    result.processLoad =
+        (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart) / (result.seconds * 1000.0);
+    result.swappingLoad = frames.swappingThreadLoad();
     sampler.stop();
     QMetaObject::invokeMethod(list, "cancelFlick");
-
-    const std::vector<double> intervals = frames.intervals();
-    if (intervals.empty())
+    result.countAfter = list->property("count").toInt();
+    result.intervals = sorted(frames.intervals());
+    result.work = sorted(frames.work());
+    if (result.intervals.empty())
         fail(u"no frames were swapped"_s);
-    const std::vector<double> byLength = sorted(intervals);
-    const std::vector<double> work = sorted(frames.work());
+    return result;
+}
 
+void printPlatform(QQuickWindow *window)
+{
     const QSGRendererInterface *renderer = window->rendererInterface();
     const auto api = renderer ? renderer->graphicsApi() : QSGRendererInterface::Unknown;
-    std::printf("platform %s, graphics %s, screen refresh %.1f Hz\n",
+    const QByteArray loop = qgetenv("QSG_RENDER_LOOP");
+    std::printf("platform %s, graphics %s, render loop %s, swap interval %d, screen refresh "
+                "%.1f Hz, window %dx%d\n",
                 qPrintable(QGuiApplication::platformName()),
                 api == QSGRendererInterface::OpenGL     ? "OpenGL"
                 : api == QSGRendererInterface::Software ? "software"
                                                         : "other",
-                window->screen() ? window->screen()->refreshRate() : 0.0);
-    std::printf("flicked %.1f s at +-%.0f px/s every %d ms: moved %.0f px (%.0f px/s), "
+                loop.isEmpty() ? "Qt's default" : loop.constData(), window->format().swapInterval(),
+                window->screen() ? window->screen()->refreshRate() : 0.0, window->width(),
+                window->height());
+}
+
+void print(const char *what, const Flicked &f)
+{
+    const std::size_t count = f.intervals.size();
+    std::printf("%s\n", what);
+    std::printf("  flicked %.1f s at +-%.0f px/s every %d ms: moved %.0f px (%.0f px/s), "
                 "items %d -> %d\n",
-                seconds, FlickVelocity, FlickPeriodMs, travelled, travelled / seconds, countBefore,
-                list->property("count").toInt());
-    std::printf("frames %zu (%.1f per s)\n", intervals.size() + 1,
-                double(intervals.size() + 1) / seconds);
-    std::printf("frame interval    median %6.2f ms   p95 %6.2f ms   max %6.2f ms   "
+                f.seconds, FlickVelocity, FlickPeriodMs, f.travelled, f.travelled / f.seconds,
+                f.countBefore, f.countAfter);
+    std::printf("  frames %zu (%.1f per s)\n", count + 1, double(count + 1) / f.seconds);
+    std::printf("  frame interval    median %6.2f ms   p95 %6.2f ms   max %6.2f ms   "
                 "(budget %.1f ms)\n",
-                percentile(byLength, 0.5), percentile(byLength, 0.95), byLength.back(),
-                FrameBudgetMs);
-    std::printf("frames over budget: %lld of %zu (%.1f%%); over 1.5x budget (a frame missed): "
+                percentile(f.intervals, 0.5), f.p95(), f.intervals.back(), FrameBudgetMs);
+    std::printf("  frames over budget: %lld of %zu (%.1f%%); over 1.5x budget (a frame missed): "
                 "%lld; over 2x: %lld\n",
-                countOver(intervals, FrameBudgetMs), intervals.size(),
-                100.0 * double(countOver(intervals, FrameBudgetMs)) / double(intervals.size()),
-                countOver(intervals, 1.5 * FrameBudgetMs), countOver(intervals, 2 * FrameBudgetMs));
-    if (!work.empty())
-        std::printf("sync to swap      median %6.2f ms   p95 %6.2f ms   max %6.2f ms\n",
-                    percentile(work, 0.5), percentile(work, 0.95), work.back());
-    std::printf("CPU while flicking: GUI thread %.0f%%, swapping thread %.0f%%, whole process "
+                countOver(f.intervals, FrameBudgetMs), count,
+                100.0 * double(countOver(f.intervals, FrameBudgetMs)) / double(count),
+                countOver(f.intervals, 1.5 * FrameBudgetMs),
+                countOver(f.intervals, 2 * FrameBudgetMs));
+    if (!f.work.empty())
+        std::printf("  sync to swap      median %6.2f ms   p95 %6.2f ms   max %6.2f ms\n",
+                    percentile(f.work, 0.5), percentile(f.work, 0.95), f.work.back());
+    std::printf("  CPU while flicking: GUI thread %.0f%%, swapping thread %.0f%%, whole process "
                 "%.0f%% (of one core)\n",
-                100.0 * guiLoad, 100.0 * frames.swappingThreadLoad(), 100.0 * processLoad);
+                100.0 * f.guiLoad, 100.0 * f.swappingLoad, 100.0 * f.processLoad);
+}
+
+// The bare window, flicked as the list was, with the app's window hidden.
+Flicked flickReference(QQuickWindow *window, int rowCount, double rowHeight)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(BareList, QUrl());
+    window->hide();
+    std::unique_ptr<QObject> bare(
+        component.createWithInitialProperties({{u"width"_s, window->width()},
+                                               {u"height"_s, window->height()},
+                                               {u"rowCount"_s, rowCount},
+                                               {u"rowHeight"_s, rowHeight}}));
+    auto *bareWindow = qobject_cast<QQuickWindow *>(bare.get());
+    if (!bareWindow)
+        fail(u"the reference window was not made: "_s + component.errorString());
+    require([bareWindow] { return bareWindow->isExposed(); }, WaitMs, "the reference window");
+    spin(500);
+    const Flicked result = flick(bareWindow, bareWindow->property("list").value<QQuickItem *>());
+    bare.reset();
+    window->show();
+    require([window] { return window->isExposed(); }, WaitMs, "the app's window again");
+    spin(500);
+    return result;
+}
+
+} // namespace
+
+void FlickFrames::measure(QQuickWindow *window, QQuickItem *list)
+{
+    const int rows = std::max(1, list->property("count").toInt());
+    const double rowHeight = list->property("contentHeight").toDouble() / rows;
+    const Flicked app = flick(window, list);
+    const Flicked reference = flickReference(window, rows, rowHeight);
+
+    printPlatform(window);
+    print("the list", app);
+    char what[120];
+    std::snprintf(what, sizeof what,
+                  "reference: a bare window's ListView of %d plain %.0f-unit rows, flicked the "
+                  "same way",
+                  rows, rowHeight);
+    print(what, reference);
+    std::printf("p95 frame interval, list / reference: %.2f / %.2f ms = %.2f  (goal: list p95 at "
+                "most %.1f ms)\n",
+                app.p95(), reference.p95(), app.p95() / reference.p95(), FrameBudgetMs);
     std::fflush(stdout);
 }

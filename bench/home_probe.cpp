@@ -16,12 +16,12 @@
 
 #include "AppRuntime.h"
 #include "flick_frames.h"
+#include "list_memory.h"
 #include "probe_support.h"
 #include "views/HomeSmallView.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,12 +47,11 @@
 #include <optional>
 #include <vector>
 
-#include <malloc.h>
-
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ProbeSupport;
+using namespace ListMemory;
 
 namespace {
 
@@ -68,43 +67,6 @@ int usage()
                "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
                stderr);
     return 2;
-}
-
-// Deleted delegates and released pictures go before a reading.
-void flushDeletes()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        spin(20);
-    }
-}
-
-// Memory in kB: resident figures from /proc/self/status, and the heap.
-struct Resident
-{
-    qint64 totalKb = 0; // VmRSS
-    qint64 anonKb = 0;  // RssAnon: without mapped libraries and fonts
-    qint64 heapKb = 0;  // malloc'd and not freed, without free chunks kept
-};
-
-Resident resident()
-{
-    QFile status(u"/proc/self/status"_s);
-    Resident result;
-    if (!status.open(QIODevice::ReadOnly))
-        return result;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 2)
-            continue;
-        if (fields.at(0) == "VmRSS:")
-            result.totalKb = fields.at(1).toLongLong();
-        else if (fields.at(0) == "RssAnon:")
-            result.anonKb = fields.at(1).toLongLong();
-    }
-    const struct mallinfo2 heap = mallinfo2();
-    result.heapKb = qint64((heap.uordblks + heap.hblkhd) / 1024);
-    return result;
 }
 
 // The server's request log through its control API.
@@ -166,43 +128,6 @@ QList<QQuickItem *> sceneItems(QQuickWindow *window)
         result.append(result.at(i)->childItems());
     return result;
 }
-
-// Counts the row items alive, pooled ones included. Rows have no QObject
-// parent, so they are found as children of the list's content item, where
-// the view puts each one it makes, and followed until destroyed.
-class RowCounter
-{
-public:
-    void attach(QQuickItem *list)
-    {
-        m_content = list->property("contentItem").value<QQuickItem *>();
-        if (!m_content)
-            fail(u"the list has no content item"_s);
-        QObject::connect(m_content, &QQuickItem::childrenChanged, &m_context, [this] { scan(); });
-        scan();
-    }
-    int alive() const { return int(m_alive.size()); }
-    int made() const { return m_made; }
-
-private:
-    void scan()
-    {
-        for (QQuickItem *row : m_content->childItems()) {
-            if (row->objectName() != u"BCLatestNews"_s || m_alive.contains(row))
-                continue;
-            ++m_made;
-            m_alive.insert(row);
-            QObject::connect(row, &QObject::destroyed, &m_context,
-                             [this](QObject *gone) { m_alive.remove(gone); });
-        }
-    }
-
-    // Ends the connections with the counter: the app's rows outlive it.
-    QObject m_context;
-    QQuickItem *m_content = nullptr;
-    QSet<QObject *> m_alive;
-    int m_made = 0;
-};
 
 bool isPicture(const QJsonObject &entry)
 {
@@ -338,7 +263,7 @@ private:
     ServerLog m_log;
     QQuickWindow *m_window = nullptr;
     HomeSmallView *m_home = nullptr;
-    RowCounter m_rows;
+    RowCounter m_rows{u"BCLatestNews"_s};
     qint64 m_startSeq = -1;
     int m_endsReached = 0;
 };
@@ -393,11 +318,6 @@ struct Reading
     qint64 modelBytes;
     Delegates rows;
 };
-
-double megabytes(qint64 kb)
-{
-    return double(kb) / 1024.0;
-}
 
 int measureMemory(Probe &probe)
 {

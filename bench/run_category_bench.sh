@@ -5,8 +5,11 @@
 #            list, median of RUNS, beside the bare round trip of the same
 #            request (offscreen; XVFB=1 runs it on xcb under xvfb-run)
 #   frames   frame times while a 120-news list is flicked, its rows cached as
-#            bitmaps and then not (xcb under xvfb-run, basic render loop)
-#   bench/run_category_bench.sh [open|frames|all] [RUNS]     default all 20
+#            bitmaps and then not, each beside a bare window's list flicked the
+#            same way (xcb under xvfb-run, basic render loop)
+#   memory   resident memory and live rows while that list pages from 40 to
+#            120 news (offscreen)
+#   bench/run_category_bench.sh [open|frames|memory|all] [RUNS]     default all 20
 # Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR.
 # Prints figures only; nothing here fails on a figure.
 set -euo pipefail
@@ -14,9 +17,9 @@ set -euo pipefail
 what=${1:-all}
 runs=${2:-20}
 case $what in
-open | frames | all) ;;
+open | frames | memory | all) ;;
 *)
-    echo "usage: $0 [open|frames|all] [RUNS]" >&2
+    echo "usage: $0 [open|frames|memory|all] [RUNS]" >&2
     exit 2
     ;;
 esac
@@ -50,4 +53,10 @@ if [ "$what" = frames ] || [ "$what" = all ]; then
     echo "== frame times while flicking, rows cached and not (xcb under xvfb-run, QSG_RENDER_LOOP=$loop)"
     timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
         QSG_RENDER_LOOP="$loop" "$probe_bin" --frames "$DOVREL_BASE"
+fi
+
+if [ "$what" = memory ] || [ "$what" = all ]; then
+    echo
+    echo "== memory and live rows while the list pages (offscreen)"
+    QT_QPA_PLATFORM=offscreen timeout 300 "$probe_bin" --memory "$DOVREL_BASE"
 fi

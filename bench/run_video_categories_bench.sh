@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Video categories benchmark, on the real app against the sample feed server
 # (see bench/video_categories_probe.cpp): frame times while the categories with their
-# strips are flicked, the video items' texts cached as bitmaps and then not
-# (xcb under xvfb-run, basic render loop).
-#   bench/run_videos_bench.sh
+# strips are flicked, the video items' texts cached as bitmaps and then not,
+# each beside a bare window's list flicked the same way (xcb under xvfb-run,
+# basic render loop).
+#   bench/run_video_categories_bench.sh
 # Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR.
 # Prints figures only; nothing here fails on a figure.
 set -euo pipefail

@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Video listing benchmark, on the real app against the sample feed server
-# (see bench/video_listing_probe.cpp): the tap on a video category to the
-# first frame of its filled listing, and the end of the list to the frame of
-# its next page, medians of RUNS, beside the bare round trips of the same
-# requests (offscreen; XVFB=1 runs it on xcb under xvfb-run).
-#   bench/run_video_listing_bench.sh [RUNS]     default 20
+# Video listing benchmarks, on the real app against the sample feed server
+# (see bench/video_listing_probe.cpp):
+#   open     the tap on a video category to the first frame of its filled
+#            listing, and the end of the list to the frame of its next page,
+#            medians of RUNS, beside the bare round trips of the same requests
+#            (offscreen; XVFB=1 runs it on xcb under xvfb-run)
+#   frames   frame times while a 35-video listing is flicked, its items' texts
+#            cached as bitmaps and then not, each beside a bare window's list
+#            flicked the same way (xcb under xvfb-run, basic render loop)
+#   memory   resident memory and live items while that listing pages from 10
+#            to 35 videos (offscreen)
+#   bench/run_video_listing_bench.sh [open|frames|memory|all] [RUNS]     default all 20
 # Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR.
 # Prints figures only; nothing here fails on a figure.
 set -euo pipefail
 
-runs=${1:-20}
+what=${1:-all}
+runs=${2:-20}
+case $what in
+open | frames | memory | all) ;;
+*)
+    echo "usage: $0 [open|frames|memory|all] [RUNS]" >&2
+    exit 2
+    ;;
+esac
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=bench-env.sh
 . "$here/bench-env.sh"
@@ -21,12 +35,30 @@ start_scratch
 private_folders "$work"
 start_feed_server "$server" || exit 1
 echo "machine: $(nproc) cores, $(uname -m); loopback server"
-echo
-if [ "${XVFB:-0}" = 1 ]; then
-    echo "== video listing (xcb under xvfb-run, QSG_RENDER_LOOP=${QSG_RENDER_LOOP:-basic})"
+
+if [ "$what" = open ] || [ "$what" = all ]; then
+    echo
+    if [ "${XVFB:-0}" = 1 ]; then
+        echo "== video listing (xcb under xvfb-run, QSG_RENDER_LOOP=${QSG_RENDER_LOOP:-basic})"
+        timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+            QSG_RENDER_LOOP="${QSG_RENDER_LOOP:-basic}" "$probe_bin" --open "$DOVREL_BASE" "$runs"
+    else
+        echo "== video listing (${QT_QPA_PLATFORM:-offscreen})"
+        QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} timeout 300 "$probe_bin" --open \
+            "$DOVREL_BASE" "$runs"
+    fi
+fi
+
+if [ "$what" = frames ] || [ "$what" = all ]; then
+    echo
+    loop=${QSG_RENDER_LOOP:-basic}
+    echo "== frame times while flicking the listing, items cached and not (xcb under xvfb-run, QSG_RENDER_LOOP=$loop)"
     timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-        QSG_RENDER_LOOP="${QSG_RENDER_LOOP:-basic}" "$probe_bin" "$DOVREL_BASE" "$runs"
-else
-    echo "== video listing (${QT_QPA_PLATFORM:-offscreen})"
-    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} timeout 300 "$probe_bin" "$DOVREL_BASE" "$runs"
+        QSG_RENDER_LOOP="$loop" "$probe_bin" --frames "$DOVREL_BASE"
+fi
+
+if [ "$what" = memory ] || [ "$what" = all ]; then
+    echo
+    echo "== memory and live items while the listing pages (offscreen)"
+    QT_QPA_PLATFORM=offscreen timeout 300 "$probe_bin" --memory "$DOVREL_BASE"
 fi

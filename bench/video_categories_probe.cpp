@@ -3,7 +3,8 @@
 //   video_categories_probe --frames BASE   frame times while the video categories with
 //       their strips are flicked for 5 s with the video items' texts cached
 //       as bitmaps, then for 5 s with the cache switched off on every item,
-//       twice in turn (meant for xcb on Xvfb).
+//       twice in turn, each beside a bare window's list flicked the same way
+//       (meant for xcb on Xvfb).
 //
 // Prints figures; exits non-zero only when the app did not get there.
 

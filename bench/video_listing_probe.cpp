@@ -1,6 +1,6 @@
 // Video listing probe: the real app against the sample feed server.
 //
-//   video_listing_probe BASE [RUNS]   RUNS default 20: for each run the sports
+//   video_listing_probe --open BASE [RUNS]   RUNS default 20: for each run the sports
 //       category's listing is pushed as its row in the video section pushes
 //       it, and two times are taken: from that tap to the first frame swapped
 //       after its first page was applied, and from the list's jump to its end
@@ -9,11 +9,21 @@
 //       requests through a plain QNetworkAccessManager: the highlighted video
 //       and the first page sent together, as the screen sends them, and the
 //       second page alone; and the goal, at most a round trip plus two frames.
+//   video_listing_probe --frames BASE   frame times while the reports
+//       category's listing, all its 35 videos paged in, is flicked for 5 s with
+//       its video items' texts cached as bitmaps, then for 5 s with the cache
+//       switched off on every item, twice in turn, each beside a bare
+//       window's list flicked the same way (meant for xcb on Xvfb).
+//   video_listing_probe --memory BASE   resident memory and the video items
+//       alive as that listing pages from 10 to 35 videos, and after it went
+//       back to its top and down to its end again.
 //
 // Prints figures; exits non-zero only when the app did not get there.
 
 #include "AppRuntime.h"
 #include "feed/FeedListModel.h"
+#include "flick_frames.h"
+#include "list_memory.h"
 #include "probe_support.h"
 #include "views/CategoryVideosListingView.h"
 #include "views/HomeSmallView.h"
@@ -30,6 +40,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
@@ -45,6 +57,9 @@ constexpr int SettleMs = 700;
 constexpr double FrameMs = 1000.0 / 60.0;
 // 23 videos: two full pages and a short third.
 const QString Category = u"103"_s;
+// 35 videos: three full pages and a short fourth, to flick through.
+const QString FlickedCategory = u"101"_s;
+constexpr int FlickedVideos = 35;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -201,22 +216,117 @@ int measure(AppRuntime &runtime, const AppSettings &settings, int runs)
     return 0;
 }
 
+// Every item the list has, and each it makes while the returned connection
+// lasts, drawn with or without the bitmap cache.
+QMetaObject::Connection cacheItems(QQuickItem *list, bool cached)
+{
+    QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+    const auto apply = [content, cached] {
+        for (QQuickItem *item : content->childItems()) {
+            if (item->objectName() == u"lstVideosCategoriesListingItemRenderer"_s)
+                item->setProperty("cachedAsBitmap", cached);
+        }
+    };
+    apply();
+    return QObject::connect(content, &QQuickItem::childrenChanged, content, apply);
+}
+
+// The reports category's listing pushed and paged to its end, as the
+// reader's arrivals at the end bring its pages; paged(list) after each page.
+QQuickItem *openAndPage(AppRuntime &runtime, const std::function<void(QQuickItem *)> &paged)
+{
+    DovrelNewsMobileApp &shell = runtime.shell();
+    require([&] { return homeShown(shell); }, WaitMs, "the home screen");
+    shell.push(u"CategoryVideosListingView"_s,
+               {{u"CategoryId"_s, FlickedCategory}, {u"CategoryName"_s, u"تقارير إخبارية"_s}});
+    auto *listing = qobject_cast<CategoryVideosListingView *>(shell.currentScreen());
+    if (!listing)
+        fail(u"the push showed no listing"_s);
+    const FeedListModel *rows = listing->lstVideosCategoriesListing();
+    QQuickItem *list = nullptr;
+    for (;;) {
+        require(
+            [&] {
+                list = runtime.window()->findChild<QQuickItem *>(u"lstVideosCategoriesListing"_s);
+                return list && listing->loadMore().armed();
+            },
+            WaitMs, "a page laid out");
+        paged(list);
+        if (rows->count() >= FlickedVideos)
+            return list;
+        const int before = rows->count();
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        require([&] { return rows->count() > before; }, WaitMs, "the next page");
+    }
+}
+
+int measureMemory(AppRuntime &runtime)
+{
+    ListMemory::RowCounter items(u"lstVideosCategoriesListingItemRenderer"_s);
+    bool attached = false;
+    int page = 0;
+    const auto read = [&](QQuickItem *list) {
+        if (!std::exchange(attached, true))
+            items.attach(list);
+        spin(300);
+        ListMemory::printReading(qPrintable(u"%1 pages"_s.arg(++page)),
+                                 list->property("count").toInt(), items);
+    };
+    QQuickItem *list = openAndPage(runtime, read);
+    // Back to the top and down again: the items made stay as many.
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    spin(300);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    spin(300);
+    ListMemory::printReading("top and end", list->property("count").toInt(), items);
+    std::printf("window %dx%d\n", runtime.window()->width(), runtime.window()->height());
+    return 0;
+}
+
+int measureFrames(AppRuntime &runtime)
+{
+    QQuickItem *list = openAndPage(runtime, [](QQuickItem *) {});
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    spin(1000);
+
+    // Twice in turn, so neither gains from coming second.
+    for (const bool cached : {true, false, true, false}) {
+        const QMetaObject::Connection items = cacheItems(list, cached);
+        spin(500);
+        std::printf("\n-- video items' texts %s\n",
+                    cached ? "cached as bitmaps" : "drawn every frame");
+        FlickFrames::measure(runtime.window(), list);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        spin(500);
+        QObject::disconnect(items);
+    }
+    return 0;
+}
+
+int usage()
+{
+    std::fputs("usage: video_listing_probe --open BASE [RUNS] | --frames BASE | --memory BASE\n"
+               "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
+               stderr);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     setProgramName("video_listing_probe");
-    if (argc < 2 || argc > 3) {
-        std::fputs("usage: video_listing_probe BASE [RUNS]\n"
-                   "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
-                   stderr);
-        return 2;
-    }
+    if (argc < 3)
+        return usage();
+    const QByteArray mode(argv[1]);
+    const bool opening = mode == "--open";
+    if ((!opening && mode != "--frames" && mode != "--memory") || argc > (opening ? 4 : 3))
+        return usage();
     const std::optional<AppSettings> settings =
-        settingsFor(QUrl(QString::fromLocal8Bit(argv[1])), argv[0]);
-    const int runs = argc == 3 ? std::atoi(argv[2]) : 20;
+        settingsFor(QUrl(QString::fromLocal8Bit(argv[2])), argv[0]);
+    const int runs = argc == 4 ? std::atoi(argv[3]) : 20;
     if (!settings || runs < 1 || runs > 50)
-        return 2;
+        return usage();
 
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
@@ -225,7 +335,9 @@ int main(int argc, char *argv[])
     AppRuntime runtime(*settings);
     if (!runtime.start())
         fail(u"the QML did not load"_s);
-    const int status = measure(runtime, *settings, runs);
+    const int status = opening              ? measure(runtime, *settings, runs)
+                       : mode == "--frames" ? measureFrames(runtime)
+                                            : measureMemory(runtime);
     std::fflush(stdout);
     std::_Exit(status);
 }

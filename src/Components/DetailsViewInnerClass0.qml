@@ -24,6 +24,7 @@ Item {
             width: slide.slideWidth
             height: slide.slideHeight
             source: slide.pictureUrl
+            sourceSize: Qt.size(width, height)
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             Accessible.role: Accessible.Graphic

@@ -24,6 +24,8 @@ Item {
             objectName: "TopNewsImage"
             anchors.fill: parent
             source: item.pictureUrl
+            // Decoded off the GUI thread at the size shown, cropped to cover it.
+            sourceSize: Qt.size(width, height)
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             cache: true

@@ -19,9 +19,8 @@ Rectangle {
     property string timeText: ""
     property bool showArrow: false
     property bool showFrame: false
-    // The row's texts, arrow and frame drawn once into a bitmap that the list
-    // then moves; the picture stays out of it, as it arrives later.
-    property bool cachedAsBitmap: false
+    // The row's texts drawn once into a bitmap that the list then moves.
+    property bool cachedAsBitmap: true
     // A horizontal drag reported with dragged.
     property bool swipes: true
     signal selected(int row)
@@ -64,90 +63,87 @@ Rectangle {
         }
     }
 
-    Item {
-        id: drawn
-        objectName: "cachedDrawing"
+    Rectangle {
+        id: bgImage
+        objectName: "bgImage"
         anchors.fill: parent
+        visible: row.showFrame
+        color: "transparent"
+        border.color: "#d6d6d6"
+        border.width: 1
+    }
+
+    // At the end of the row; no room when not shown.
+    Item {
+        id: arrowBox
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: row.showArrow ? 40 * row.ratio : 0
+        Image {
+            id: arrowRTL
+            objectName: "arrowRTL"
+            visible: row.showArrow
+            anchors.centerIn: parent
+            width: 14 * row.ratio
+            height: 24 * row.ratio
+            source: "qrc:/qt/qml/Dovrel/assets/arrow-rtl.svg"
+            sourceSize: Qt.size(width, height)
+        }
+    }
+
+    FontMetrics { id: headlineMetrics; font: headlineLabel.font }
+    FontMetrics { id: dateMetrics; font: dateRTL.font }
+
+    Column {
+        id: texts
+        anchors.left: parent.left
+        anchors.leftMargin: thumbFrame.anchors.leftMargin + thumbFrame.width + 16 * row.ratio
+        anchors.right: arrowBox.left
+        anchors.rightMargin: 12 * row.ratio
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6 * row.ratio
+        // Only the texts go into the bitmap: it is as small as they are,
+        // and the frame, the arrow and the picture draw cheaply as they are.
+        objectName: "cachedDrawing"
         layer.enabled: row.cachedAsBitmap
 
-        Rectangle {
-            id: bgImage
-            objectName: "bgImage"
-            anchors.fill: parent
-            visible: row.showFrame
-            color: "transparent"
-            border.color: "#d6d6d6"
-            border.width: 1
+        RtlText {
+            id: headlineLabel
+            width: parent.width
+            text: row.headline
+            color: "#1d1d1d"
+            font.pixelSize: 27 * row.ratio * row.shell.ViewCoof
+            wrapMode: Text.WordWrap
+            maximumLineCount: 3
         }
-
-        // At the end of the row; no room when not shown.
-        Item {
-            id: arrowBox
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.bottom: parent.bottom
-            width: row.showArrow ? 40 * row.ratio : 0
-            Image {
-                id: arrowRTL
-                objectName: "arrowRTL"
-                visible: row.showArrow
-                anchors.centerIn: parent
-                width: 14 * row.ratio
-                height: 24 * row.ratio
-                source: "qrc:/qt/qml/Dovrel/assets/arrow-rtl.svg"
-                sourceSize: Qt.size(width, height)
-            }
-        }
-
-        FontMetrics { id: headlineMetrics; font: headlineLabel.font }
-        FontMetrics { id: dateMetrics; font: dateRTL.font }
-
-        Column {
-            id: texts
-            anchors.left: parent.left
-            anchors.leftMargin: thumbFrame.anchors.leftMargin + thumbFrame.width + 16 * row.ratio
-            anchors.right: arrowBox.left
-            anchors.rightMargin: 12 * row.ratio
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 6 * row.ratio
-
+        // Date, separator and time, from the start of the line.
+        Row {
+            width: parent.width
+            spacing: 8 * row.ratio
             RtlText {
-                id: headlineLabel
-                width: parent.width
-                text: row.headline
-                color: "#1d1d1d"
-                font.pixelSize: 27 * row.ratio * row.shell.ViewCoof
-                wrapMode: Text.WordWrap
-                maximumLineCount: 3
+                id: dateRTL
+                objectName: "dateRTL"
+                width: Math.min(implicitWidth, parent.width)
+                text: row.date
+                color: "#8c1d18"
+                font.pixelSize: 20 * row.ratio * row.shell.ViewCoof
             }
-            // Date, separator and time, from the start of the line.
-            Row {
-                width: parent.width
-                spacing: 8 * row.ratio
-                RtlText {
-                    id: dateRTL
-                    objectName: "dateRTL"
-                    width: Math.min(implicitWidth, parent.width)
-                    text: row.date
-                    color: "#8c1d18"
-                    font.pixelSize: 20 * row.ratio * row.shell.ViewCoof
-                }
-                RtlText {
-                    id: separator
-                    objectName: "separator"
-                    visible: row.timeText.length > 0
-                    text: "|"
-                    color: "#8c1d18"
-                    font: dateRTL.font
-                }
-                RtlText {
-                    id: timeRTL
-                    objectName: "timeRTL"
-                    visible: separator.visible
-                    text: row.timeText
-                    color: "#8c1d18"
-                    font: dateRTL.font
-                }
+            RtlText {
+                id: separator
+                objectName: "separator"
+                visible: row.timeText.length > 0
+                text: "|"
+                color: "#8c1d18"
+                font: dateRTL.font
+            }
+            RtlText {
+                id: timeRTL
+                objectName: "timeRTL"
+                visible: separator.visible
+                text: row.timeText
+                color: "#8c1d18"
+                font: dateRTL.font
             }
         }
     }

@@ -26,6 +26,7 @@ Item {
             objectName: "imgNewsThumbRTL"
             anchors.fill: parent
             source: item.pictureUrl
+            sourceSize: Qt.size(width, height)
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
         }

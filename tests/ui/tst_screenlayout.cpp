@@ -1,4 +1,5 @@
 #include "AppUnderTest.h"
+#include "ItemSearch.h"
 #include "feed/PullToRefresh.h"
 #include "views/HomeSmallView.h"
 
@@ -22,7 +23,8 @@ using namespace Qt::Literals::StringLiterals;
 // after it came, its page at rest through later documents, the touch targets
 // of the home, article, category, video, weather and settings screens, the
 // latest news' rows, the category and video listing screens paging at their
-// end, and the video page's lists. Screenshots carry the size in their names.
+// end, the video page's lists, and what each list's rows and pictures cost
+// to draw. Screenshots carry the size in their names.
 class TestScreenLayout : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void categoryScreenPagesAtItsEnd();
     void categoryPlaceHoldsOverAnArticle();
     void videoCategoriesFillTheWidth();
+    void listsDrawCheaply_data();
+    void listsDrawCheaply();
     void videoPageKeepsTheListsRoom();
 
 private:
@@ -75,6 +79,8 @@ private:
     // Whether the window draws the colour of the first item of that name in
     // view across its width: the page has slid in and been drawn.
     bool drawnWhereItIs(const QString &objectName);
+    // Whether the window draws the dark pixels of text inside that label.
+    bool textDrawn(const QQuickItem *label);
     // The action bar whole and still, its controls where a tap finds them.
     void waitForWholeHeader();
 
@@ -447,6 +453,8 @@ void TestScreenLayout::latestNewsRowsAlternate()
         }());
         QCOMPARE(found->property("color").value<QColor>(), QColor(colours.at(row)));
         QCOMPARE(found->width(), window()->width());
+        // Drawn into the row's bitmap, the texts show from the next frame.
+        QTRY_VERIFY(textDrawn(itemsNamed(found, u"dateRTL"_s).value(0)));
     }
     screenshot(u"home-rows"_s);
 }
@@ -526,6 +534,22 @@ bool TestScreenLayout::drawnWhereItIs(const QString &objectName)
     return false;
 }
 
+bool TestScreenLayout::textDrawn(const QQuickItem *label)
+{
+    if (!label)
+        return false;
+    const QRect rect = label->mapRectToScene(label->boundingRect()).toAlignedRect() &
+                       QRect(QPoint(0, 0), window()->size());
+    const QImage frame = window()->grabWindow();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qGray(frame.pixel(x, y)) < 0x60)
+                return true;
+        }
+    }
+    return false;
+}
+
 void TestScreenLayout::videoCategoriesFillTheWidth()
 {
     showScreen(u"VideosCategoriesView"_s);
@@ -553,6 +577,72 @@ void TestScreenLayout::videoCategoriesFillTheWidth()
     QTRY_VERIFY(drawnWhereItIs(u"categoryRow"_s));
     screenshot(u"videos-categories-end"_s);
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+}
+
+void TestScreenLayout::listsDrawCheaply_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("rowName");
+
+    QTest::addRow("home") << u"HomeSmallView"_s << u"BCLatestNews"_s;
+    QTest::addRow("category") << u"CategoryView"_s << u"CategoryViewInnerClass0"_s;
+    QTest::addRow("video listing")
+        << u"CategoryVideosListingView"_s << u"lstVideosCategoriesListingItemRenderer"_s;
+    QTest::addRow("video categories")
+        << u"VideosCategoriesView"_s << u"lstCategoryVideosItemRenderer"_s;
+}
+
+// Rows draw their texts once into a bitmap that the list then moves, and
+// every picture in view was decoded off the GUI thread at about the size it
+// is shown: a sample picture decoded whole holds two to four times the pixels.
+void TestScreenLayout::listsDrawCheaply()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, rowName);
+
+    showScreen(screen);
+    const QList<QQuickItem *> rows = m_app.items(rowName);
+    QVERIFY(!rows.isEmpty());
+    for (QQuickItem *row : rows) {
+        const QList<QQuickItem *> drawn = itemsNamed(row, u"cachedDrawing"_s);
+        QCOMPARE(drawn.size(), 1);
+        QVERIFY(drawn.first()->property("layer").value<QObject *>()->property("enabled").toBool());
+    }
+
+    // From the top, where the home screen's carousels are.
+    auto *scroller = item(screen)->property("mainScroller").value<QQuickItem *>();
+    QVERIFY(scroller);
+    scroller->setProperty("contentY", scroller->property("originY"));
+    const QRectF scene(QPointF(), window()->size());
+    const auto shownPictures = [&] {
+        QList<QQuickItem *> pictures;
+        QList<QQuickItem *> pending{item(screen)};
+        while (!pending.isEmpty()) {
+            QQuickItem *it = pending.takeLast();
+            pending.append(it->childItems());
+            if (it->inherits("QQuickImage") && it->isVisible() &&
+                it->property("source").toUrl().scheme().startsWith(u"http"_s) &&
+                it->mapRectToScene(it->boundingRect()).intersects(scene))
+                pictures.append(it);
+        }
+        return pictures;
+    };
+    QTRY_VERIFY(!shownPictures().isEmpty());
+    const QList<QQuickItem *> pictures = shownPictures();
+    for (QQuickItem *picture : pictures) {
+        const QString name =
+            picture->objectName() + u' ' + picture->property("source").toUrl().fileName();
+        QVERIFY2(picture->property("asynchronous").toBool(), qPrintable(name));
+        QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 1 /* Image.Ready */, 10000);
+        const double shown = picture->width() * picture->height();
+        const double decoded = picture->implicitWidth() * picture->implicitHeight();
+        QVERIFY2(shown > 0 && decoded <= 1.2 * shown,
+                 qPrintable(u"%1: decoded %2 x %3 for %4 x %5"_s.arg(name)
+                                .arg(picture->implicitWidth())
+                                .arg(picture->implicitHeight())
+                                .arg(picture->width())
+                                .arg(picture->height())));
+    }
 }
 
 void TestScreenLayout::videoPageKeepsTheListsRoom()
