@@ -1,8 +1,11 @@
 #include "AppRuntime.h"
 
+#include "platform/StartupTrace.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QQmlComponent>
 #include <QQuickWindow>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,6 +19,7 @@ AppRuntime::AppRuntime(const AppSettings &settings)
 {
     QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
                      &QuickWebOverlay::muteAll);
+    StartupTrace::mark("services and shell made");
 }
 
 namespace {
@@ -36,6 +40,8 @@ void ensureArabicFont()
 bool AppRuntime::start()
 {
     ensureArabicFont();
+    StartupTrace::mark("fonts ready");
+    StartupTrace::watch(m_engine);
     const QSizeF size = m_device.applicationSize();
     m_engine.addImportPath(u"qrc:/qt/qml"_s);
     m_engine.setNetworkAccessManagerFactory(&m_pictures);
@@ -44,12 +50,20 @@ bool AppRuntime::start()
                                    {u"webOverlay"_s, QVariant::fromValue(&m_webOverlay)},
                                    {u"width"_s, size.width()},
                                    {u"height"_s, size.height()}});
-    m_engine.load(QUrl(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s));
+    const QUrl main(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s);
+    if (StartupTrace::enabled()) {
+        // Compiled apart only to time it: the engine keeps the type for load().
+        const QQmlComponent compiled(&m_engine, main);
+        StartupTrace::mark("window compiled");
+    }
+    m_engine.load(main);
     if (m_engine.rootObjects().isEmpty())
         return false;
     m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
     if (!m_window)
         return false;
+    StartupTrace::mark("window made");
+    StartupTrace::watch(*m_window);
     m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s));
     m_device.setWindow(m_window);
     SharedConstants *constants = m_shell.sharedConstants();
@@ -65,5 +79,6 @@ bool AppRuntime::start()
                              m_shell.applicationReturnedToForeground();
                      });
     m_shell.controlsCreated();
+    StartupTrace::mark("first screen made");
     return true;
 }
