@@ -10,18 +10,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-AppRuntime::AppRuntime(const AppSettings &settings)
-    : m_transport(m_network, m_clock), m_device(settings.windowSize),
-      m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
-      m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share, m_webOverlay, m_vod},
-              settings),
-      m_pictures(m_clock)
-{
-    QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
-                     &QuickWebOverlay::muteAll);
-    StartupTrace::mark("services and shell made");
-}
-
 namespace {
 
 // The app's texts are Arabic: where the platform has no Arabic font of its
@@ -37,10 +25,21 @@ void ensureArabicFont()
 
 } // namespace
 
+AppRuntime::AppRuntime(const AppSettings &settings)
+    : m_arabicFont(std::async(std::launch::async, ensureArabicFont)),
+      m_transport(m_network, m_clock), m_device(settings.windowSize),
+      m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
+      m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share, m_webOverlay, m_vod},
+              settings),
+      m_pictures(m_clock)
+{
+    QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
+                     &QuickWebOverlay::muteAll);
+    StartupTrace::mark("services and shell made");
+}
+
 bool AppRuntime::start()
 {
-    ensureArabicFont();
-    StartupTrace::mark("fonts ready");
     StartupTrace::watch(m_engine);
     const QSizeF size = m_device.applicationSize();
     m_engine.addImportPath(u"qrc:/qt/qml"_s);
@@ -50,12 +49,13 @@ bool AppRuntime::start()
                                    {u"webOverlay"_s, QVariant::fromValue(&m_webOverlay)},
                                    {u"width"_s, size.width()},
                                    {u"height"_s, size.height()}});
+    // Compiled first, beside the font database's filling; load() takes the
+    // compiled type from the engine.
     const QUrl main(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s);
-    if (StartupTrace::enabled()) {
-        // Compiled apart only to time it: the engine keeps the type for load().
-        const QQmlComponent compiled(&m_engine, main);
-        StartupTrace::mark("window compiled");
-    }
+    const QQmlComponent compiled(&m_engine, main);
+    StartupTrace::mark("window compiled");
+    m_arabicFont.wait();
+    StartupTrace::mark("fonts ready");
     m_engine.load(main);
     if (m_engine.rootObjects().isEmpty())
         return false;
@@ -64,6 +64,15 @@ bool AppRuntime::start()
         return false;
     StartupTrace::mark("window made");
     StartupTrace::watch(*m_window);
+    // The first frame after the weather strip filled shows the home content.
+    QObject::connect(
+        &m_shell, &DovrelNewsMobileApp::weatherChanged, m_window,
+        [window = m_window] {
+            QObject::connect(
+                window, &QQuickWindow::frameSwapped, window,
+                [window] { window->setProperty("startupShown", true); }, Qt::SingleShotConnection);
+        },
+        Qt::SingleShotConnection);
     m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s));
     m_device.setWindow(m_window);
     SharedConstants *constants = m_shell.sharedConstants();

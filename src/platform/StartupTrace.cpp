@@ -104,12 +104,25 @@ void StartupTrace::watch(QQuickWindow &window)
     QObject::connect(
         &window, &QQuickWindow::sceneGraphInitialized, &window, [] { mark("scene graph ready"); },
         Qt::DirectConnection);
+    // The steps of each early frame: animations advanced (then items are
+    // polished: lists make their rows, texts are laid out), the scene
+    // synchronised, rendered and swapped.
+    auto frames = std::make_shared<std::atomic<int>>(0);
+    const auto step = [frames](const char *what, bool last = false) {
+        const int frame = last ? (*frames)++ : frames->load();
+        if (frame < MarkedFrames)
+            mark(what, QString::number(frame + 1));
+    };
     QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [frames = std::make_shared<std::atomic<int>>(0)] {
-            const int frame = ++*frames;
-            if (frame <= MarkedFrames)
-                mark("frame swapped", QString::number(frame));
-        },
+        &window, &QQuickWindow::afterAnimating, &window, [step] { step("frame begun"); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window, [step] { step("frame polished"); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::afterRendering, &window, [step] { step("frame rendered"); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [step] { step("frame swapped", true); },
         Qt::DirectConnection);
 }

@@ -42,7 +42,7 @@ Rectangle {
                     id: imageSettings
                     objectName: "imageSettings"
                     anchors.centerIn: parent
-                    source: "qrc:/qt/qml/Dovrel/assets/menu.svg"
+                    source: "qrc:/qt/qml/Dovrel/assets/menu.svg"; asynchronous: true
                     sourceSize: Qt.size(48 * bcHeader.ratio, 48 * bcHeader.ratio)
                     Accessible.role: Accessible.Button
                     Accessible.name: "القائمة"
@@ -83,7 +83,7 @@ Rectangle {
                     id: logo
                     objectName: "logo"
                     anchors.centerIn: parent
-                    source: "qrc:/qt/qml/Dovrel/assets/logo.svg"
+                    source: "qrc:/qt/qml/Dovrel/assets/logo.svg"; asynchronous: true
                     sourceSize.height: 64 * bcHeader.ratio
                     fillMode: Image.PreserveAspectFit
                     Accessible.role: Accessible.Button

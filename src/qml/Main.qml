@@ -12,6 +12,9 @@ Window {
     readonly property SharedConstants constants: shell.sharedConstants
     // Where the screens' popups are drawn (ScreenPopups).
     readonly property Item popupLayer: popups
+    // Set once the first screen has been drawn with the home document's
+    // content: what start-up does not show is made after that.
+    property bool startupShown: false
 
     visible: true
     title: "دوفرل"
@@ -71,10 +74,16 @@ Window {
         visible: x < window.width
         z: 2
 
-        SideMenuPanel {
+        // Its content is made when the menu first comes in, or once start-up
+        // has been shown, whichever is first.
+        Loader {
+            objectName: "sideMenuContent"
             anchors.fill: parent
-            menu: window.shell.menu
-            constants: window.constants
+            active: window.startupShown || sideMenuPanel.visible
+            sourceComponent: SideMenuPanel {
+                menu: window.shell.menu
+                constants: window.constants
+            }
         }
     }
 
