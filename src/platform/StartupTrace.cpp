@@ -11,11 +11,15 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <pthread.h>
 
 namespace {
 
 std::atomic<bool> on{false};
 qint64 launchUs = 0;
+// The CPU time of the thread that started the trace, the GUI thread: on a
+// busy machine it shows the work apart from the waiting for a core.
+clockid_t guiThreadClock = CLOCK_THREAD_CPUTIME_ID;
 
 qint64 realtimeMicroseconds()
 {
@@ -24,17 +28,25 @@ qint64 realtimeMicroseconds()
     return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
+double guiThreadCpuMs()
+{
+    timespec used{};
+    clock_gettime(guiThreadClock, &used);
+    return double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6;
+}
+
 void write(const QByteArray &name)
 {
     static QMutex lock;
     static QSet<QByteArray> written;
     const qint64 nowUs = realtimeMicroseconds();
+    const double cpuMs = guiThreadCpuMs();
     const QMutexLocker locker(&lock);
     if (written.contains(name))
         return;
     written.insert(name);
-    std::fprintf(stderr, "trace %8.1f ms  %s\n", double(nowUs - launchUs) / 1000.0,
-                 name.constData());
+    std::fprintf(stderr, "trace %8.1f ms  (GUI thread CPU %6.1f ms)  %s\n",
+                 double(nowUs - launchUs) / 1000.0, cpuMs, name.constData());
 }
 
 class QmlFileMarks final : public QQmlAbstractUrlInterceptor
@@ -63,6 +75,7 @@ void StartupTrace::startFromEnvironment()
 void StartupTrace::start(qint64 launchRealtimeUs)
 {
     launchUs = launchRealtimeUs;
+    pthread_getcpuclockid(pthread_self(), &guiThreadClock);
     on.store(true);
 }
 

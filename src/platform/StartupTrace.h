@@ -8,13 +8,14 @@ class QString;
 class QUrl;
 
 // Named moments of start-up, written to stderr with the milliseconds since
-// the launch, to show where start-up spends its time. Off unless started:
+// the launch and the CPU time the GUI thread has used, to show where
+// start-up spends its time. Off unless started:
 // then a mark costs one test of a flag. Each name is written once, the first
 // time it is reached, so marks on paths that run again later stay quiet.
 namespace StartupTrace {
 
-// Starts the trace when DOVREL_STARTUP_TRACE holds the launch's wall-clock
-// time in microseconds (bash: DOVREL_STARTUP_TRACE=${EPOCHREALTIME/./}).
+// Start from the GUI thread. Starts the trace when DOVREL_STARTUP_TRACE holds the launch's
+// wall-clock time in microseconds (bash: DOVREL_STARTUP_TRACE=${EPOCHREALTIME/./}).
 void startFromEnvironment();
 void start(qint64 launchRealtimeUs);
 bool enabled();
