@@ -67,13 +67,16 @@ bool AppRuntime::start()
     // The first frame after the weather strip filled shows the home content.
     QObject::connect(
         &m_shell, &DovrelNewsMobileApp::weatherChanged, m_window,
-        [window = m_window] {
-            QObject::connect(
-                window, &QQuickWindow::frameSwapped, window,
-                [window] { window->setProperty("startupShown", true); }, Qt::SingleShotConnection);
+        [this] {
+            QObject::connect(m_window, &QQuickWindow::frameSwapped, &m_shell,
+                             &DovrelNewsMobileApp::setStartupShown, Qt::SingleShotConnection);
         },
         Qt::SingleShotConnection);
-    m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s));
+    // Drawing the icon's sizes for the window system can wait as well.
+    QObject::connect(
+        &m_shell, &DovrelNewsMobileApp::startupShownChanged, m_window,
+        [this] { m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s)); },
+        Qt::SingleShotConnection);
     m_device.setWindow(m_window);
     SharedConstants *constants = m_shell.sharedConstants();
     QObject::connect(m_window, &QWindow::widthChanged, constants, &SharedConstants::ResizeMe);

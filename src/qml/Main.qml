@@ -12,9 +12,6 @@ Window {
     readonly property SharedConstants constants: shell.sharedConstants
     // Where the screens' popups are drawn (ScreenPopups).
     readonly property Item popupLayer: popups
-    // Set once the first screen has been drawn with the home document's
-    // content: what start-up does not show is made after that.
-    property bool startupShown: false
 
     visible: true
     title: "دوفرل"
@@ -79,7 +76,7 @@ Window {
         Loader {
             objectName: "sideMenuContent"
             anchors.fill: parent
-            active: window.startupShown || sideMenuPanel.visible
+            active: window.shell.startupShown || sideMenuPanel.visible
             sourceComponent: SideMenuPanel {
                 menu: window.shell.menu
                 constants: window.constants
