@@ -175,9 +175,6 @@ int main(int argc, char *argv[])
     QQuickWindow *window = runtime.window();
     watch = std::make_unique<FrameWatch>(window, launchUs, "app");
     QObject::connect(&runtime.shell(), &DovrelNewsMobileApp::weatherChanged, window,
-                     [&watch, window] {
-                         StartupTrace::mark("weather shown");
-                         watch->arm(window);
-                     });
+                     [&watch, window] { watch->arm(window); });
     return QGuiApplication::exec();
 }

@@ -68,6 +68,7 @@ bool AppRuntime::start()
     QObject::connect(
         &m_shell, &DovrelNewsMobileApp::weatherChanged, m_window,
         [this] {
+            StartupTrace::mark("weather shown");
             QObject::connect(m_window, &QQuickWindow::frameSwapped, &m_shell,
                              &DovrelNewsMobileApp::setStartupShown, Qt::SingleShotConnection);
         },
@@ -75,7 +76,10 @@ bool AppRuntime::start()
     // Drawing the icon's sizes for the window system can wait as well.
     QObject::connect(
         &m_shell, &DovrelNewsMobileApp::startupShownChanged, m_window,
-        [this] { m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s)); },
+        [this] {
+            StartupTrace::mark("start-up shown");
+            m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s));
+        },
         Qt::SingleShotConnection);
     m_device.setWindow(m_window);
     SharedConstants *constants = m_shell.sharedConstants();
