@@ -5,8 +5,9 @@
 # and their ratio (goal: at most 1.5). See bench/startup_probe.cpp for the clock.
 #   bench/run_startup_bench.sh [runs]     runs of each mode, default 15
 # Environment: QT_QPA_PLATFORM (default offscreen); XVFB=1 runs both modes on
-# xcb under one xvfb-run instead; BUILD_DIR (default <repo>/build-bench),
-# SOURCE_DIR (default <repo>).
+# xcb under one xvfb-run instead; TRACE=1 adds one more launch of each mode
+# that prints its start-up trace (named moments, milliseconds since launch);
+# BUILD_DIR (default <repo>/build-bench), SOURCE_DIR (default <repo>).
 set -euo pipefail
 
 runs=${1:-15}
@@ -61,3 +62,13 @@ awk -v b="$bare_median" -v a="$app_median" 'BEGIN {
     printf "median app, weather shown:    %7.1f ms\n", a
     printf "ratio app / bare:             %7.2f  (goal: at most 1.5)\n", a / b
 }'
+
+if [ "${TRACE:-0}" = 1 ]; then
+    for mode in --bare --app; do
+        echo "trace of one launch, $mode:"
+        args=("$mode")
+        [ "$mode" = --app ] && args+=("${settings[@]}")
+        PROBE_PHASES=1 PROBE_LAUNCH_REALTIME_US=${EPOCHREALTIME/./} timeout 60 "$probe_bin" \
+            "${args[@]}" 2>&1 >/dev/null | grep '^trace' | sed 's/^trace/ /'
+    done
+fi

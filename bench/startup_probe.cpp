@@ -20,6 +20,7 @@
 // under Xvfb it is OpenGL with the threaded render loop.
 
 #include "AppRuntime.h"
+#include "platform/StartupTrace.h"
 #include "platform/WebEngineSetup.h"
 #include "probe_support.h"
 
@@ -49,26 +50,6 @@ qint64 realtimeMicroseconds()
     return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-// With PROBE_PHASES set, the times of the steps on the way go to stderr, to
-// show where start-up spends its time.
-class Phases
-{
-public:
-    explicit Phases(qint64 launchUs)
-        : m_launchUs(launchUs), m_enabled(qEnvironmentVariableIsSet("PROBE_PHASES"))
-    {}
-    void mark(const char *step) const
-    {
-        if (m_enabled)
-            std::fprintf(stderr, "phase %-22s %7.1f ms\n", step,
-                         double(realtimeMicroseconds() - m_launchUs) / 1000.0);
-    }
-
-private:
-    qint64 m_launchUs;
-    bool m_enabled;
-};
-
 int usage()
 {
     std::fputs("usage: PROBE_LAUNCH_REALTIME_US=<us> startup_probe --bare\n"
@@ -86,16 +67,9 @@ int usage()
 class FrameWatch
 {
 public:
-    FrameWatch(QQuickWindow *window, qint64 launchUs, const char *mode, const Phases &phases)
+    FrameWatch(QQuickWindow *window, qint64 launchUs, const char *mode)
         : m_launchUs(launchUs), m_mode(mode)
     {
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this, &phases] {
-                if (!m_firstFrame.exchange(true))
-                    phases.mark("first frame");
-            },
-            Qt::DirectConnection);
         QObject::connect(
             window, &QQuickWindow::beforeSynchronizing, window,
             [this] {
@@ -109,6 +83,7 @@ public:
                 if (!m_syncedAfterArming.load() || m_done.exchange(true))
                     return;
                 const qint64 frameUs = realtimeMicroseconds();
+                StartupTrace::mark("frame of interest");
                 std::printf("%s %.1f\n", m_mode, double(frameUs - m_launchUs) / 1000.0);
                 std::fflush(stdout);
                 QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -126,7 +101,6 @@ public:
 private:
     qint64 m_launchUs;
     const char *m_mode;
-    std::atomic<bool> m_firstFrame{false};
     std::atomic<bool> m_armed{false};
     std::atomic<bool> m_syncedAfterArming{false};
     std::atomic<bool> m_done{false};
@@ -140,8 +114,10 @@ int main(int argc, char *argv[])
     const qint64 launchUs = qEnvironmentVariable("PROBE_LAUNCH_REALTIME_US").toLongLong(&launchOk);
     if (!launchOk || argc < 2)
         return usage();
-    const Phases phases(launchUs);
-    phases.mark("main");
+    // With PROBE_PHASES set, the app's start-up trace goes to stderr.
+    if (qEnvironmentVariableIsSet("PROBE_PHASES"))
+        StartupTrace::start(launchUs);
+    StartupTrace::mark("main");
     const QByteArray mode(argv[1]);
     if (mode != "--bare" && mode != "--app")
         return usage();
@@ -167,7 +143,7 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     ProbeSupport::setUpApplicationAsMain();
-    phases.mark("application made");
+    StartupTrace::mark("application made");
     QTimer::singleShot(GiveUpMs, &app, [] {
         std::fputs("startup_probe: no frame of interest in time\n", stderr);
         QCoreApplication::exit(1);
@@ -186,23 +162,19 @@ int main(int argc, char *argv[])
                            : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         if (!window)
             return 1;
-        phases.mark("window loaded");
-        watch = std::make_unique<FrameWatch>(window, launchUs, "bare", phases);
+        StartupTrace::mark("window made");
+        StartupTrace::watch(*window);
+        watch = std::make_unique<FrameWatch>(window, launchUs, "bare");
         watch->arm(window);
         return QGuiApplication::exec();
     }
 
     AppRuntime runtime(*settings);
-    phases.mark("runtime made");
     if (!runtime.start())
         return 1;
-    phases.mark("window loaded");
     QQuickWindow *window = runtime.window();
-    watch = std::make_unique<FrameWatch>(window, launchUs, "app", phases);
+    watch = std::make_unique<FrameWatch>(window, launchUs, "app");
     QObject::connect(&runtime.shell(), &DovrelNewsMobileApp::weatherChanged, window,
-                     [&watch, &phases, window] {
-                         phases.mark("weather read");
-                         watch->arm(window);
-                     });
+                     [&watch, window] { watch->arm(window); });
     return QGuiApplication::exec();
 }

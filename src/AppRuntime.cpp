@@ -1,31 +1,15 @@
 #include "AppRuntime.h"
 
+#include "platform/StartupTrace.h"
 #include "platform/TlsTrust.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QQmlComponent>
 #include <QQuickWindow>
 
 using namespace Qt::Literals::StringLiterals;
-
-AppRuntime::AppRuntime(const AppSettings &settings)
-    : m_transport(m_network, m_clock), m_device(settings.windowSize),
-      m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
-      m_push(settings.pushSocket), m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share,
-                                            m_webOverlay, m_vod, m_push},
-                                           settings),
-      m_pictures(m_clock)
-{
-    const QSslConfiguration tls = TlsTrust::configuration(settings.trustedCertificates);
-    m_transport.setTlsConfiguration(tls);
-    m_pictures.setTlsConfiguration(tls);
-    // The app runs on without the socket: only notifications cannot come.
-    if (!m_push.listenError().isEmpty())
-        qWarning("No push notifications: %s", qPrintable(m_push.listenError()));
-    QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
-                     &QuickWebOverlay::muteAll);
-}
 
 namespace {
 
@@ -42,9 +26,29 @@ void ensureArabicFont()
 
 } // namespace
 
+AppRuntime::AppRuntime(const AppSettings &settings)
+    : m_arabicFont(std::async(std::launch::async, ensureArabicFont)),
+      m_transport(m_network, m_clock), m_device(settings.windowSize),
+      m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
+      m_push(settings.pushSocket), m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share,
+                                            m_webOverlay, m_vod, m_push},
+                                           settings),
+      m_pictures(m_clock)
+{
+    const QSslConfiguration tls = TlsTrust::configuration(settings.trustedCertificates);
+    m_transport.setTlsConfiguration(tls);
+    m_pictures.setTlsConfiguration(tls);
+    // The app runs on without the socket: only notifications cannot come.
+    if (!m_push.listenError().isEmpty())
+        qWarning("No push notifications: %s", qPrintable(m_push.listenError()));
+    QObject::connect(&m_device, &QtDevice::soundStopRequested, &m_webOverlay,
+                     &QuickWebOverlay::muteAll);
+    StartupTrace::mark("services and shell made");
+}
+
 bool AppRuntime::start()
 {
-    ensureArabicFont();
+    StartupTrace::watch(m_engine);
     const QSizeF size = m_device.applicationSize();
     m_engine.addImportPath(u"qrc:/qt/qml"_s);
     m_engine.setNetworkAccessManagerFactory(&m_pictures);
@@ -53,13 +57,38 @@ bool AppRuntime::start()
                                    {u"webOverlay"_s, QVariant::fromValue(&m_webOverlay)},
                                    {u"width"_s, size.width()},
                                    {u"height"_s, size.height()}});
-    m_engine.load(QUrl(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s));
+    // Compiled first, beside the font database's filling; load() takes the
+    // compiled type from the engine.
+    const QUrl main(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s);
+    const QQmlComponent compiled(&m_engine, main);
+    StartupTrace::mark("window compiled");
+    m_arabicFont.wait();
+    StartupTrace::mark("fonts ready");
+    m_engine.load(main);
     if (m_engine.rootObjects().isEmpty())
         return false;
     m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
     if (!m_window)
         return false;
-    m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s));
+    StartupTrace::mark("window made");
+    StartupTrace::watch(*m_window);
+    // The first frame after the weather strip filled shows the home content.
+    QObject::connect(
+        &m_shell, &DovrelNewsMobileApp::weatherChanged, m_window,
+        [this] {
+            StartupTrace::mark("weather shown");
+            QObject::connect(m_window, &QQuickWindow::frameSwapped, &m_shell,
+                             &DovrelNewsMobileApp::setStartupShown, Qt::SingleShotConnection);
+        },
+        Qt::SingleShotConnection);
+    // Drawing the icon's sizes for the window system can wait as well.
+    QObject::connect(
+        &m_shell, &DovrelNewsMobileApp::startupShownChanged, m_window,
+        [this] {
+            StartupTrace::mark("start-up shown");
+            m_window->setIcon(QIcon(u":/qt/qml/Dovrel/assets/app-icon.svg"_s));
+        },
+        Qt::SingleShotConnection);
     m_device.setWindow(m_window);
     SharedConstants *constants = m_shell.sharedConstants();
     QObject::connect(m_window, &QWindow::widthChanged, constants, &SharedConstants::ResizeMe);
@@ -74,5 +103,6 @@ bool AppRuntime::start()
                              m_shell.applicationReturnedToForeground();
                      });
     m_shell.controlsCreated();
+    StartupTrace::mark("first screen made");
     return true;
 }

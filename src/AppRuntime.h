@@ -16,6 +16,8 @@
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 
+#include <future>
+
 class QQuickWindow;
 
 // The running app: the real services, the shell and the QML window, built
@@ -37,6 +39,10 @@ public:
     QuickWebOverlay &webOverlay() { return m_webOverlay; }
 
 private:
+    // First: the font database is filled (fontconfig reads every font) while
+    // the rest is built and the window's QML compiles; only the window's
+    // texts need it.
+    std::future<void> m_arabicFont;
     QtClock m_clock;
     QNetworkAccessManager m_network;
     NetworkTransport m_transport;

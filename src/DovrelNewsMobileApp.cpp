@@ -321,6 +321,13 @@ void DovrelNewsMobileApp::headerEffectFinished()
         ImScrolling(*latest, m_effectStartPosition);
 }
 
+void DovrelNewsMobileApp::setStartupShown()
+{
+    if (std::exchange(m_startupShown, true))
+        return;
+    Q_EMIT startupShownChanged();
+}
+
 void DovrelNewsMobileApp::applicationReturnedToForeground()
 {
     if (m_current)

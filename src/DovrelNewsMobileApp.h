@@ -58,6 +58,7 @@ class DovrelNewsMobileApp : public ScreenContext
     Q_PROPERTY(
         QString lastTransitionActionBarMode READ lastTransitionActionBarMode NOTIFY screenChanged)
     Q_PROPERTY(bool ImBusy READ ImBusy NOTIFY ImBusyChanged)
+    Q_PROPERTY(bool startupShown READ startupShown NOTIFY startupShownChanged)
 
 public:
     static constexpr double TabletMinHeight = 1000;
@@ -164,6 +165,11 @@ public:
     // The device's notice of the return to the foreground.
     void applicationReturnedToForeground();
 
+    // The first screen has been drawn with the home document's content:
+    // from then on the parts that start-up does not show are made.
+    bool startupShown() const { return m_startupShown; }
+    void setStartupShown();
+
     // The header collapse rule: called with each new vertical position of
     // the home page's content and the one before it. A step of more than 25
     // down collapses the header, one of more than 25 up restores it; steps
@@ -187,6 +193,7 @@ Q_SIGNALS:
     void playSlideDown();
     void playSlideUp();
     void ImBusyChanged();
+    void startupShownChanged();
 
 private:
     void setSideMenuState(const QString &state);
@@ -225,6 +232,7 @@ private:
     int m_lastTransitionMs = 0;
     QString m_lastActionBarMode;
     bool m_imBusy = false;
+    bool m_startupShown = false;
     bool m_headerCollapsed = false;
     double m_effectStartPosition = 0;
     std::optional<double> m_positionWhileBusy;

@@ -1,4 +1,5 @@
 #include "AppRuntime.h"
+#include "platform/StartupTrace.h"
 #include "platform/WebEngineSetup.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    StartupTrace::startFromEnvironment();
+    StartupTrace::mark("main");
     // Settings first: --help and a bad location need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -32,6 +35,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(u"Dovrel"_s);
     QGuiApplication::setApplicationVersion(QStringLiteral(DOVREL_VERSION));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    StartupTrace::mark("application made");
 
     AppSettings settings = std::get<AppSettings>(parsed);
     if (const QString problem = settings.readTrustedCertificates(); !problem.isEmpty()) {

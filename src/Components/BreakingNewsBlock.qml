@@ -109,16 +109,17 @@ Item {
                     font.pixelSize: 22 * root.ratio
                     font.bold: true
                 }
-                Text {
+                // A picture, not the glyph: the app's fonts lack it, and
+                // looking through the fallback fonts costs start-up dearly.
+                Image {
                     id: iconArrowBreakingNews
                     objectName: "IconArrowBreakingNews"
                     anchors.right: parent.right
                     anchors.rightMargin: 16 * root.ratio
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "▲"
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 16 * root.ratio
+                    source: "qrc:/qt/qml/Dovrel/assets/triangle-up.svg"
+                    sourceSize: Qt.size(12 * root.ratio, 12 * root.ratio)
+                    asynchronous: true
                     rotation: root.block.arrowRotation
                 }
             }

@@ -1,6 +1,7 @@
 #include "FeedClient.h"
 
 #include "FeedDocument.h"
+#include "platform/StartupTrace.h"
 
 FeedClient::FeedClient(HttpTransport &transport, QUrl feedsLocation)
     : m_transport(transport), m_feedsLocation(std::move(feedsLocation))
@@ -32,14 +33,17 @@ QUrl FeedClient::endpoint(const QString &path, const FeedValues &query) const
 
 HttpReply *FeedClient::send(const HttpRequest &request, QObject *context, Answer answer)
 {
+    StartupTrace::mark("send", request.url);
     HttpReply *reply = m_transport.send(request);
-    QObject::connect(reply, &HttpReply::finished, context,
-                     [reply, answer = std::move(answer)](const HttpResult &result) {
-                         if (!result.ok()) {
-                             answer(reply, std::nullopt);
-                             return;
-                         }
-                         answer(reply, FeedDocument::parse(result.body));
-                     });
+    QObject::connect(
+        reply, &HttpReply::finished, context,
+        [reply, answer = std::move(answer), url = request.url](const HttpResult &result) {
+            StartupTrace::mark("answer", url);
+            if (!result.ok()) {
+                answer(reply, std::nullopt);
+                return;
+            }
+            answer(reply, FeedDocument::parse(result.body));
+        });
     return reply;
 }

@@ -42,7 +42,7 @@ Rectangle {
                     id: imageSettings
                     objectName: "imageSettings"
                     anchors.centerIn: parent
-                    source: "qrc:/qt/qml/Dovrel/assets/menu.svg"
+                    source: "qrc:/qt/qml/Dovrel/assets/menu.svg"; asynchronous: true
                     sourceSize: Qt.size(48 * bcHeader.ratio, 48 * bcHeader.ratio)
                     Accessible.role: Accessible.Button
                     Accessible.name: "القائمة"
@@ -83,7 +83,7 @@ Rectangle {
                     id: logo
                     objectName: "logo"
                     anchors.centerIn: parent
-                    source: "qrc:/qt/qml/Dovrel/assets/logo.svg"
+                    source: "qrc:/qt/qml/Dovrel/assets/logo.svg"; asynchronous: true
                     sourceSize.height: 64 * bcHeader.ratio
                     fillMode: Image.PreserveAspectFit
                     Accessible.role: Accessible.Button
@@ -160,13 +160,15 @@ Rectangle {
                 control: btnMoveToTop
                 onClicked: bcHeader.shell.actionBarSkin.MoveToTop_clickHandler()
 
-                RtlText {
+                // A picture, not the glyph: the app's fonts lack it, and
+                // looking through the fallback fonts costs start-up dearly.
+                Image {
                     id: btnMoveToTop
                     objectName: "btnMoveToTop"
                     anchors.centerIn: parent
-                    text: "▲"
-                    color: "white"
-                    font.pixelSize: 26 * bcHeader.ratio
+                    source: "qrc:/qt/qml/Dovrel/assets/triangle-up.svg"
+                    sourceSize: Qt.size(20 * bcHeader.ratio, 20 * bcHeader.ratio)
+                    asynchronous: true
                     Accessible.role: Accessible.Button
                     Accessible.name: "إلى أعلى الصفحة"
                 }

@@ -71,10 +71,16 @@ Window {
         visible: x < window.width
         z: 2
 
-        SideMenuPanel {
+        // Its content is made when the menu first comes in, or once start-up
+        // has been shown, whichever is first.
+        Loader {
+            objectName: "sideMenuContent"
             anchors.fill: parent
-            menu: window.shell.menu
-            constants: window.constants
+            active: window.shell.startupShown || sideMenuPanel.visible
+            sourceComponent: SideMenuPanel {
+                menu: window.shell.menu
+                constants: window.constants
+            }
         }
     }
 

@@ -25,6 +25,10 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         model: view.screen.lstLatestNews
         reuseItems: true
+        // Rows below the fold, and the video pages beyond the two in view,
+        // wait until start-up has been shown; then Qt's default buffer makes
+        // them ahead of the flick.
+        cacheBuffer: view.shell.startupShown ? 320 : 0
 
         readonly property real position: contentY - originY
         readonly property real endY: originY + Math.max(0, contentHeight - height)
@@ -128,6 +132,7 @@ Item {
                     width: parent.width
                     height: view.screen.videoPageWidth * 469 / 751 + 80 * view.ratio
                     orientation: ListView.Horizontal
+                    cacheBuffer: homeScroller.cacheBuffer
                     boundsBehavior: Flickable.StopAtBounds
                         model: view.screen.lstVideos
                     delegate: VideosLstRenderer {

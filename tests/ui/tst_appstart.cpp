@@ -106,6 +106,8 @@ void TestAppStart::weatherTapOpensWeatherScreen()
 
 void TestAppStart::windowHasAnIcon()
 {
+    // Given once start-up has been shown.
+    QTRY_VERIFY(!m_app.runtime().window()->icon().isNull());
     const QIcon icon = m_app.runtime().window()->icon();
     QVERIFY(!icon.isNull());
     QVERIFY(!icon.pixmap(64, 64).isNull());

@@ -21,7 +21,8 @@ using namespace Qt::Literals::StringLiterals;
 // scripted feed server: the carousels turn from where they start and stop at
 // the start of a touch, a new home document shows in the delegates already
 // made, and the pull's two indicators show in their own states, clear of the
-// ticker, at phone and tablet sizes.
+// ticker, at phone and tablet sizes. Rows and video pages beyond the view
+// are made only once start-up has been shown.
 class TestHomePage : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void newDocumentRenewsTheRowsInPlace();
     void pullIndicators_data();
     void pullIndicators();
+    void partsBeyondTheViewWaitForStartUp_data();
+    void partsBeyondTheViewWaitForStartUp();
 
 private:
     struct Fixture
@@ -161,6 +164,50 @@ private:
         PageWindow page;
     };
 };
+
+void TestHomePage::partsBeyondTheViewWaitForStartUp_data()
+{
+    QTest::addColumn<QString>("scroller");
+
+    QTest::addRow("latest news") << u"homeScroller"_s;
+    QTest::addRow("top videos") << u"VideosScroller"_s;
+}
+
+void TestHomePage::partsBeyondTheViewWaitForStartUp()
+{
+    QFETCH(QString, scroller);
+
+    Fixture f(QSizeF(375, 667));
+    QString error;
+    QVERIFY2(f.open(&error), qPrintable(error));
+    QQuickItem *list = f.item(scroller);
+    QVERIFY(list);
+    QVERIFY(list->property("count").toInt() >= 3);
+    // The delegates made and shown, apart from a list's header and footer,
+    // that lie wholly outside the list's own view, not only touching it.
+    const auto madeBeyondTheView = [list] {
+        const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()))
+                                .adjusted(-1, -1, 1, 1);
+        const auto *header = list->property("headerItem").value<QQuickItem *>();
+        const auto *footer = list->property("footerItem").value<QQuickItem *>();
+        int beyond = 0;
+        const auto *content = list->property("contentItem").value<QQuickItem *>();
+        for (QQuickItem *delegate : content->childItems()) {
+            if (delegate == header || delegate == footer || !delegate->isVisible())
+                continue;
+            const QRectF at =
+                delegate->mapRectToScene(QRectF(0, 0, delegate->width(), delegate->height()));
+            beyond += at.intersected(view).isEmpty() ? 1 : 0;
+        }
+        return beyond;
+    };
+    QCOMPARE(madeBeyondTheView(), 0);
+
+    // Then they are made ahead of a flick.
+    f.shell.setStartupShown();
+    QTRY_VERIFY(madeBeyondTheView() > 0);
+    QVERIFY2(f.page.warnings().isEmpty(), qPrintable(f.page.warnings().value(0).toString()));
+}
 
 void TestHomePage::carouselsTurnFromTheirStart()
 {
