@@ -9,6 +9,8 @@
 #include "platform/Device.h"
 #include "views/Screen.h"
 
+#include <QPointer>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -182,6 +184,18 @@ void DovrelNewsMobileApp::showTop(int transitionMs)
         setWeatherStripVisible(entry->weather == ScreenCatalog::Show::Shown);
     m_lastTransitionMs = transitionMs;
     Q_EMIT screenChanged();
+}
+
+void DovrelNewsMobileApp::screenViewLoaded(Screen *screen, QObject *view)
+{
+    if (!screen || !view)
+        return;
+    // Tracked, so that a screen freed meanwhile is never mistaken for a new
+    // one made at the same address.
+    connect(view, &QObject::destroyed, this, [this, screen = QPointer<Screen>(screen)] {
+        if (screen)
+            screenViewDestroyed(screen);
+    });
 }
 
 void DovrelNewsMobileApp::screenViewDestroyed(Screen *screen)

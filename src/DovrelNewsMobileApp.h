@@ -130,9 +130,14 @@ public:
     // The transition of the latest change of the top screen.
     int lastTransitionDuration() const { return m_lastTransitionMs; }
     const QString &lastTransitionActionBarMode() const { return m_lastActionBarMode; }
+    // The stack's view has made the page of a screen: once that page object
+    // is gone, and not before, the screen's logic can go too. A page's
+    // context ends before the page does, and what the dying page still
+    // evaluates in between would read a freed screen as null.
+    Q_INVOKABLE void screenViewLoaded(Screen *screen, QObject *view);
     // The view of a screen that left is gone, so its logic can go too:
     // freeing it first would leave the sliding view bound to nothing.
-    Q_INVOKABLE void screenViewDestroyed(Screen *screen);
+    void screenViewDestroyed(Screen *screen);
 
     // The shell's home document request and its retry.
     void CallService();

@@ -19,6 +19,7 @@ Item {
     function arrived(loader) {
         if (loader !== back)
             return
+        shell.screenViewLoaded(loader.item.screen, loader.item)
         back = front
         front = loader
         front.z = 1

@@ -14,7 +14,6 @@ Item {
 
     objectName: "CategoryVideosListingView"
     Component.onCompleted: screen.view_addedToStageHandler()
-    Component.onDestruction: shell.screenViewDestroyed(screen)
 
     Column {
         id: vgBreakingNews

@@ -11,7 +11,6 @@ Item {
     readonly property real ratio: shell.sharedConstants.Ratio
 
     objectName: "CategoryView"
-    Component.onDestruction: shell.screenViewDestroyed(screen)
 
     Column {
         id: header

@@ -15,7 +15,6 @@ Item {
 
     objectName: "DetailsView"
     Component.onCompleted: screen.view1_addedToStageHandler()
-    Component.onDestruction: shell.screenViewDestroyed(screen)
 
     Flickable {
         id: newsDetailsScroller

@@ -14,7 +14,6 @@ Item {
     readonly property SharedConstants constants: shell.sharedConstants
     readonly property real ratio: constants.Ratio
 
-    Component.onDestruction: shell.screenViewDestroyed(screen)
 
     objectName: "HomeSmallView"
 

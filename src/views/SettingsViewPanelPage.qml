@@ -12,7 +12,6 @@ Item {
     readonly property real textScale: ratio * shell.ViewCoof
 
     objectName: "SettingsViewPanel"
-    Component.onDestruction: shell.screenViewDestroyed(screen)
 
     component GroupCaption: Rectangle {
         required property real ratio

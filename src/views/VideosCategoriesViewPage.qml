@@ -13,7 +13,6 @@ Item {
 
     objectName: "VideosCategoriesView"
     Component.onCompleted: screen.view1_addedToStageHandler()
-    Component.onDestruction: shell.screenViewDestroyed(screen)
 
     ListView {
         id: videosCategoriesScroller

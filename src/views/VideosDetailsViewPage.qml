@@ -16,7 +16,6 @@ Item {
 
     objectName: "VideosDetailsView"
     Component.onCompleted: screen.view1_addedToStageHandler()
-    Component.onDestruction: shell.screenViewDestroyed(screen)
 
     // A list's heading and its videos, in room that stays when the group is
     // hidden for want of videos.

@@ -15,7 +15,6 @@ Item {
 
     objectName: "WeatherView"
     Component.onCompleted: screen.view_addedToStageHandler()
-    Component.onDestruction: shell.screenViewDestroyed(screen)
 
     // A caption and its value on one line, the caption first.
     component CaptionedValue: Row {

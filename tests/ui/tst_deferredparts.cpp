@@ -1,8 +1,10 @@
 #include "AppUnderTest.h"
 
+#include <QPointer>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
@@ -12,7 +14,9 @@ using namespace Qt::Literals::StringLiterals;
 // What the first screen does not show waits until start-up has been shown,
 // and is still there when it is first needed: the side menu's content is
 // not made with the window, appears by itself once the home content has
-// been drawn, and at the latest when the menu comes in.
+// been drawn, and at the latest when the menu comes in. A screen opened
+// before that (a tapped notification that started the app) finds nothing
+// of the first screen left behind.
 class TestDeferredParts : public QObject
 {
     Q_OBJECT
@@ -20,6 +24,7 @@ class TestDeferredParts : public QObject
 private Q_SLOTS:
     void sideMenuContent_data();
     void sideMenuContent();
+    void articleOpenedBeforeStartUpShown();
 };
 
 namespace {
@@ -90,6 +95,23 @@ void TestDeferredParts::sideMenuContent()
     QVERIFY(list);
     QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 10, 20000);
     QTRY_COMPARE(app.items(u"lstCategoriesItemRenderer"_s).isEmpty(), false);
+}
+
+void TestDeferredParts::articleOpenedBeforeStartUpShown()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    AppUnderTest app;
+    QString error;
+    QVERIFY2(app.start(&error), qPrintable(error));
+    DovrelNewsMobileApp &shell = app.runtime().shell();
+    QPointer<Screen> home = shell.currentScreen();
+    // At once, as a tapped notification that started the app would.
+    shell.push(u"DetailsView"_s, {{u"NewsId"_s, u"3"_s}});
+
+    QTRY_VERIFY_WITH_TIMEOUT(shell.startupShown(), 20000);
+    QTRY_VERIFY(app.item(u"grpButtons"_s) && app.item(u"grpButtons"_s)->isVisible());
+    QTRY_VERIFY(!home);
+    QVERIFY(!app.item(u"HomeSmallView"_s));
 }
 
 QTEST_MAIN(TestDeferredParts)
