@@ -113,8 +113,17 @@ bool FeedCharacters::onlyReferences(QByteArrayView text)
 
 qsizetype FeedCharacters::cdataEnds(QByteArrayView utf8)
 {
+    // ']' is rare in feed texts: memchr finds each at the speed of memory.
     qsizetype count = 0;
-    for (qsizetype at = utf8.indexOf("]]>"); at >= 0; at = utf8.indexOf("]]>", at + 3))
-        ++count;
+    const char *p = utf8.data();
+    const char *end = p + utf8.size();
+    while ((p = static_cast<const char *>(std::memchr(p, ']', std::size_t(end - p))))) {
+        if (end - p >= 3 && p[1] == ']' && p[2] == '>') {
+            ++count;
+            p += 3;
+        } else {
+            ++p;
+        }
+    }
     return count;
 }

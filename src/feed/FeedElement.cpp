@@ -158,8 +158,9 @@ QList<FeedElement> FeedElement::items(QStringView listPath, QStringView itemName
     if (!list)
         return result;
     const std::shared_ptr<FeedTree> tree = owner();
+    const QByteArray name = itemName.toUtf8();
     for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_element && sameName(c.name(), itemName))
+        if (c.type() == pugi::node_element && std::strcmp(c.name(), name.constData()) == 0)
             result.append(FeedElement(tree, c.internal_object()));
     }
     return result;

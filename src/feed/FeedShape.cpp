@@ -71,29 +71,21 @@ bool hasWellFormedAttributes(pugi::xml_node element)
     return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 
-// Visits every node below root in document order, without recursion (the
-// depth is checked by the visitor), until visit returns false.
+// Visits every node below root in document order, with its depth (1 for
+// root's children), until visit returns false. pugixml's own traversal: it
+// needs no recursion and no call into the library per step.
 template <typename Visit> bool everyNodeBelow(pugi::xml_node root, Visit visit)
 {
-    pugi::xml_node node = root.first_child();
-    int depth = 1;
-    while (node) {
-        if (!visit(node, depth))
-            return false;
-        if (pugi::xml_node first = node.first_child()) {
-            node = first;
-            ++depth;
-            continue;
-        }
-        while (!node.next_sibling()) {
-            node = node.parent();
-            if (node == root)
-                return true;
-            --depth;
-        }
-        node = node.next_sibling();
-    }
-    return true;
+    class Walker : public pugi::xml_tree_walker
+    {
+    public:
+        explicit Walker(Visit &visit) : m_visit(visit) {}
+        bool for_each(pugi::xml_node &node) override { return m_visit(node, depth() + 1); }
+
+    private:
+        Visit &m_visit;
+    } walker(visit);
+    return root.traverse(walker);
 }
 
 } // namespace
