@@ -9,10 +9,9 @@ namespace {
 
 // pugixml never reads a DTD's entities nor any file: a DOCTYPE becomes a node
 // that the shape check refuses, as do malformed comments and processing
-// instructions. Texts that are whitespace only are kept only
-// where they are an element's whole text; the indentation between elements
-// is dropped. A lone text is kept as its element's value, which saves a node
-// per field.
+// instructions. A text of whitespace only is kept where it is an element's
+// whole text; the indentation between elements is dropped. A lone text is
+// kept as its element's value, which saves a node per field.
 constexpr unsigned int Options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi |
                                  pugi::parse_comments | pugi::parse_fragment |
