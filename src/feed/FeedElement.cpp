@@ -27,8 +27,9 @@ bool sameName(const char *name, QStringView step)
 
 pugi::xml_node childNamed(pugi::xml_node parent, QStringView name)
 {
+    // Texts have empty names: the names first, the type only on a match.
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_element && sameName(c.name(), name))
+        if (sameName(c.name(), name) && c.type() == pugi::node_element)
             return c;
     }
     return {};
@@ -160,7 +161,7 @@ QList<FeedElement> FeedElement::items(QStringView listPath, QStringView itemName
     const std::shared_ptr<FeedTree> tree = owner();
     const QByteArray name = itemName.toUtf8();
     for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_element && std::strcmp(c.name(), name.constData()) == 0)
+        if (std::strcmp(c.name(), name.constData()) == 0 && c.type() == pugi::node_element)
             result.append(FeedElement(tree, c.internal_object()));
     }
     return result;
