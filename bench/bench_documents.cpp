@@ -1,17 +1,23 @@
-// Document reading: parse + read of home documents of growing size, against a
-// bare QXmlStreamReader pass over the same bytes (no tree), so that the cost
-// of building the element tree shows as a ratio measured in the same run.
+// Document reading: the app's parse and read of home documents of growing
+// size and of the sample server's 10,000-item latest-news document, beside
+// pugixml's raw parse of the same bytes in the same run, so that what the
+// reader adds to the parser shows as a ratio.
 
+#include "DocumentBuilder.h"
+#include "SampleContent.h"
 #include "feed/FeedDocument.h"
+#include "feed/FeedElementNames.h"
+#include "feed/FeedListModel.h"
 #include "feed/HomeDocument.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -142,67 +148,132 @@ QByteArray makeHomeDocument(int latestCount)
     return bytes;
 }
 
-const QByteArray &homeDocument(int latestCount)
+// The latest-news page that the sample feed server answers for li=0 and
+// top=10000, made by its own generator.
+QByteArray serverLatestNews(int count)
 {
-    static std::map<int, QByteArray> cache;
-    auto it = cache.find(latestCount);
-    if (it == cache.end())
-        it = cache.emplace(latestCount, makeHomeDocument(latestCount)).first;
-    return it->second;
+    const SampleContent content(count);
+    return DocumentBuilder(content, u"http://127.0.0.1:8080/"_s).latestNewsPage(0, count);
 }
 
-void setThroughput(benchmark::State &state, const QByteArray &bytes, int latestCount)
+struct Document
 {
-    const int itemsPerDocument = TopNewsCount + TopVideoCount + latestCount;
-    state.SetItemsProcessed(state.iterations() * itemsPerDocument);
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-    state.counters["doc_bytes"] = double(bytes.size());
+    std::string name;
+    QByteArray bytes;
+    int items = 0;
+    // The list that the home screen's latest news shows.
+    std::function<QList<FeedElement>(const FeedElement &root)> latestNews;
+};
+
+const std::vector<Document> &documents()
+{
+    static const std::vector<Document> list = [] {
+        const auto home = [](const FeedElement &root) {
+            return HomeDocument::read(root).latestNews;
+        };
+        const auto page = [](const FeedElement &root) {
+            return LatestNewsPage::read(root).latestNews;
+        };
+        std::vector<Document> all;
+        for (int latest : {30, 1000, 10000}) {
+            all.push_back({"home-" + std::to_string(latest), makeHomeDocument(latest),
+                           TopNewsCount + TopVideoCount + latest, home});
+        }
+        all.push_back({"latest-10000", serverLatestNews(10000), 10000, page});
+        return all;
+    }();
+    return list;
 }
 
-void ParseAndRead(benchmark::State &state)
+void setThroughput(benchmark::State &state, const Document &document)
 {
-    const int latestCount = int(state.range(0));
-    const QByteArray &bytes = homeDocument(latestCount);
+    state.SetItemsProcessed(state.iterations() * document.items);
+    state.SetBytesProcessed(state.iterations() * document.bytes.size());
+    state.counters["doc_bytes"] = double(document.bytes.size());
+}
+
+// The home screen's latest-news rows: the texts its list shows, each row
+// read when its item arrives.
+FeedListModel *latestNewsModel()
+{
+    using Role = FeedListModel::Role;
+    return new FeedListModel(
+        {{"Id", u"Id"_s},
+         {"headline", QString::fromLatin1(FeedElementNames::Headline)},
+         {"date", QString::fromLatin1(FeedElementNames::PublishDate)},
+         {"hasVideo", QString::fromLatin1(FeedElementNames::HasVideo), Role::Kind::Flag},
+         {"thumbnailUrl", u"Thumbnail"_s, Role::Kind::Picture, u"news/"_s}});
+}
+
+// The app's reading of an answer: the document parsed and read into the
+// items that its screen gets (texts are read when a screen asks for them).
+void ParseAndRead(benchmark::State &state, const Document &document)
+{
     // Check once, outside the timing, that the reader really sees every item.
     {
-        const std::optional<FeedElement> root = FeedDocument::parse(bytes);
-        if (!root || HomeDocument::read(*root).latestNews.size() != latestCount) {
-            state.SkipWithError("the generated document does not read back");
+        const std::optional<FeedElement> root = FeedDocument::parse(document.bytes);
+        if (!root || document.latestNews(*root).isEmpty()) {
+            state.SkipWithError("the document does not read back");
             return;
         }
     }
     for (auto _ : state) {
-        std::optional<FeedElement> root = FeedDocument::parse(bytes);
-        HomeDocument home = HomeDocument::read(*root);
-        benchmark::DoNotOptimize(home);
+        std::optional<FeedElement> root = FeedDocument::parse(document.bytes);
+        QList<FeedElement> items = document.latestNews(*root);
+        benchmark::DoNotOptimize(items);
         benchmark::ClobberMemory();
     }
-    setThroughput(state, bytes, latestCount);
+    setThroughput(state, document);
 }
 
-void RawParse(benchmark::State &state)
+// The same, and then the latest news into the list model of the home screen,
+// which converts each row's shown texts to QString.
+void ParseReadAndShow(benchmark::State &state, const Document &document)
 {
-    const int latestCount = int(state.range(0));
-    const QByteArray &bytes = homeDocument(latestCount);
     for (auto _ : state) {
-        QXmlStreamReader reader(bytes);
-        reader.setNamespaceProcessing(false);
-        qsizetype tokens = 0;
-        while (!reader.atEnd()) {
-            reader.readNext();
-            ++tokens;
-        }
-        benchmark::DoNotOptimize(tokens);
-        if (reader.hasError()) {
-            state.SkipWithError("the generated document is not well-formed");
+        std::optional<FeedElement> root = FeedDocument::parse(document.bytes);
+        std::unique_ptr<FeedListModel> model(latestNewsModel());
+        model->replace(document.latestNews(*root));
+        benchmark::DoNotOptimize(model->count());
+    }
+    setThroughput(state, document);
+}
+
+// The reference: pugixml's parse of the same bytes with its default options,
+// as any caller of it would write it.
+void RawParse(benchmark::State &state, const Document &document)
+{
+    for (auto _ : state) {
+        pugi::xml_document parsed;
+        const pugi::xml_parse_result result =
+            parsed.load_buffer(document.bytes.constData(), std::size_t(document.bytes.size()));
+        if (!result) {
+            state.SkipWithError("pugixml does not parse the document");
             return;
         }
+        benchmark::DoNotOptimize(parsed.first_child());
     }
-    setThroughput(state, bytes, latestCount);
+    setThroughput(state, document);
 }
 
-BENCHMARK(ParseAndRead)->Arg(30)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawParse)->Arg(30)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// A second reference: pugixml's parse, then every leaf text converted to
+// QString, as a reader that converts everything up front would.
+void EveryFieldParse(benchmark::State &state, const Document &document)
+{
+    for (auto _ : state) {
+        pugi::xml_document parsed;
+        parsed.load_buffer(document.bytes.constData(), std::size_t(document.bytes.size()));
+        qsizetype total = 0;
+        for (pugi::xml_node list : parsed.document_element().children()) {
+            for (pugi::xml_node item : list.children()) {
+                for (pugi::xml_node field : item.children())
+                    total += QString::fromUtf8(field.child_value()).size();
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    setThroughput(state, document);
+}
 
 // Keeps the figures of every run (the median when repetitions are asked for)
 // so that main() can print a summary and the ratios after the table.
@@ -254,29 +325,46 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    const std::pair<const char *, void (*)(benchmark::State &, const Document &)> kinds[] = {
+        {"RawParse", RawParse},
+        {"ParseAndRead", ParseAndRead},
+        {"ParseReadAndShow", ParseReadAndShow},
+        {"EveryFieldParse", EveryFieldParse},
+    };
+    for (const auto &[kind, run] : kinds) {
+        for (const Document &document : documents()) {
+            benchmark::RegisterBenchmark((std::string(kind) + '/' + document.name).c_str(), run,
+                                         std::cref(document))
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf(
-        "\nlatest news   parse+read/doc      items/s        MB/s   raw parse/doc  read/raw\n");
-    for (const char *size : {"30", "1000", "10000"}) {
-        const auto read = reporter.figures(std::string("ParseAndRead/") + size);
-        const auto raw = reporter.figures(std::string("RawParse/") + size);
-        if (!read || !raw)
+    // The goal: the app's parse and read at least a third of pugixml's raw
+    // parse throughput, that is a ratio of 0.33 or more.
+    std::printf("\n%-13s %12s %12s %10s %13s %10s %13s %10s\n", "document", "raw parse", "raw MB/s",
+                "read", "read/raw thr", "read+show", "show/raw thr", "MB/s read");
+    for (const Document &document : documents()) {
+        const auto raw = reporter.figures("RawParse/" + document.name);
+        const auto read = reporter.figures("ParseAndRead/" + document.name);
+        const auto shown = reporter.figures("ParseReadAndShow/" + document.name);
+        if (!raw || !read || !shown)
             continue;
-        std::printf("%11s %13.1f us %12.0f %11.1f %12.1f us %9.2f\n", size, read->microseconds,
-                    read->itemsPerSecond, read->bytesPerSecond / 1e6, raw->microseconds,
-                    read->microseconds / raw->microseconds);
+        std::printf("%-13s %9.1f us %12.1f %7.1f us %13.2f %7.1f us %13.2f %10.1f\n",
+                    document.name.c_str(), raw->microseconds, raw->bytesPerSecond / 1e6,
+                    read->microseconds, raw->microseconds / read->microseconds, shown->microseconds,
+                    raw->microseconds / shown->microseconds, read->bytesPerSecond / 1e6);
     }
-    const auto big = reporter.figures("ParseAndRead/10000");
-    const auto mid = reporter.figures("ParseAndRead/1000");
+    const auto big = reporter.figures("ParseAndRead/home-10000");
+    const auto mid = reporter.figures("ParseAndRead/home-1000");
     if (big && mid) {
         std::printf("parse+read time ratio 10000 / 1000: %.2f (goal: at most 12, linear growth)\n",
                     big->microseconds / mid->microseconds);
     }
-    const auto rawBig = reporter.figures("RawParse/10000");
-    const auto rawMid = reporter.figures("RawParse/1000");
+    const auto rawBig = reporter.figures("RawParse/home-10000");
+    const auto rawMid = reporter.figures("RawParse/home-1000");
     if (rawBig && rawMid) {
         std::printf("raw parse time ratio 10000 / 1000: %.2f\n",
                     rawBig->microseconds / rawMid->microseconds);

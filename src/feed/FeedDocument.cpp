@@ -1,44 +1,50 @@
 #include "FeedDocument.h"
 
-#include <QXmlStreamReader>
+#include "FeedCharacters.h"
+#include "FeedEncoding.h"
+#include "FeedShape.h"
+#include "FeedTree.h"
 
-#include <vector>
+namespace {
+
+// pugixml never reads a DTD's entities nor any file: a DOCTYPE becomes a node
+// that the shape check refuses, as do malformed comments and processing
+// instructions. A text of whitespace only is kept where it is an element's
+// whole text; the indentation between elements is dropped. A lone text is
+// kept as its element's value, which saves a node per field.
+constexpr unsigned int Options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
+                                 pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi |
+                                 pugi::parse_comments | pugi::parse_fragment |
+                                 pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
+
+// pugixml keeps an '&' that starts no reference it knows as it stands, and
+// takes "]]>" in a text for a text; both are errors outside CDATA sections
+// and comments. Whether they are there is seen in a second parse that keeps
+// references as written; only documents whose bytes hold either need it.
+bool textsWellFormed(const QByteArray &utf8)
+{
+    FeedTree written(utf8);
+    return written.parse(Options & ~pugi::parse_escapes) &&
+           FeedShape::textsWellFormed(written.document());
+}
+
+} // namespace
 
 std::optional<FeedElement> FeedDocument::parse(const QByteArray &bytes)
 {
-    QXmlStreamReader reader(bytes);
-    reader.setNamespaceProcessing(false);
-    std::vector<FeedElement> open; // the path from the root to the current element
-    std::optional<FeedElement> root;
-
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-            return std::nullopt; // no document of ours declares or expands entities
-        case QXmlStreamReader::StartElement:
-            if (root || open.size() >= MaxDepth)
-                return std::nullopt;
-            open.emplace_back(reader.qualifiedName().toString());
-            break;
-        case QXmlStreamReader::Characters:
-            if (!open.empty())
-                open.back().appendText(reader.text());
-            break;
-        case QXmlStreamReader::EndElement: {
-            FeedElement done = std::move(open.back());
-            open.pop_back();
-            if (open.empty())
-                root = std::move(done);
-            else
-                open.back().appendChild(std::move(done));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    if (reader.hasError() || !root)
+    const std::optional<QByteArray> utf8 = FeedEncoding::toUtf8(bytes);
+    if (!utf8 || !FeedCharacters::allowed(*utf8))
         return std::nullopt;
-    return root;
+
+    auto tree = std::make_shared<FeedTree>(*utf8);
+    if (!tree->parse(Options))
+        return std::nullopt;
+    const int bomLength = utf8->startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const std::optional<qsizetype> cdata = FeedShape::cdataSections(tree->document(), bomLength);
+    if (!cdata)
+        return std::nullopt;
+    if ((!FeedCharacters::onlyReferences(*utf8) || FeedCharacters::cdataEnds(*utf8) != *cdata) &&
+        !textsWellFormed(*utf8))
+        return std::nullopt;
+    return tree->element(tree->document().document_element().internal_object());
 }

@@ -4,19 +4,37 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
+class FeedTree;
+namespace pugi {
+struct xml_node_struct;
+}
+
 // One element of a feed document: its name, its own text and its child
 // elements. Values stay texts; readers pick them by path from the root.
+// An element is a small handle that shares its document: texts become
+// QStrings only when read, and lists hand out handles, never copies of
+// subtrees. The document lives as long as any handle on it.
 class FeedElement
 {
 public:
     FeedElement() = default;
-    explicit FeedElement(QString name) : m_name(std::move(name)) {}
+    // An element of its own, for documents built by hand.
+    explicit FeedElement(QString name);
+    FeedElement(const FeedElement &other);
+    FeedElement(FeedElement &&other) noexcept;
+    FeedElement &operator=(const FeedElement &other);
+    FeedElement &operator=(FeedElement &&other) noexcept;
+    ~FeedElement();
 
-    const QString &name() const { return m_name; }
-    const QString &ownText() const { return m_text; }
-    const QList<FeedElement> &children() const { return m_children; }
+    QString name() const;
+    // The texts directly inside the element, CDATA included, in order.
+    QString ownText() const;
+    QList<FeedElement> children() const;
 
-    // The first child of that name, or null.
+    // The first child of that name, or null. The element it points to lives
+    // as long as the document does.
     const FeedElement *child(QStringView name) const;
     // The text at a path of child names ("weather/city"); empty when any step
     // is missing.
@@ -28,13 +46,23 @@ public:
     // one.
     QList<FeedElement> items(QStringView listPath, QStringView itemName) const;
 
-    void appendText(QStringView text) { m_text.append(text); }
+    // Changing an element never changes a copy of it, nor the document it
+    // was read from: a shared element is copied first.
+    void appendText(QStringView text);
     FeedElement &appendChild(FeedElement child);
 
 private:
-    const FeedElement *at(QStringView path) const;
+    friend class FeedTree;
+    FeedElement(std::shared_ptr<FeedTree> tree, pugi::xml_node_struct *node);
 
-    QString m_name;
-    QString m_text;
-    QList<FeedElement> m_children;
+    pugi::xml_node_struct *at(QStringView path) const;
+    // A pointer that keeps the document alive, also for the handles that the
+    // document keeps of its own elements.
+    std::shared_ptr<FeedTree> owner() const;
+    void makeWritable();
+
+    // Does not own the document for the handles the document itself keeps
+    // (see FeedTree::handle): they would keep it alive for ever.
+    std::shared_ptr<FeedTree> m_tree;
+    pugi::xml_node_struct *m_node = nullptr;
 };

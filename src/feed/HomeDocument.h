@@ -4,7 +4,7 @@
 
 // The home document and the latest-news pages, read into the item sequences
 // that the home screen shows and the weather texts of the action bar. Items
-// stay small element trees; list items read their own children.
+// are elements of the document; each list reads the texts it shows of them.
 struct WeatherTexts
 {
     QString picture;

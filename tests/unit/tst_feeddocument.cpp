@@ -1,6 +1,7 @@
 #include "feed/FeedDocument.h"
 #include "feed/HomeDocument.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,6 +16,10 @@ private Q_SLOTS:
     void readable_data();
     void readable();
     void encodingDeclaration();
+    void texts_data();
+    void texts();
+    void elementsOutliveTheirDocument();
+    void changesStayOnTheirCopy();
     void homeDocument_data();
     void homeDocument();
     void latestNewsPage_data();
@@ -55,6 +60,58 @@ void TestFeedDocument::readable_data()
     QTest::addRow("absurdly deep") << nested(200000) << false;
     QTest::addRow("unknown encoding")
         << QByteArray("<?xml version=\"1.0\" encoding=\"x-no-such\"?><r>a</r>") << false;
+
+    // What a lenient parser lets through and a well-formed document never holds.
+    QTest::addRow("text before the root") << QByteArray("abc<r/>") << false;
+    QTest::addRow("text after the root") << QByteArray("<r/>abc") << false;
+    QTest::addRow("CDATA beside the root") << QByteArray("<r/><![CDATA[x]]>") << false;
+    QTest::addRow("comment and instruction beside the root")
+        << QByteArray("<?style x?><!-- a --><r/><!-- b -->\n") << true;
+    QTest::addRow("bare ampersand") << QByteArray("<r>a & b</r>") << false;
+    QTest::addRow("undeclared entity in an attribute") << QByteArray("<r a='&nbsp;'/>") << false;
+    QTest::addRow("reference to NUL") << QByteArray("<r>&#0;</r>") << false;
+    QTest::addRow("reference to a surrogate") << QByteArray("<r>&#xD800;</r>") << false;
+    QTest::addRow("reference beyond Unicode") << QByteArray("<r>&#x110000;</r>") << false;
+    QTest::addRow("reference without digits") << QByteArray("<r>&#;</r>") << false;
+    QTest::addRow("CDATA end in a text") << QByteArray("<r>a]]>b</r>") << false;
+    QTest::addRow("CDATA end in a text beside a section")
+        << QByteArray("<r><a>]]></a><![CDATA[x]]></r>") << false;
+    QTest::addRow("CDATA end in a comment") << QByteArray("<r><!-- ]]> --></r>") << true;
+    QTest::addRow("CDATA end in an attribute") << QByteArray("<r a=']]>'/>") << true;
+    QTest::addRow("undeclared entity in CDATA and a comment")
+        << QByteArray("<r><![CDATA[&nbsp;]]><!-- &nbsp; --></r>") << true;
+    QTest::addRow("attribute given twice") << QByteArray("<r a='1' a='2'/>") << false;
+    QTest::addRow("'<' in an attribute") << QByteArray("<r a='<'/>") << false;
+    QTest::addRow("declaration after the root") << QByteArray("<r/><?xml version='1.0'?>") << false;
+    QTest::addRow("declaration after a space") << QByteArray(" <?xml version='1.0'?><r/>") << false;
+    QTest::addRow("second declaration")
+        << QByteArray("<?xml version='1.0'?><?xml version='1.0'?><r/>") << false;
+    QTest::addRow("declaration without a version")
+        << QByteArray("<?xml encoding='utf-8'?><r/>") << false;
+    QTest::addRow("version 2.0") << QByteArray("<?xml version='2.0'?><r/>") << false;
+    QTest::addRow("standalone neither yes nor no")
+        << QByteArray("<?xml version='1.0' standalone='maybe'?><r/>") << false;
+    QTest::addRow("empty encoding name")
+        << QByteArray("<?xml version='1.0' encoding=''?><r/>") << false;
+    QTest::addRow("full declaration")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><r/>") << true;
+    QTest::addRow("instruction named xml") << QByteArray("<r><?XML x?></r>") << false;
+    QTest::addRow("comment holding --") << QByteArray("<r><!-- a -- b --></r>") << false;
+    QTest::addRow("invalid UTF-8") << QByteArray("<r>\xFF\xFE</r>") << false;
+    QTest::addRow("overlong UTF-8") << QByteArray("<r>\xC0\xAF</r>") << false;
+    QTest::addRow("UTF-8 of a surrogate") << QByteArray("<r>\xED\xA0\x80</r>") << false;
+    QTest::addRow("truncated UTF-8 at the end") << QByteArray("<r>x</r>\xD8") << false;
+    QTest::addRow("control character") << QByteArray("<r>a\x01b</r>") << false;
+    QTest::addRow("NUL byte") << QByteArray("<r>a\0b</r>", 10) << false;
+    QTest::addRow("U+FFFE") << QByteArray("<r>\xEF\xBF\xBE</r>") << false;
+    QTest::addRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF<r>x</r>") << true;
+    QTest::addRow("UTF-8 byte order mark, windows-1256 declared")
+        << QByteArray("\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1256'?><r>x</r>") << false;
+    QTest::addRow("UTF-16 declared in single bytes")
+        << QByteArray("<?xml version='1.0' encoding='UTF-16'?><r>a</r>") << false;
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::addRow("UTF-16 declaring windows-1256")
+        << QByteArray(utf16(u"<?xml version='1.0' encoding='windows-1256'?><r>a</r>"_s)) << false;
 }
 
 void TestFeedDocument::readable()
@@ -72,6 +129,97 @@ void TestFeedDocument::encodingDeclaration()
     const std::optional<FeedElement> root = FeedDocument::parse(bytes);
     QVERIFY(root);
     QCOMPARE(HomeDocument::readWeather(*root).city, u"القاهرة"_s);
+}
+
+void TestFeedDocument::texts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("city"); // the text at weather/city
+
+    const auto document = [](const QByteArray &city) -> QByteArray {
+        return "<r><weather><city>" + city + "</city></weather></r>";
+    };
+    QTest::addRow("references") << document("&lt;&#x627;&#1604;&amp;&apos;&quot;&gt;")
+                                << u"<ال&'\">"_s;
+    QTest::addRow("CDATA as written") << document("<![CDATA[&nbsp;<b>]]>") << u"&nbsp;<b>"_s;
+    QTest::addRow("texts and CDATA in order")
+        << document("a<![CDATA[b]]>c<![CDATA[d]]>") << u"abcd"_s;
+    QTest::addRow("text beside a child") << document("a<x>1</x>b") << u"ab"_s;
+    QTest::addRow("line ends") << document("a\r\nb\rc") << u"a\nb\nc"_s;
+    QTest::addRow("spaces only") << document("  ") << u"  "_s;
+    QTest::addRow("empty") << document("") << QString();
+    QTest::addRow("Arabic in UTF-8") << document("عمّان") << u"عمّان"_s;
+
+    QStringEncoder utf16le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::addRow("UTF-16 with a byte order mark")
+        << QByteArray(utf16le(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"_s +
+                              QString::fromUtf8(document("القاهرة"))))
+        << u"القاهرة"_s;
+    QStringEncoder utf16be(QStringConverter::Utf16BE);
+    QTest::addRow("UTF-16 without one")
+        << QByteArray(utf16be(QString::fromUtf8(document("القاهرة")))) << u"القاهرة"_s;
+    // "عمان" in ISO-8859-6.
+    QTest::addRow("ISO-8859-6 declared")
+        << ("<?xml version='1.0' encoding='ISO-8859-6'?>" + document("\xD9\xE5\xC7\xE6"))
+        << u"عمان"_s;
+}
+
+void TestFeedDocument::texts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, city);
+    const std::optional<FeedElement> root = FeedDocument::parse(bytes);
+    QVERIFY(root);
+    QCOMPARE(root->text(u"weather/city"), city);
+}
+
+void TestFeedDocument::elementsOutliveTheirDocument()
+{
+    // The items, a child pointer's copy and the bytes are all that is left of
+    // the answer; the texts must still read.
+    QList<FeedElement> latest;
+    std::optional<FeedElement> weather;
+    {
+        QByteArray bytes("<r><lstLatestNews><latestnews><Id>5</Id></latestnews><latestnews>"
+                         "<Id>6</Id></latestnews></lstLatestNews><weather><city>حلب</city>"
+                         "</weather></r>");
+        std::optional<FeedElement> root = FeedDocument::parse(bytes);
+        QVERIFY(root);
+        latest = root->items(u"lstLatestNews", u"latestnews");
+        const FeedElement *child = root->child(u"weather");
+        QVERIFY(child);
+        weather = *child;
+        bytes.fill('x');
+    }
+    QCOMPARE(latest.size(), 2);
+    QCOMPARE(latest.at(0).text(u"Id"), u"5"_s);
+    QCOMPARE(latest.at(1).text(u"Id"), u"6"_s);
+    QCOMPARE(weather->text(u"city"), u"حلب"_s);
+    QCOMPARE(weather->name(), u"weather"_s);
+    QCOMPARE(weather->children().size(), 1);
+}
+
+void TestFeedDocument::changesStayOnTheirCopy()
+{
+    const std::optional<FeedElement> root =
+        FeedDocument::parse("<r><weather><city>حلب</city></weather></r>");
+    QVERIFY(root);
+    FeedElement weather = *root->child(u"weather");
+    FeedElement copy = weather;
+    copy.appendText(u"x");
+    FeedElement temp(u"CurrentTemp"_s);
+    temp.appendText(u"31");
+    copy.appendChild(temp);
+    temp.appendText(u"5");
+
+    QCOMPARE(copy.ownText(), u"x"_s);
+    QCOMPARE(copy.text(u"CurrentTemp"), u"31"_s);
+    QCOMPARE(copy.text(u"city"), u"حلب"_s);
+    QCOMPARE(temp.ownText(), u"315"_s);
+    QCOMPARE(weather.ownText(), QString());
+    QCOMPARE(weather.text(u"CurrentTemp"), QString());
+    QCOMPARE(root->text(u"weather/CurrentTemp"), QString());
+    QCOMPARE(root->child(u"weather")->children().size(), 1);
 }
 
 void TestFeedDocument::homeDocument_data()

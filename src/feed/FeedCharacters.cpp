@@ -1,0 +1,129 @@
+#include "FeedCharacters.h"
+
+#include <cstring>
+
+namespace {
+
+bool isAllowedControl(unsigned char b)
+{
+    return b == '\t' || b == '\n' || b == '\r';
+}
+
+// In blocks of fixed size, so that the compiler makes vector code of the
+// inner loop: this runs over every byte of every answer.
+bool hasForbiddenControl(QByteArrayView bytes)
+{
+    constexpr qsizetype Block = 64;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + Block <= n; i += Block) {
+        unsigned char found = 0;
+        for (qsizetype j = 0; j < Block; ++j) {
+            const unsigned char b = p[i + j];
+            found |= (b < 0x20) & (b != '\t') & (b != '\n') & (b != '\r');
+        }
+        if (found)
+            return true;
+    }
+    for (; i < n; ++i) {
+        if (p[i] < 0x20 && !isAllowedControl(p[i]))
+            return true;
+    }
+    return false;
+}
+
+// U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+bool hasNoncharacter(QByteArrayView utf8)
+{
+    const char *p = utf8.data();
+    const char *end = p + utf8.size();
+    while ((p = static_cast<const char *>(std::memchr(p, '\xEF', std::size_t(end - p))))) {
+        if (end - p >= 3 && p[1] == '\xBF' && (p[2] == '\xBE' || p[2] == '\xBF'))
+            return true;
+        ++p;
+    }
+    return false;
+}
+
+bool isAllowedCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+int digitValue(char c, int base)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Whether the text after an '&' starts with a reference that needs no DTD.
+bool startsWithReference(QByteArrayView rest)
+{
+    for (QByteArrayView entity : {"lt;", "gt;", "amp;", "apos;", "quot;"}) {
+        if (rest.startsWith(entity))
+            return true;
+    }
+    if (!rest.startsWith('#'))
+        return false;
+    rest = rest.sliced(1);
+    int base = 10;
+    if (rest.startsWith('x')) {
+        base = 16;
+        rest = rest.sliced(1);
+    }
+    char32_t value = 0;
+    qsizetype digits = 0;
+    for (; digits < rest.size(); ++digits) {
+        const int digit = digitValue(rest.at(digits), base);
+        if (digit < 0)
+            break;
+        value = value * char32_t(base) + char32_t(digit);
+        if (value > 0x10FFFF)
+            return false;
+    }
+    return digits > 0 && digits < rest.size() && rest.at(digits) == ';' &&
+           isAllowedCharacter(value);
+}
+
+} // namespace
+
+bool FeedCharacters::allowed(QByteArrayView utf8)
+{
+    return utf8.isValidUtf8() && !hasForbiddenControl(utf8) && !hasNoncharacter(utf8);
+}
+
+bool FeedCharacters::onlyReferences(QByteArrayView text)
+{
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while ((p = static_cast<const char *>(std::memchr(p, '&', std::size_t(end - p))))) {
+        ++p;
+        if (!startsWithReference(QByteArrayView(p, end - p)))
+            return false;
+    }
+    return true;
+}
+
+qsizetype FeedCharacters::cdataEnds(QByteArrayView utf8)
+{
+    // ']' is rare in feed texts: memchr finds each at the speed of memory.
+    qsizetype count = 0;
+    const char *p = utf8.data();
+    const char *end = p + utf8.size();
+    while ((p = static_cast<const char *>(std::memchr(p, ']', std::size_t(end - p))))) {
+        if (end - p >= 3 && p[1] == ']' && p[2] == '>') {
+            ++count;
+            p += 3;
+        } else {
+            ++p;
+        }
+    }
+    return count;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// Checks of a feed document's UTF-8 text that pugixml leaves to its caller.
+namespace FeedCharacters {
+
+// Valid UTF-8 of characters that XML allows: no control character but tab,
+// line feed and carriage return, no U+FFFE or U+FFFF.
+bool allowed(QByteArrayView utf8);
+
+// Every '&' starts a reference that needs no DTD: &lt; &gt; &amp; &apos;
+// &quot;, or a character reference to a character that XML allows.
+bool onlyReferences(QByteArrayView text);
+
+// How many times "]]>" occurs; each CDATA section ends with one.
+qsizetype cdataEnds(QByteArrayView utf8);
+
+} // namespace FeedCharacters
