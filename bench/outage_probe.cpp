@@ -11,7 +11,8 @@
 // is sane again. One row per screen: the requests the app sent during the
 // outage and the most in any one second, whether the error popup showed, and
 // the time from the recovery to the first frame that shows the screen's
-// content (or "none" when it never came within the wait).
+// content ("shown throughout" for a screen that asks for nothing, "none"
+// when it never came within the wait).
 //
 // Prints figures; exits non-zero only when the app did not get going.
 
@@ -112,6 +113,8 @@ void probe(AppRuntime &runtime, ServerControl &server, const ProbedScreen &scree
     }
     const QJsonArray during = server.log();
 
+    // A screen that asks for nothing shows its content through the outage.
+    const bool shownThroughout = shownWithContent(window, screen.readyItem);
     FirstFrameAfter frame(window);
     server.reset();
     const auto recovered = FirstFrameAfter::Clock::now();
@@ -121,7 +124,9 @@ void probe(AppRuntime &runtime, ServerControl &server, const ProbedScreen &scree
                 screen.label, faultMode == "slow"_L1 ? "hang" : "error",
                 static_cast<long long>(during.size()), busiestSecond(during),
                 popupShown ? "yes" : "no");
-    if (content) {
+    if (shownThroughout) {
+        std::printf("shown throughout\n");
+    } else if (content) {
         frame.arm();
         std::printf("%8.0f ms after the recovery\n", frame.msSince(recovered, WaitMs, "a frame"));
     } else {
