@@ -149,21 +149,6 @@ int measureOpening(AppRuntime &runtime, const AppSettings &settings, int runs)
     return 0;
 }
 
-// Every row the list has, and each it makes while the returned connection
-// lasts, drawn with or without the bitmap cache.
-QMetaObject::Connection cacheRows(QQuickItem *list, bool cached)
-{
-    QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
-    const auto apply = [content, cached] {
-        for (QQuickItem *row : content->childItems()) {
-            if (row->objectName() == u"CategoryViewInnerClass0"_s)
-                row->setProperty("cachedAsBitmap", cached);
-        }
-    };
-    apply();
-    return QObject::connect(content, &QQuickItem::childrenChanged, content, apply);
-}
-
 // The category of 120 news pushed and paged to its end, as the reader's
 // arrivals at the end bring its pages; paged(list) after each page.
 QQuickItem *openAndPage(AppRuntime &runtime, const std::function<void(QQuickItem *)> &paged)
@@ -223,7 +208,8 @@ int measureFrames(AppRuntime &runtime)
 
     // Twice in turn, so neither gains from coming second.
     for (const bool cached : {true, false, true, false}) {
-        const QMetaObject::Connection rows = cacheRows(list, cached);
+        const QMetaObject::Connection rows =
+            FlickFrames::cacheRows(list, u"CategoryViewInnerClass0"_s, cached);
         spin(500);
         std::printf("\n-- rows %s\n", cached ? "cached as bitmaps" : "drawn every frame");
         FlickFrames::measure(runtime.window(), list);

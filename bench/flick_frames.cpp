@@ -214,3 +214,17 @@ void FlickFrames::measure(QQuickWindow *window, QQuickItem *list)
                 app.p95(), reference.p95(), app.p95() / reference.p95(), FrameBudgetMs);
     std::fflush(stdout);
 }
+
+QMetaObject::Connection FlickFrames::cacheRows(QQuickItem *list, const QString &rowName,
+                                               bool cached)
+{
+    QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+    const auto apply = [content, rowName, cached] {
+        for (QQuickItem *row : content->childItems()) {
+            if (row->objectName() == rowName)
+                row->setProperty("cachedAsBitmap", cached);
+        }
+    };
+    apply();
+    return QObject::connect(content, &QQuickItem::childrenChanged, content, apply);
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QMetaObject>
+
 class QQuickItem;
 class QQuickWindow;
+class QString;
 
 // Frame times while a list is flicked: down twice, up twice, down, each
 // flick before the last one has slowed to a stop, so the list moves the whole
@@ -18,5 +21,9 @@ class QQuickWindow;
 namespace FlickFrames {
 
 void measure(QQuickWindow *window, QQuickItem *list);
+
+// Every row of that name the list has, and each it makes while the returned
+// connection lasts, drawn with or without the bitmap cache.
+QMetaObject::Connection cacheRows(QQuickItem *list, const QString &rowName, bool cached);
 
 } // namespace FlickFrames

@@ -216,21 +216,6 @@ int measure(AppRuntime &runtime, const AppSettings &settings, int runs)
     return 0;
 }
 
-// Every item the list has, and each it makes while the returned connection
-// lasts, drawn with or without the bitmap cache.
-QMetaObject::Connection cacheItems(QQuickItem *list, bool cached)
-{
-    QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
-    const auto apply = [content, cached] {
-        for (QQuickItem *item : content->childItems()) {
-            if (item->objectName() == u"lstVideosCategoriesListingItemRenderer"_s)
-                item->setProperty("cachedAsBitmap", cached);
-        }
-    };
-    apply();
-    return QObject::connect(content, &QQuickItem::childrenChanged, content, apply);
-}
-
 // The reports category's listing pushed and paged to its end, as the
 // reader's arrivals at the end bring its pages; paged(list) after each page.
 QQuickItem *openAndPage(AppRuntime &runtime, const std::function<void(QQuickItem *)> &paged)
@@ -291,7 +276,8 @@ int measureFrames(AppRuntime &runtime)
 
     // Twice in turn, so neither gains from coming second.
     for (const bool cached : {true, false, true, false}) {
-        const QMetaObject::Connection items = cacheItems(list, cached);
+        const QMetaObject::Connection items =
+            FlickFrames::cacheRows(list, u"lstVideosCategoriesListingItemRenderer"_s, cached);
         spin(500);
         std::printf("\n-- video items' texts %s\n",
                     cached ? "cached as bitmaps" : "drawn every frame");
