@@ -30,6 +30,8 @@ constexpr NamedMode Modes[] = {
     {FaultInjector::Mode::Redirect, u"redirect"},
     {FaultInjector::Mode::Downgrade, u"downgrade"},
     {FaultInjector::Mode::Offsite, u"offsite"},
+    {FaultInjector::Mode::NotAPicture, u"notapicture"},
+    {FaultInjector::Mode::HugePicture, u"hugepicture"},
 };
 
 } // namespace

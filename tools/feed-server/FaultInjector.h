@@ -24,6 +24,8 @@ public:
         Redirect,     // 302 to the same location
         Downgrade,    // 302 to the same path on this server's cleartext listener
         Offsite,      // 302 to the same path on a cleartext host elsewhere
+        NotAPicture,  // HTTP 200 with a web page declared as a PNG picture
+        HugePicture,  // HTTP 200 with a PNG that declares 20,000 x 20,000 pixels
     };
 
     struct Fault

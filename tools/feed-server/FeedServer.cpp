@@ -1,5 +1,6 @@
 #include "FeedServer.h"
 
+#include "HostilePictures.h"
 #include "StreamedAnswer.h"
 
 #include <QHostAddress>
@@ -173,6 +174,18 @@ bool FeedServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
             StreamedAnswer::start(StreamedAnswer::Kind::Trickle, socket, answer, m_log, seq,
                                   fault->delayMs);
             return true;
+        case FaultInjector::Mode::NotAPicture:
+        case FaultInjector::Mode::HugePicture:
+            // Not kept by caches: the real picture is served again once the
+            // fault is over.
+            answer = {200,
+                      "image/png",
+                      fault->mode == FaultInjector::Mode::NotAPicture
+                          ? HostilePictures::notAPicture()
+                          : HostilePictures::hugePicture(),
+                      {{"Cache-Control", "no-store"}},
+                      false};
+            break;
         case FaultInjector::Mode::Redirect:
         case FaultInjector::Mode::Downgrade:
         case FaultInjector::Mode::Offsite: {
