@@ -14,9 +14,22 @@ bool AppUnderTest::start(QString *error)
     return startServer(error) && startApp(error);
 }
 
+namespace {
+
+// DOVREL_TEST_TLS=1 runs a test over HTTPS: the server makes its certificate
+// and the app trusts it, as with DOVREL_TLS=1 ./scripts/run.sh.
+bool overTls()
+{
+    return qEnvironmentVariable("DOVREL_TEST_TLS") == u"1"_s;
+}
+
+} // namespace
+
 bool AppUnderTest::startServer(QString *error, const QStringList &serverArguments)
 {
     QStandardPaths::setTestModeEnabled(true);
+    if (overTls() && !serverArguments.contains(u"--tls"_s))
+        return m_server.start(error, QStringList{u"--tls"_s} + serverArguments);
     return m_server.start(error, serverArguments);
 }
 
@@ -24,7 +37,8 @@ bool AppUnderTest::startApp(QString *error, const QStringList &arguments,
                             const std::function<void(AppRuntime &)> &beforeStart)
 {
     const AppSettings::Parsed parsed =
-        AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments() + arguments);
+        AppSettings::parse(QStringList{u"dovrel-news"_s} + m_server.appArguments() +
+                           (overTls() ? m_server.trustArguments() : QStringList()) + arguments);
     if (!std::holds_alternative<AppSettings>(parsed)) {
         *error = u"the server's locations were not accepted"_s;
         return false;
