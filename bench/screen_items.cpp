@@ -53,6 +53,9 @@ bool ScreenItems::shownWithContent(QQuickWindow *window, const QString &objectNa
 
 bool ScreenItems::pageAtRest(QQuickWindow *window)
 {
+    const QList<QQuickItem *> stack = named(window->contentItem(), u"stack"_s);
+    if (stack.isEmpty() || stack.first()->property("sliding").toBool())
+        return false;
     int pages = 0;
     for (const QString &slot : {u"screenSlotA"_s, u"screenSlotB"_s}) {
         const QList<QQuickItem *> loaders = named(window->contentItem(), slot);

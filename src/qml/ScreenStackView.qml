@@ -8,6 +8,9 @@ Item {
     id: stackView
     required property DovrelNewsMobileApp shell
     readonly property Item currentItem: front.item
+    // The pages move on the render thread: their x is only set at the end,
+    // so this is what says whether a page is still on its way.
+    readonly property bool sliding: slide.running
     property Loader front: loaderA
     property Loader back: loaderB
 

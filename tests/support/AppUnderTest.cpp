@@ -76,6 +76,9 @@ bool AppUnderTest::screenshot(const QString &name) const
 
 bool AppUnderTest::pageAtRest() const
 {
+    const QQuickItem *stack = item(QStringLiteral("stack"));
+    if (!stack || stack->property("sliding").toBool())
+        return false;
     int pages = 0;
     for (const QString &slot : {QStringLiteral("screenSlotA"), QStringLiteral("screenSlotB")}) {
         const QQuickItem *loader = item(slot);
