@@ -40,6 +40,8 @@ private:
     VideosDetailsView *page() { return qobject_cast<VideosDetailsView *>(shell().currentScreen()); }
     void tap(const QQuickItem *target)
     {
+        // A page still sliding is not where its items will be.
+        QTRY_VERIFY(m_app.pageAtRest());
         QVERIFY(target && target->isVisible());
         const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
         QTest::mouseClick(m_app.runtime().window(), Qt::LeftButton, {}, centre.toPoint());
