@@ -64,11 +64,8 @@ private:
     void tapWhenStill(const std::function<QQuickItem *()> &target,
                       const std::function<void()> &bringIntoView = {});
     void pressBack();
-    void homeToTop()
-    {
-        QQuickItem *list = item(u"homeScroller"_s);
-        list->setProperty("contentY", list->property("originY"));
-    }
+    // Scrolls the home page by as much as it takes to show it whole.
+    void showOnHome(const QQuickItem *it);
     QQuickItem *delegateOf(const QString &listName, int index) const;
     QQuickItem *menuEntry(const QString &objectName, const QString &name) const;
     int send(const QStringList &arguments);
@@ -96,9 +93,6 @@ void TestEveryFlow::initTestCase()
              qPrintable(error));
     QVERIFY2(m_app.runtime().pushService().isListening(),
              qPrintable(m_app.runtime().pushService().listenError()));
-    // The back key goes to the window that has the keyboard.
-    window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window()));
 }
 
 void TestEveryFlow::cleanupTestCase()
@@ -308,9 +302,9 @@ void TestEveryFlow::step(const QString &tap)
         const QString list = kind == "topNews"_L1 ? u"topNewsScroller"_s : u"VideosScroller"_s;
         tapWhenStill([=, this] { return delegateOf(list, index); },
                      [=, this] {
-                         homeToTop();
                          QMetaObject::invokeMethod(item(list), "positionViewAtIndex",
                                                    Q_ARG(int, index), Q_ARG(int, 4 /* Contain */));
+                         showOnHome(delegateOf(list, index));
                      });
     } else if (kind == "categoryNews"_L1 || kind == "listingRow"_L1) {
         const QString list =
@@ -341,9 +335,10 @@ void TestEveryFlow::step(const QString &tap)
             return nullptr;
         };
         tapWhenStill(headline, [=, this] {
-            homeToTop();
-            if (QQuickItem *it = headline())
+            if (QQuickItem *it = headline()) {
                 item(u"topBreakingNewsScroller"_s)->setProperty("contentX", it->x());
+                showOnHome(it);
+            }
         });
     } else if (kind == "menuEntry"_L1) {
         // The menu's list scrolls when its entries are taller than the window.
@@ -379,9 +374,9 @@ void TestEveryFlow::step(const QString &tap)
         // A home screen made again goes back to the reader's place, which
         // may leave its headings out of view.
         tapWhenStill([=, this] { return item(tap); },
-                     [this] {
+                     [=, this] {
                          if (shell().currentScreen()->screenName() == "HomeSmallView"_L1)
-                             homeToTop();
+                             showOnHome(item(tap));
                      });
     }
 }
@@ -392,12 +387,16 @@ void TestEveryFlow::tapWhenStill(const std::function<QQuickItem *()> &target,
     QQuickItem *panel = item(u"sideMenuPanel"_s);
     const double panelOpenX = window()->width() - panel->width();
     m_lastRect = {};
+    QString waitingFor;
     const auto ready = [&] {
         const QString screen = shell().currentScreen()->screenName();
-        if (!screenSettled(screen) || (panel->isVisible() && panel->x() != panelOpenX))
+        if (!screenSettled(screen) || (panel->isVisible() && panel->x() != panelOpenX)) {
+            waitingFor = screen + u" to settle"_s;
             return false;
+        }
         QQuickItem *it = target();
         if (!it || !it->isVisible()) {
+            waitingFor = u"the target on "_s + screen;
             if (bringIntoView)
                 bringIntoView();
             return false;
@@ -408,21 +407,46 @@ void TestEveryFlow::tapWhenStill(const std::function<QQuickItem *()> &target,
             if (up->clip())
                 reachable &= up->mapRectToScene(up->boundingRect());
         }
-        if (reachable != rect) {
+        // Drawn at fractions of a pixel: whole within a pixel.
+        if (!reachable.adjusted(-1, -1, 1, 1).contains(rect)) {
+            waitingFor = u"the target whole in view on %1: %2,%3 %4x%5"_s.arg(screen)
+                             .arg(rect.x())
+                             .arg(rect.y())
+                             .arg(rect.width())
+                             .arg(rect.height());
             if (bringIntoView)
                 bringIntoView();
             m_lastRect = {};
             return false;
         }
+        waitingFor = u"the target to keep still on "_s + screen;
         return std::exchange(m_lastRect, rect) == rect;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(ready(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(ready(), qPrintable(u"waiting for "_s + waitingFor), 30000);
     QTest::mouseClick(window(), Qt::LeftButton, {}, m_lastRect.center().toPoint());
 }
 
 void TestEveryFlow::pressBack()
 {
+    // The back key's shortcut takes keys only in the window that has the
+    // keyboard.
+    window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_Escape);
+}
+
+void TestEveryFlow::showOnHome(const QQuickItem *it)
+{
+    QQuickItem *list = item(u"homeScroller"_s);
+    if (!it || !list)
+        return;
+    const QRectF view = list->mapRectToScene(list->boundingRect());
+    const QRectF shown = it->mapRectToScene(it->boundingRect());
+    const double by = shown.top() < view.top()         ? shown.top() - view.top()
+                      : shown.bottom() > view.bottom() ? shown.bottom() - view.bottom()
+                                                       : 0.0;
+    if (by != 0)
+        list->setProperty("contentY", list->property("contentY").toDouble() + by);
 }
 
 QQuickItem *TestEveryFlow::delegateOf(const QString &listName, int index) const
