@@ -73,7 +73,6 @@ private:
     QTemporaryDir m_socket; // a folder only this user can enter
     AppUnderTest m_app;
     QString m_size;
-    QRectF m_lastRect;
 };
 
 void TestEveryFlow::initTestCase()
@@ -104,16 +103,19 @@ void TestEveryFlow::cleanupTestCase()
 // menu closed: back from wherever the last row left off.
 void TestEveryFlow::init()
 {
-    for (int presses = 0;
-         presses < 8 && (shell().stackDepth() > 1 || shell().sideMenuState() == "One"_L1);
-         ++presses) {
+    // The back key on the first screen would leave the app: one press at a
+    // time, each seen to have taken effect.
+    while (shell().stackDepth() > 1 || shell().sideMenuState() == "One"_L1) {
+        const int depth = shell().stackDepth();
+        const bool menuOpen = shell().sideMenuState() == "One"_L1;
         QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest(), 20000);
         pressBack();
+        QTRY_VERIFY_WITH_TIMEOUT(menuOpen ? shell().sideMenuState() != "One"_L1
+                                          : shell().stackDepth() == depth - 1,
+                                 20000);
     }
-    QCOMPARE(shell().stackDepth(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(screenSettled(u"HomeSmallView"_s), 30000);
-    QQuickItem *panel = item(u"sideMenuPanel"_s);
-    QTRY_VERIFY(!panel->isVisible());
+    QTRY_VERIFY(!item(u"sideMenuPanel"_s)->isVisible());
 }
 
 void TestEveryFlow::flow_data()
@@ -386,7 +388,7 @@ void TestEveryFlow::tapWhenStill(const std::function<QQuickItem *()> &target,
 {
     QQuickItem *panel = item(u"sideMenuPanel"_s);
     const double panelOpenX = window()->width() - panel->width();
-    m_lastRect = {};
+    QRectF lastRect;
     QString waitingFor;
     const auto ready = [&] {
         const QString screen = shell().currentScreen()->screenName();
@@ -416,14 +418,14 @@ void TestEveryFlow::tapWhenStill(const std::function<QQuickItem *()> &target,
                              .arg(rect.height());
             if (bringIntoView)
                 bringIntoView();
-            m_lastRect = {};
+            lastRect = {};
             return false;
         }
         waitingFor = u"the target to keep still on "_s + screen;
-        return std::exchange(m_lastRect, rect) == rect;
+        return std::exchange(lastRect, rect) == rect;
     };
     QTRY_VERIFY2_WITH_TIMEOUT(ready(), qPrintable(u"waiting for "_s + waitingFor), 30000);
-    QTest::mouseClick(window(), Qt::LeftButton, {}, m_lastRect.center().toPoint());
+    QTest::mouseClick(window(), Qt::LeftButton, {}, lastRect.center().toPoint());
 }
 
 void TestEveryFlow::pressBack()
