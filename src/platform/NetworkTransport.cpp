@@ -145,6 +145,17 @@ void NetworkTransport::configure(QNetworkAccessManager &manager)
     manager.setStrictTransportSecurityEnabled(true);
 }
 
+void NetworkTransport::configure(QNetworkRequest &request)
+{
+    // While QNetworkAccessManager asks a host for HTTP/2 in the first TLS
+    // handshake, it queues every other request to that host on that one
+    // connection; a queued request aborted then (a screen or a picture
+    // given up) leaves the rest unsent until their transfer time-out. Over
+    // HTTP/1.1 from the start, requests go out on connections of their own
+    // and one given up leaves the others alone.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+}
+
 bool NetworkTransport::isAllowedLocation(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
@@ -174,6 +185,7 @@ HttpReply *NetworkTransport::send(const HttpRequest &request)
         return new RefusedReply;
 
     QNetworkRequest networkRequest(request.url);
+    configure(networkRequest);
     networkRequest.setSslConfiguration(m_tls);
     networkRequest.setTransferTimeout(m_limits.transferTimeoutMs);
     networkRequest.setHeader(QNetworkRequest::UserAgentHeader,

@@ -34,6 +34,8 @@ public:
     static bool isAllowedRedirect(const QUrl &from, const QUrl &to);
     // The settings every manager of the app gets (redirect policy, HSTS).
     static void configure(QNetworkAccessManager &manager);
+    // The settings every request of the app gets: HTTP/1.1 only.
+    static void configure(QNetworkRequest &request);
 
 private:
     QNetworkAccessManager &m_manager;

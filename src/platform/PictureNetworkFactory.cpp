@@ -85,6 +85,7 @@ protected:
         if (!NetworkTransport::isAllowedLocation(request.url()))
             return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl()), data);
         QNetworkRequest bounded(request);
+        NetworkTransport::configure(bounded);
         bounded.setSslConfiguration(m_tls);
         bounded.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                              QNetworkRequest::PreferCache);

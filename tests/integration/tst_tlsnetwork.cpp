@@ -1,3 +1,4 @@
+#include "HeldConnections.h"
 #include "SampleServerProcess.h"
 #include "VirtualClock.h"
 #include "platform/NetworkTransport.h"
@@ -8,11 +9,13 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSslError>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +34,8 @@ private Q_SLOTS:
     void feedOverTls();
     void pictureOverTls_data();
     void pictureOverTls();
+    void requestGivenUpDuringHandshake_data();
+    void requestGivenUpDuringHandshake();
 
 private:
     void addRows();
@@ -203,6 +208,102 @@ void TestTlsNetwork::pictureOverTls()
     QCOMPARE(decoded, arrives);
     checkSslErrors(reported, sslError);
     checkServed(process, path, served, sslError);
+}
+
+void TestTlsNetwork::requestGivenUpDuringHandshake_data()
+{
+    QTest::addColumn<bool>("pictures"); // false: feeds
+    QTest::addColumn<int>("givenUp");   // which of the four requests
+
+    QTest::addRow("feeds, the first request") << false << 0;
+    QTest::addRow("feeds, a request queued behind it") << false << 2;
+    QTest::addRow("pictures, the first request") << true << 0;
+    QTest::addRow("pictures, a request queued behind it") << true << 2;
+}
+
+// Screens drop requests they no longer need, and QML drops a picture whose
+// item is made again, often while the first connection to the host is still
+// in its TLS handshake. The other requests must still be answered, not left
+// waiting until the transfer time-out.
+void TestTlsNetwork::requestGivenUpDuringHandshake()
+{
+    QFETCH(bool, pictures);
+    QFETCH(int, givenUp);
+
+    SampleServerProcess &process = server(u"valid"_s);
+    HeldConnections held(quint16(process.base().port()));
+    // Never released: a request through it shows that the network thread has
+    // handled everything asked of it before.
+    HeldConnections marker(quint16(process.base().port()));
+    const QStringList paths =
+        pictures ? QStringList{u"site/newsimages/n1420.png"_s, u"site/newsimages/n1419.png"_s,
+                               u"site/newsimages/n1418.png"_s, u"site/newsimages/t1420.png"_s}
+                 : QStringList{u"feeds/getHomePageV2.aspx"_s, u"feeds/getBreakingNews.aspx"_s,
+                               u"feeds/getCategoriesV2.aspx"_s, u"feeds/getHomePageV2.aspx"_s};
+    const auto at = [](quint16 port, const QString &path) {
+        QUrl url(u"https://127.0.0.1/"_s + path);
+        url.setPort(port);
+        return url;
+    };
+
+    VirtualClock clock;
+    QNetworkAccessManager network;
+    NetworkTransport transport(network, clock);
+    transport.setTlsConfiguration(trust(u"valid"_s, true));
+    QTemporaryDir cache;
+    PictureNetworkFactory factory(clock, cache.path(), {});
+    factory.setTlsConfiguration(trust(u"valid"_s, true));
+    QObject owner;
+    QNetworkAccessManager *pictureNetwork = factory.create(&owner);
+
+    // Each send answers whether it is over, and whether what it brought is
+    // what was asked for; giving up must end it without an answer.
+    struct Send
+    {
+        std::function<bool()> over;
+        std::function<bool()> arrived;
+        std::function<void()> giveUp;
+    };
+    const auto send = [&](const QUrl &url) -> Send {
+        if (pictures) {
+            QNetworkReply *reply = pictureNetwork->get(QNetworkRequest(url));
+            return {[reply] { return reply->isFinished(); },
+                    [reply] {
+                        QImage picture;
+                        return reply->error() == QNetworkReply::NoError &&
+                               picture.loadFromData(reply->readAll(), "PNG");
+                    },
+                    [reply] { reply->abort(); }};
+        }
+        HttpRequest request;
+        request.url = url;
+        auto result = std::make_shared<std::optional<HttpResult>>();
+        QPointer<HttpReply> reply = transport.send(request);
+        connect(reply, &HttpReply::finished, this,
+                [result](const HttpResult &answer) { *result = answer; });
+        return {[result] { return result->has_value(); },
+                [result] { return result->has_value() && (*result)->ok(); },
+                [reply] { reply->abort(); }};
+    };
+
+    QList<Send> sends;
+    for (const QString &path : paths)
+        sends.append(send(at(held.port(), path)));
+    QTRY_VERIFY_WITH_TIMEOUT(held.heard() >= 1, 20000);
+    sends.takeAt(givenUp).giveUp();
+    Send after = send(at(marker.port(), paths.first()));
+    QTRY_VERIFY_WITH_TIMEOUT(marker.heard() >= 1, 20000);
+    held.release();
+
+    const auto allOver = [&sends] {
+        return std::all_of(sends.cbegin(), sends.cend(), [](const Send &s) { return s.over(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allOver(), 60000);
+    QList<bool> arrived;
+    for (const Send &s : std::as_const(sends))
+        arrived << s.arrived();
+    QCOMPARE(arrived, (QList<bool>{true, true, true}));
+    after.giveUp();
 }
 
 QTEST_GUILESS_MAIN(TestTlsNetwork)
