@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QQuickWindow>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,7 +26,10 @@ bool overTls()
 
 bool AppUnderTest::startServer(QString *error, const QStringList &serverArguments)
 {
-    QStandardPaths::setTestModeEnabled(true);
+    if (!m_home.isValid()) {
+        *error = u"no private home folder"_s;
+        return false;
+    }
     if (overTls() && !serverArguments.contains(u"--tls"_s))
         return m_server.start(error, QStringList{u"--tls"_s} + serverArguments);
     return m_server.start(error, serverArguments);

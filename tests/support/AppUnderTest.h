@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppRuntime.h"
+#include "PrivateHome.h"
 #include "SampleServerProcess.h"
 
 #include <QQuickItem>
@@ -9,7 +10,10 @@
 #include <memory>
 
 // The real app, started against its own sample server, for UI tests: items
-// are found by objectName, screenshots go under the build tree.
+// are found by objectName, screenshots go under the build tree. Each one has
+// private folders of its own from its construction on, empty at first, so a
+// test may write a preferences file before startApp() and sees nothing that
+// another test left.
 class AppUnderTest
 {
 public:
@@ -36,6 +40,7 @@ public:
     bool pageAtRest() const;
 
 private:
+    PrivateHome m_home; // first made and last gone: the app writes there until it goes
     SampleServerProcess m_server;
     std::unique_ptr<AppRuntime> m_runtime;
 };
