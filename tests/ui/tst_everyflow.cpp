@@ -11,13 +11,11 @@
 #include "views/VideosCategoriesView.h"
 #include "views/VideosDetailsView.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,7 +35,6 @@ class TestEveryFlow : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void flow_data();
     void flow();
@@ -81,10 +78,6 @@ void TestEveryFlow::initTestCase()
              "needs an X server: run it under xvfb-run, as scripts/test.sh does");
     QVERIFY(m_socket.isValid());
     m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
-    // The phone and the tablet run may run side by side, and the push
-    // registration writes the preferences: each its own folder.
-    QCoreApplication::setApplicationName(
-        u"tst_everyflow-%1-%2"_s.arg(m_size).arg(QCoreApplication::applicationPid()));
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
     QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size, u"--push-socket"_s,
@@ -92,11 +85,6 @@ void TestEveryFlow::initTestCase()
              qPrintable(error));
     QVERIFY2(m_app.runtime().pushService().isListening(),
              qPrintable(m_app.runtime().pushService().listenError()));
-}
-
-void TestEveryFlow::cleanupTestCase()
-{
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
 }
 
 // Each row starts on the first home screen, filled and at rest, the side

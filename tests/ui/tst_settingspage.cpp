@@ -4,7 +4,6 @@
 #include "platform/AppDataStorage.h"
 
 #include <QAccessible>
-#include <QDir>
 #include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlExtensionPlugin>
@@ -12,7 +11,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
@@ -37,7 +35,6 @@ class TestSettingsPage : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
     void menuSettingsRowOpensTheScreen();
     void optionsAreRadioButtons_data();
@@ -102,9 +99,6 @@ void TestSettingsPage::initTestCase()
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
              "needs an X server: run it under xvfb-run, as scripts/test.sh does");
     m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
-    // The phone and the tablet run may run side by side: each its own folder.
-    QCoreApplication::setApplicationName(
-        u"tst_settingspage-%1-%2"_s.arg(m_size).arg(QCoreApplication::applicationPid()));
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
     // The push registration has given the device its identifier.
@@ -113,11 +107,6 @@ void TestSettingsPage::initTestCase()
         {u"Set Off"_s, u"Set ALL"_s, Identifier, u"No"_s}));
     QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size}), qPrintable(error));
     QTRY_VERIFY(item(u"HomeSmallView"_s));
-}
-
-void TestSettingsPage::cleanupTestCase()
-{
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
 }
 
 void TestSettingsPage::openSettings()
