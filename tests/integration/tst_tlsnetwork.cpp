@@ -256,8 +256,8 @@ void TestTlsNetwork::requestGivenUpDuringHandshake()
     QObject owner;
     QNetworkAccessManager *pictureNetwork = factory.create(&owner);
 
-    // Each send answers whether it is over, and whether what it brought is
-    // what was asked for; giving up must end it without an answer.
+    // Each send answers whether it is over and whether what it brought is
+    // what was asked for; giveUp drops it, as a screen or QML does.
     struct Send
     {
         std::function<bool()> over;
@@ -283,7 +283,10 @@ void TestTlsNetwork::requestGivenUpDuringHandshake()
                 [result](const HttpResult &answer) { *result = answer; });
         return {[result] { return result->has_value(); },
                 [result] { return result->has_value() && (*result)->ok(); },
-                [reply] { reply->abort(); }};
+                [reply] {
+                    if (reply)
+                        reply->abort();
+                }};
     };
 
     QList<Send> sends;
@@ -291,7 +294,7 @@ void TestTlsNetwork::requestGivenUpDuringHandshake()
         sends.append(send(at(held.port(), path)));
     QTRY_VERIFY_WITH_TIMEOUT(held.heard() >= 1, 20000);
     sends.takeAt(givenUp).giveUp();
-    Send after = send(at(marker.port(), paths.first()));
+    Send marked = send(at(marker.port(), paths.first()));
     QTRY_VERIFY_WITH_TIMEOUT(marker.heard() >= 1, 20000);
     held.release();
 
@@ -303,7 +306,7 @@ void TestTlsNetwork::requestGivenUpDuringHandshake()
     for (const Send &s : std::as_const(sends))
         arrived << s.arrived();
     QCOMPARE(arrived, (QList<bool>{true, true, true}));
-    after.giveUp();
+    marked.giveUp();
 }
 
 QTEST_GUILESS_MAIN(TestTlsNetwork)
