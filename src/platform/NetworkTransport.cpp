@@ -174,7 +174,8 @@ HttpReply *NetworkTransport::send(const HttpRequest &request)
         return new RefusedReply;
 
     QNetworkRequest networkRequest(request.url);
-    networkRequest.setSslConfiguration(m_tls);
+    if (m_tls)
+        networkRequest.setSslConfiguration(*m_tls);
     networkRequest.setTransferTimeout(m_limits.transferTimeoutMs);
     networkRequest.setHeader(QNetworkRequest::UserAgentHeader,
                              QString(QCoreApplication::applicationName() + u'/' +
