@@ -35,9 +35,13 @@ AppRuntime::AppRuntime(const AppSettings &settings)
                                            settings),
       m_pictures(m_clock)
 {
-    const QSslConfiguration tls = TlsTrust::configuration(settings.trustedCertificates);
-    m_transport.setTlsConfiguration(tls);
-    m_pictures.setTlsConfiguration(tls);
+    // Without certificates of its own the platform's TLS settings apply, and
+    // its TLS library is loaded by the first https connection.
+    if (!settings.trustedCertificates.isEmpty()) {
+        const QSslConfiguration tls = TlsTrust::configuration(settings.trustedCertificates);
+        m_transport.setTlsConfiguration(tls);
+        m_pictures.setTlsConfiguration(tls);
+    }
     // The app runs on without the socket: only notifications cannot come.
     if (!m_push.listenError().isEmpty())
         qWarning("No push notifications: %s", qPrintable(m_push.listenError()));

@@ -186,7 +186,8 @@ HttpReply *NetworkTransport::send(const HttpRequest &request)
 
     QNetworkRequest networkRequest(request.url);
     configure(networkRequest);
-    networkRequest.setSslConfiguration(m_tls);
+    if (m_tls)
+        networkRequest.setSslConfiguration(*m_tls);
     networkRequest.setTransferTimeout(m_limits.transferTimeoutMs);
     networkRequest.setHeader(QNetworkRequest::UserAgentHeader,
                              QString(QCoreApplication::applicationName() + u'/' +

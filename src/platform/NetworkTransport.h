@@ -5,6 +5,8 @@
 #include <QNetworkAccessManager>
 #include <QSslConfiguration>
 
+#include <optional>
+
 class Clock;
 
 // HTTP over QNetworkAccessManager with the rules every feed fetch needs: no
@@ -25,7 +27,9 @@ public:
     NetworkTransport(QNetworkAccessManager &manager, Clock &clock, Limits limits);
 
     HttpReply *send(const HttpRequest &request) override;
-    // The CA certificates every send is checked against (TlsTrust).
+    // The CA certificates every send is checked against (TlsTrust). Until it
+    // is set, the platform's default applies; it is loaded with the first
+    // https connection, not before, since loading it costs start-up time.
     void setTlsConfiguration(const QSslConfiguration &configuration) { m_tls = configuration; }
 
     // https anywhere, http only to a loopback host.
@@ -41,5 +45,5 @@ private:
     QNetworkAccessManager &m_manager;
     Clock &m_clock;
     Limits m_limits;
-    QSslConfiguration m_tls = QSslConfiguration::defaultConfiguration();
+    std::optional<QSslConfiguration> m_tls;
 };

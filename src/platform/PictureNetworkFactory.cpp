@@ -73,7 +73,7 @@ class PictureNetworkManager final : public QNetworkAccessManager
 {
 public:
     PictureNetworkManager(Clock &clock, const PictureNetworkFactory::Limits &limits,
-                          const QSslConfiguration &tls, QObject *parent)
+                          const std::optional<QSslConfiguration> &tls, QObject *parent)
         : QNetworkAccessManager(parent), m_clock(clock), m_limits(limits), m_tls(tls)
     {}
 
@@ -86,7 +86,8 @@ protected:
             return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl()), data);
         QNetworkRequest bounded(request);
         NetworkTransport::configure(bounded);
-        bounded.setSslConfiguration(m_tls);
+        if (m_tls)
+            bounded.setSslConfiguration(*m_tls);
         bounded.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                              QNetworkRequest::PreferCache);
         bounded.setTransferTimeout(m_limits.transferTimeoutMs);
@@ -98,7 +99,7 @@ protected:
 private:
     Clock &m_clock;
     const PictureNetworkFactory::Limits m_limits;
-    const QSslConfiguration m_tls;
+    const std::optional<QSslConfiguration> m_tls;
 };
 
 } // namespace

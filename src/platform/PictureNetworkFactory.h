@@ -4,6 +4,8 @@
 #include <QSslConfiguration>
 #include <QString>
 
+#include <optional>
+
 class Clock;
 
 // The network managers QML loads pictures with: the same location rules as
@@ -29,7 +31,7 @@ public:
     PictureNetworkFactory(Clock &clock, QString cacheDirectory, Limits limits);
 
     // Before QML loads any picture: the CA certificates pictures are checked
-    // against (TlsTrust).
+    // against (TlsTrust). Unset, the platform's default applies.
     void setTlsConfiguration(const QSslConfiguration &configuration) { m_tls = configuration; }
 
     QNetworkAccessManager *create(QObject *parent) override;
@@ -38,5 +40,5 @@ private:
     Clock &m_clock;
     QString m_cacheDirectory;
     Limits m_limits;
-    QSslConfiguration m_tls = QSslConfiguration::defaultConfiguration();
+    std::optional<QSslConfiguration> m_tls;
 };
