@@ -117,7 +117,8 @@ double closestRepeatMs(const QJsonArray &log)
     for (const QJsonValue &entry : log) {
         const QString location =
             entry[u"path"_s].toString() + u'?' +
-            QString::fromUtf8(QJsonDocument(entry[u"query"_s].toObject()).toJson());
+            QString::fromUtf8(
+                QJsonDocument(entry[u"query"_s].toObject()).toJson(QJsonDocument::Compact));
         const double at = entry[u"timeMs"_s].toDouble();
         if (const auto previous = lastAt.constFind(location); previous != lastAt.cend())
             closest = closest < 0 ? at - *previous : std::min(closest, at - *previous);
