@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Outage benchmark, on the real app against the sample feed server (see
 # bench/outage_probe.cpp): the server fails every request for a while, each
-# screen (and the side menu, in an app launched meanwhile) is opened
-# meanwhile, then the server recovers. One row per screen and mode: the
+# screen is opened meanwhile (the side menu in an app launched during the
+# outage), then the server recovers. One row per screen and mode: the
 # requests sent during the outage, the most in one second, the closest two
 # requests for one location came, the error popup, and the time from the
 # recovery to the screen's content.
