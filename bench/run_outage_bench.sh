@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Outage benchmark, on the real app against the sample feed server (see
 # bench/outage_probe.cpp): the server fails every request for a while, each
-# screen is opened meanwhile, then the server recovers. One row per screen
-# and mode: the requests sent during the outage, the most in one second, the
-# error popup, and the time from the recovery to the screen's content.
+# screen is opened meanwhile (the side menu in an app launched during the
+# outage), then the server recovers. One row per screen and mode: the
+# requests sent during the outage, the most in one second, the closest two
+# requests for one location came, the error popup, and the time from the
+# recovery to the screen's content.
 #   bench/run_outage_bench.sh [error|hang|all] [OUTAGE_MS]   default all 60000
-# A full run takes about (OUTAGE_MS + 25 s) for each screen and mode.
+# A full run takes about (OUTAGE_MS + 25 s) for each row and mode.
 # Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR.
 # Prints figures only; nothing here fails on a figure.
 set -euo pipefail

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -21,22 +23,41 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Every attribute value of an element, keyed "element@attribute", and every
-// plist key with the text of the value after it, keyed "key:name". Empty
-// when the document is not well-formed.
+// Every attribute value of an element, keyed "element@attribute" and also
+// "path/from/the/root/element@attribute"; an element's android:value or
+// android:resource keyed by its path and android:name,
+// "manifest/application/meta-data:NAME"; and every plist key with the text
+// of the value after it, keyed "key:name". Empty when the document is not
+// well-formed.
 QMultiHash<QString, QString> readXml(const QByteArray &bytes)
 {
     QMultiHash<QString, QString> found;
     QXmlStreamReader xml(bytes);
+    QStringList path;
     QString pendingKey;
     while (xml.readNext() != QXmlStreamReader::EndDocument && !xml.hasError()) {
+        if (xml.isEndElement())
+            path.removeLast();
         if (!xml.isStartElement())
             continue;
         const QString element = xml.name().toString();
-        for (const QXmlStreamAttribute &attribute : xml.attributes())
+        path.append(element);
+        const QString where = path.join(u'/');
+        const QXmlStreamAttributes attributes = xml.attributes();
+        for (const QXmlStreamAttribute &attribute : attributes) {
             found.insert(element + u'@' + attribute.qualifiedName(), attribute.value().toString());
+            found.insert(where + u'@' + attribute.qualifiedName(), attribute.value().toString());
+        }
+        if (attributes.hasAttribute(u"android:name"_s)) {
+            for (const QString &given : {u"android:value"_s, u"android:resource"_s}) {
+                if (attributes.hasAttribute(given))
+                    found.insert(where + u':' + attributes.value(u"android:name"_s),
+                                 attributes.value(given).toString());
+            }
+        }
         if (element == u"key"_s) {
             pendingKey = xml.readElementText();
+            path.removeLast(); // read up to its end
             continue;
         }
         if (pendingKey.isEmpty())
@@ -46,9 +67,11 @@ QMultiHash<QString, QString> readXml(const QByteArray &bytes)
             found.insert(key, element);
         } else if (element == u"string"_s) {
             found.insert(key, xml.readElementText());
+            path.removeLast();
         } else if (element == u"array"_s) {
             while (xml.readNextStartElement())
                 found.insert(key, xml.readElementText());
+            path.removeLast();
         }
     }
     return xml.hasError() ? QMultiHash<QString, QString>() : found;
@@ -65,6 +88,8 @@ class TestPackaging : public QObject
 private Q_SLOTS:
     void xmlFilesSayWhatTheAppNeeds_data();
     void xmlFilesSayWhatTheAppNeeds();
+    void manifestResourcesExist();
+    void notificationIconIsOneColour();
     void pushConfigurationNamesTheAndroidPackage();
     void iosIconIsOpaqueAndFullSize();
     void presetsMatchTheBuildScripts();
@@ -87,8 +112,19 @@ void TestPackaging::xmlFilesSayWhatTheAppNeeds_data()
                                   << u"false"_s;
     QTest::addRow("Qt's library") << manifest << u"meta-data@android:value"_s
                                   << u"-- %%INSERT_APP_LIB_NAME%% --"_s;
+    const QString messaging = u"manifest/application/meta-data:com.google.firebase.messaging."_s;
     QTest::addRow("notification channel")
-        << manifest << u"meta-data@android:value"_s << u"Kestrane_sound_channel"_s;
+        << manifest << messaging + u"default_notification_channel_id"_s
+        << u"Kestrane_sound_channel"_s;
+    QTest::addRow("notification icon") << manifest << messaging + u"default_notification_icon"_s
+                                       << u"@drawable/notification_icon"_s;
+    QTest::addRow("push service") << manifest << u"manifest/application/service@android:name"_s
+                                  << u"net.dovrel.news.PushMessagingService"_s;
+    QTest::addRow("push service takes messages")
+        << manifest << u"manifest/application/service/intent-filter/action@android:name"_s
+        << u"com.google.firebase.MESSAGING_EVENT"_s;
+    QTest::addRow("push service private")
+        << manifest << u"manifest/application/service@android:exported"_s << u"false"_s;
     QTest::addRow("icon drawing") << u"android/res/drawable/app_icon.xml"_s
                                   << u"vector@android:viewportWidth"_s << u"64"_s;
     QTest::addRow("Arabic first") << u"ios/Info.plist"_s << u"key:CFBundleDevelopmentRegion"_s
@@ -112,6 +148,48 @@ void TestPackaging::xmlFilesSayWhatTheAppNeeds()
     const QMultiHash<QString, QString> found = readXml(contents(packagingFile(file)));
     QVERIFY2(!found.isEmpty(), qPrintable(file + u" is missing or not well-formed"_s));
     QVERIFY2(found.values(key).contains(value), qPrintable(found.values(key).join(u", "_s)));
+}
+
+// A reference to a missing resource first fails the Android build's linking
+// of resources, which never runs here.
+void TestPackaging::manifestResourcesExist()
+{
+    const QString manifest =
+        QString::fromUtf8(contents(packagingFile(u"android/AndroidManifest.xml"_s)));
+    QVERIFY(!manifest.isEmpty());
+    const QMultiHash<QString, QString> strings =
+        readXml(contents(packagingFile(u"android/res/values/strings.xml"_s)));
+    const QMultiHash<QString, QString> colours =
+        readXml(contents(packagingFile(u"android/res/values/colors.xml"_s)));
+    int references = 0;
+    static const QRegularExpression reference(u"\"@(\\w+)/(\\w+)\""_s);
+    for (const QRegularExpressionMatch &match : reference.globalMatch(manifest)) {
+        ++references;
+        const QString kind = match.captured(1);
+        const QString name = match.captured(2);
+        bool present = false;
+        if (kind == u"drawable"_s) {
+            const QString drawing = u"android/res/drawable/"_s + name + u".xml"_s;
+            present = !readXml(contents(packagingFile(drawing))).isEmpty();
+        } else if (kind == u"string"_s) {
+            present = strings.values(u"resources/string@name"_s).contains(name);
+        } else if (kind == u"color"_s) {
+            present = colours.values(u"resources/color@name"_s).contains(name);
+        }
+        QVERIFY2(present, qPrintable(match.captured(0) + u" is not in packaging/android/res"_s));
+    }
+    QVERIFY(references > 0);
+}
+
+// The status bar draws only a notification icon's shape: a coloured ground
+// would show as a filled square.
+void TestPackaging::notificationIconIsOneColour()
+{
+    const QMultiHash<QString, QString> icon =
+        readXml(contents(packagingFile(u"android/res/drawable/notification_icon.xml"_s)));
+    const QStringList fills = icon.values(u"vector/path@android:fillColor"_s);
+    QVERIFY(!fills.isEmpty());
+    QCOMPARE(QSet<QString>(fills.cbegin(), fills.cend()), QSet<QString>{u"#ffffff"_s});
 }
 
 void TestPackaging::pushConfigurationNamesTheAndroidPackage()
