@@ -118,7 +118,8 @@ Item {
                     anchors.rightMargin: 16 * root.ratio
                     anchors.verticalCenter: parent.verticalCenter
                     source: "qrc:/qt/qml/Dovrel/assets/triangle-up.svg"
-                    sourceSize: Qt.size(12 * root.ratio, 12 * root.ratio)
+                    sourceSize.width: Math.round(12 * root.ratio)
+                    sourceSize.height: Math.round(12 * root.ratio)
                     asynchronous: true
                     rotation: root.block.arrowRotation
                 }

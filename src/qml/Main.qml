@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -139,19 +140,19 @@ Window {
         objectName: "optionsMenuLoader"
         active: false
         source: "OptionsMenu.qml"
-        onLoaded: item.shell = window.shell
+        onLoaded: (item as OptionsMenu).shell = window.shell
     }
 
     Shortcut {
         sequence: "Menu"
         enabled: window.shell.quitItemAvailable
-        onActivated: { optionsMenu.active = true; optionsMenu.item.popup() }
+        onActivated: { optionsMenu.active = true; (optionsMenu.item as OptionsMenu).popup() }
     }
     // On a desktop, Escape and Alt+Left stand in for the device's back key.
     // An open menu takes them itself: it closes, and the screen stays.
     Shortcut {
         sequences: ["Back", "Esc", "Alt+Left"]
-        enabled: !(optionsMenu.item && optionsMenu.item.visible)
+        enabled: !(optionsMenu.item && (optionsMenu.item as OptionsMenu).visible)
         onActivated: window.shell.deviceBack()
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -5,11 +6,11 @@ import Dovrel
 // the highlighted video, the category's name and its videos scroll as one
 // list, which pages at its end. The close control of an open video sits in
 // the strip below.
-Item {
+ScreenPage {
     id: view
     required property CategoryVideosListingView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: lstVideosCategoriesListing
+    mainScroller: lstVideosCategoriesListing
     readonly property real ratio: shell.sharedConstants.Ratio
 
     objectName: "CategoryVideosListingView"

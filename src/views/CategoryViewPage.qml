@@ -1,13 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
 // The category screen: the category's name and the breaking news above the
 // list of its news, which pages at its end and refreshes when pulled.
-Item {
+ScreenPage {
     id: view
     required property CategoryView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: lstCategoryNews
+    mainScroller: lstCategoryNews
     readonly property real ratio: shell.sharedConstants.Ratio
 
     objectName: "CategoryView"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -6,11 +7,11 @@ import Dovrel
 // rows and the site link its footer, so rows are made only while visible.
 // Until the first home document, placeholders hold the carousels' room and
 // the site link waits.
-Item {
+ScreenPage {
     id: view
     required property HomeSmallView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: homeScroller
+    mainScroller: homeScroller
     readonly property SharedConstants constants: shell.sharedConstants
     readonly property real ratio: constants.Ratio
 

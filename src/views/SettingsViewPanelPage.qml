@@ -3,11 +3,11 @@ import Dovrel
 
 // The settings screen: the text size and the notifications, one option
 // selected in each group, and the maker's credit at the foot.
-Item {
+ScreenPage {
     id: view
     required property SettingsViewPanel screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: settingsScroller
+    mainScroller: settingsScroller
     readonly property real ratio: shell.sharedConstants.Ratio
     readonly property real textScale: ratio * shell.ViewCoof
 
@@ -135,7 +135,8 @@ Item {
                     id: credit
                     anchors.centerIn: parent
                     source: "qrc:/qt/qml/Dovrel/assets/maker-credit.svg"
-                    sourceSize: Qt.size(200 * view.ratio, 60 * view.ratio)
+                    sourceSize.width: Math.round(200 * view.ratio)
+                    sourceSize.height: Math.round(60 * view.ratio)
                 }
             }
 

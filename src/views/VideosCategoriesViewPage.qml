@@ -1,14 +1,15 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
 // The video section's first screen: the breaking news and the highlighted
 // video above the video categories, all in one vertical scroller; the close
 // control of an open video sits in the strip below it.
-Item {
+ScreenPage {
     id: view
     required property VideosCategoriesView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: videosCategoriesScroller
+    mainScroller: videosCategoriesScroller
     readonly property real ratio: shell.sharedConstants.Ratio
 
     objectName: "VideosCategoriesView"
