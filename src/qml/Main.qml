@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -78,10 +77,15 @@ Window {
             objectName: "sideMenuContent"
             anchors.fill: parent
             active: window.shell.startupShown || sideMenuPanel.visible
+            // Qt 6.4's Loader cannot make a component bound to this file
+            // (ComponentBehavior: Bound), so the panel reaches the window
+            // through the unbound context, which qmllint cannot follow.
+            // qmllint disable unqualified
             sourceComponent: SideMenuPanel {
                 menu: window.shell.menu
                 constants: window.constants
             }
+            // qmllint enable unqualified
         }
     }
 

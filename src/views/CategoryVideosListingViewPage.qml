@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -44,6 +43,10 @@ ScreenPage {
         onContentHeightChanged: view.screen.CategoryVideoScrollerResized(originY + contentHeight
                                                                          - height - contentY)
 
+        // Unbound: Qt 6.4's ListView cannot make a header or footer bound to
+        // this file (ComponentBehavior: Bound), so the list's parts reach the
+        // page's ids through the unbound context, which qmllint cannot follow.
+        // qmllint disable unqualified
         header: Column {
             width: lstVideosCategoriesListing.width
             // A ListView keeps its first row still when its header grows, which
@@ -87,6 +90,7 @@ ScreenPage {
             onTapped: (row) => view.screen.videoOpener.open(view.screen.lstVideosCategoriesListing,
                                                             row)
         }
+        // qmllint enable unqualified
     }
 
     VMobileScrollbar { flickable: lstVideosCategoriesListing; z: 1 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -40,6 +39,10 @@ ScreenPage {
         onContentHeightChanged: view.screen.homeContentResized(originY + contentHeight - height
                                                                - contentY)
 
+        // Unbound: Qt 6.4's ListView cannot make a header or footer bound to
+        // this file (ComponentBehavior: Bound), so the list's parts reach the
+        // page's ids through the unbound context, which qmllint cannot follow.
+        // qmllint disable unqualified
         header: Column {
             width: homeScroller.width
 
@@ -235,6 +238,7 @@ ScreenPage {
             Accessible.name: "فتح موقع دوفرل في المتصفح"
             TapHandler { onTapped: view.screen.GoToDovrelWebsite() }
         }
+        // qmllint enable unqualified
     }
 
     Connections {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -34,6 +33,10 @@ ScreenPage {
         onMovementStarted: keepTop = false
         onMovementEnded: keepTop = atYBeginning
 
+        // Unbound: Qt 6.4's ListView cannot make a header or footer bound to
+        // this file (ComponentBehavior: Bound), so the list's parts reach the
+        // page's ids through the unbound context, which qmllint cannot follow.
+        // qmllint disable unqualified
         header: Column {
             width: videosCategoriesScroller.width
             onHeightChanged: if (videosCategoriesScroller.keepTop)
@@ -69,6 +72,7 @@ ScreenPage {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     VMobileScrollbar { flickable: videosCategoriesScroller; z: 1 }
