@@ -18,7 +18,7 @@ class QuickWebOverlay : public QObject, public WebViewFactory
     QML_UNCREATABLE("Made by the runtime")
 
     // The attached, live views, the latest attached last (on top).
-    Q_PROPERTY(QQmlListProperty<QuickWebView> views READ viewList NOTIFY viewsChanged)
+    Q_PROPERTY(QQmlListProperty<QuickWebView> views READ viewList NOTIFY viewsChanged FINAL)
 
 public:
     explicit QuickWebOverlay(QObject *parent = nullptr);
