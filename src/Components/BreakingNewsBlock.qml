@@ -28,13 +28,13 @@ Item {
 
     Connections {
         target: root.block
-        function onAnimateStrip(to, durationMs) {
+        function onAnimateStrip(to: real, durationMs: int) {
             anim.stop()
             anim.to = to
             anim.duration = durationMs
             anim.start()
         }
-        function onPlaceStrip(x) {
+        function onPlaceStrip(x: real) {
             anim.stop()
             topBreakingNewsScroller.contentX = x
         }

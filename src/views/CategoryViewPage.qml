@@ -83,12 +83,12 @@ ScreenPage {
                                        - (lstCategoryNews.itemAtIndex(row)?.y ?? 0),
                                   lstCategoryNews.position)
         }
-        function onScrollToRow(row, offset) {
+        function onScrollToRow(row: int, offset: real) {
             lstCategoryNews.positionViewAtIndex(row, ListView.Beginning)
             lstCategoryNews.contentY = Math.min(lstCategoryNews.contentY + offset,
                                                 lstCategoryNews.endY)
         }
-        function onScrollListTo(position) {
+        function onScrollListTo(position: real) {
             lstCategoryNews.contentY = Math.min(lstCategoryNews.originY + position,
                                                 lstCategoryNews.endY)
         }

@@ -106,7 +106,7 @@ ScreenPage {
                                                           sliderPicturesGallery.contentWidth,
                                                           anim.running)
                             }
-                            function onAnimateGallery(to, durationMs) {
+                            function onAnimateGallery(to: real, durationMs: int) {
                                 anim.play(sliderPicturesGallery, to, durationMs)
                             }
                             function onAlignTopNewsToRight() {
@@ -286,7 +286,7 @@ ScreenPage {
         objectName: "galleryAnim"
         property: "contentX"
         easing.type: Easing.InOutQuad
-        function play(scroller, to, durationMs) {
+        function play(scroller: Flickable, to: real, durationMs: int) {
             stop()
             target = scroller
             from = scroller.contentX

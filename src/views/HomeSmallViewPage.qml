@@ -89,7 +89,7 @@ ScreenPage {
                         view.screen.rotateTopNews(topNewsScroller.x0, topNewsScroller.contentWidth,
                                                   topNewsScroller.width, topNewsAnim.running)
                     }
-                    function onAnimateTopNews(to, durationMs) {
+                    function onAnimateTopNews(to: real, durationMs: int) {
                         topNewsAnim.play(to, durationMs)
                     }
                     function onAlignTopNewsToRight() {
@@ -157,7 +157,7 @@ ScreenPage {
                             view.screen.rotateVideos(videosScroller.x0, videosScroller.contentWidth,
                                                      videosAnim.running)
                         }
-                        function onAnimateVideos(to, durationMs) {
+                        function onAnimateVideos(to: real, durationMs: int) {
                             videosAnim.play(to, durationMs)
                         }
                     }
@@ -251,11 +251,11 @@ ScreenPage {
             view.screen.placeRead(row, homeScroller.contentY - (homeScroller.itemAtIndex(row)?.y ?? 0),
                                   homeScroller.position)
         }
-        function onScrollToRow(row, offset) {
+        function onScrollToRow(row: int, offset: real) {
             homeScroller.positionViewAtIndex(row, ListView.Beginning)
             homeScroller.contentY = Math.min(homeScroller.contentY + offset, homeScroller.endY)
         }
-        function onScrollPageTo(position) {
+        function onScrollPageTo(position: real) {
             homeScroller.contentY = Math.min(homeScroller.originY + position, homeScroller.endY)
         }
     }

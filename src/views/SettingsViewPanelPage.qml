@@ -14,6 +14,7 @@ ScreenPage {
     objectName: "SettingsViewPanel"
 
     component GroupCaption: Rectangle {
+        id: groupCaption
         required property real ratio
         required property real textScale
         property alias text: caption.text
@@ -24,10 +25,10 @@ ScreenPage {
             id: caption
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.margins: 40 * parent.ratio
+            anchors.margins: 40 * groupCaption.ratio
             anchors.verticalCenter: parent.verticalCenter
             color: "#8c1d18"
-            font.pixelSize: 32 * parent.textScale
+            font.pixelSize: 32 * groupCaption.textScale
             font.bold: true
             Accessible.role: Accessible.Heading
             Accessible.name: text
