@@ -16,10 +16,10 @@ class CategoryEntry : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the menu")
-    Q_PROPERTY(int listSubCatCount READ listSubCatCount NOTIFY changed)
-    Q_PROPERTY(bool arrowVisible READ arrowVisible NOTIFY changed)
-    Q_PROPERTY(double arrowRotation READ arrowRotation NOTIFY changed)
-    Q_PROPERTY(double ListHieght READ ListHieght NOTIFY changed)
+    Q_PROPERTY(int listSubCatCount READ listSubCatCount NOTIFY changed FINAL)
+    Q_PROPERTY(bool arrowVisible READ arrowVisible NOTIFY changed FINAL)
+    Q_PROPERTY(double arrowRotation READ arrowRotation NOTIFY changed FINAL)
+    Q_PROPERTY(double ListHieght READ ListHieght NOTIFY changed FINAL)
 
 public:
     static constexpr double ArrowClosed = 0;

@@ -22,9 +22,9 @@ class Menu : public QObject
     // Named apart from the controls' Menu, which the options menu uses.
     QML_NAMED_ELEMENT(SideMenu)
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(FeedListModel *lstCategories READ lstCategories CONSTANT)
-    Q_PROPERTY(double width READ width NOTIFY sizeChanged)
-    Q_PROPERTY(double height READ height NOTIFY sizeChanged)
+    Q_PROPERTY(FeedListModel *lstCategories READ lstCategories CONSTANT FINAL)
+    Q_PROPERTY(double width READ width NOTIFY sizeChanged FINAL)
+    Q_PROPERTY(double height READ height NOTIFY sizeChanged FINAL)
 
 public:
     // The categories document's own names.

@@ -10,9 +10,9 @@ class SlideTransition : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(QString direction READ direction NOTIFY changed)
-    Q_PROPERTY(QString actionBarMode READ actionBarMode NOTIFY changed)
-    Q_PROPERTY(int duration READ duration NOTIFY changed)
+    Q_PROPERTY(QString direction READ direction NOTIFY changed FINAL)
+    Q_PROPERTY(QString actionBarMode READ actionBarMode NOTIFY changed FINAL)
+    Q_PROPERTY(int duration READ duration NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;

@@ -21,7 +21,8 @@ Rectangle {
         height: Math.min(parent.height * 0.7, 80 * bottomCloseButton.ratio)
         width: height
         source: "qrc:/qt/qml/Dovrel/assets/close.svg"
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: width
+        sourceSize.height: height
     }
     Accessible.role: Accessible.Button
     Accessible.name: "إغلاق الفيديو"

@@ -28,22 +28,23 @@ class BreakingNews : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the screen that embeds it")
 
-    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
-    Q_PROPERTY(double arrowRotation READ arrowRotation NOTIFY stateChanged)
-    Q_PROPERTY(QString headerAccessibleName READ headerAccessibleName NOTIFY stateChanged)
-    Q_PROPERTY(double width READ width NOTIFY sizeChanged)
-    Q_PROPERTY(double collapsedHeight READ collapsedHeight NOTIFY sizeChanged)
-    Q_PROPERTY(double frameHeight READ frameHeight NOTIFY frameHeightChanged)
-    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
-    Q_PROPERTY(bool stripVisible READ stripVisible NOTIFY stripVisibleChanged)
-    Q_PROPERTY(FeedListModel *model READ model CONSTANT)
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double arrowRotation READ arrowRotation NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString headerAccessibleName READ headerAccessibleName NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double width READ width NOTIFY sizeChanged FINAL)
+    Q_PROPERTY(double collapsedHeight READ collapsedHeight NOTIFY sizeChanged FINAL)
+    Q_PROPERTY(double frameHeight READ frameHeight NOTIFY frameHeightChanged FINAL)
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged FINAL)
+    Q_PROPERTY(bool stripVisible READ stripVisible NOTIFY stripVisibleChanged FINAL)
+    Q_PROPERTY(FeedListModel *model READ model CONSTANT FINAL)
 
     // Readings from the view.
-    Q_PROPERTY(double openHeight READ openHeight WRITE setOpenHeight NOTIFY frameHeightChanged)
-    Q_PROPERTY(double stripX MEMBER m_stripX NOTIFY readingsChanged)
-    Q_PROPERTY(double stripContentWidth MEMBER m_stripContentWidth NOTIFY readingsChanged)
-    Q_PROPERTY(bool stripAnimating MEMBER m_stripAnimating NOTIFY readingsChanged)
-    Q_PROPERTY(bool isOnStage MEMBER m_isOnStage NOTIFY readingsChanged)
+    Q_PROPERTY(
+        double openHeight READ openHeight WRITE setOpenHeight NOTIFY frameHeightChanged FINAL)
+    Q_PROPERTY(double stripX MEMBER m_stripX NOTIFY readingsChanged FINAL)
+    Q_PROPERTY(double stripContentWidth MEMBER m_stripContentWidth NOTIFY readingsChanged FINAL)
+    Q_PROPERTY(bool stripAnimating MEMBER m_stripAnimating NOTIFY readingsChanged FINAL)
+    Q_PROPERTY(bool isOnStage MEMBER m_isOnStage NOTIFY readingsChanged FINAL)
 
 public:
     static constexpr int RotationIntervalMs = 10000;

@@ -28,13 +28,13 @@ Item {
 
     Connections {
         target: root.block
-        function onAnimateStrip(to, durationMs) {
+        function onAnimateStrip(to: real, durationMs: int) {
             anim.stop()
             anim.to = to
             anim.duration = durationMs
             anim.start()
         }
-        function onPlaceStrip(x) {
+        function onPlaceStrip(x: real) {
             anim.stop()
             topBreakingNewsScroller.contentX = x
         }
@@ -118,7 +118,8 @@ Item {
                     anchors.rightMargin: 16 * root.ratio
                     anchors.verticalCenter: parent.verticalCenter
                     source: "qrc:/qt/qml/Dovrel/assets/triangle-up.svg"
-                    sourceSize: Qt.size(12 * root.ratio, 12 * root.ratio)
+                    sourceSize.width: Math.round(12 * root.ratio)
+                    sourceSize.height: Math.round(12 * root.ratio)
                     asynchronous: true
                     rotation: root.block.arrowRotation
                 }

@@ -10,7 +10,7 @@ NumberAnimation {
     property: "contentX"
     easing.type: Easing.InOutQuad
 
-    function play(position, durationMs) {
+    function play(position: real, durationMs: int) {
         stop()
         from = scroller.contentX
         animation.to = scroller.originX + position

@@ -24,7 +24,8 @@ Item {
             width: slide.slideWidth
             height: slide.slideHeight
             source: slide.pictureUrl
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             Accessible.role: Accessible.Graphic

@@ -22,16 +22,16 @@ class HighlightedVideoBlock : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(HighlightedVideo)
     QML_UNCREATABLE("Owned by a screen")
-    Q_PROPERTY(InlineVideoPlayback *playback READ playback CONSTANT)
-    Q_PROPERTY(bool filled READ filled NOTIFY documentApplied)
-    Q_PROPERTY(QString MyVideoID READ MyVideoID NOTIFY documentApplied)
-    Q_PROPERTY(QString lblName READ lblName NOTIFY documentApplied)
-    Q_PROPERTY(QString lblPubDate READ lblPubDate NOTIFY documentApplied)
-    Q_PROPERTY(QString lblPubTime READ lblPubTime NOTIFY documentApplied)
-    Q_PROPERTY(QUrl pictureSource READ pictureSource NOTIFY documentApplied)
+    Q_PROPERTY(InlineVideoPlayback *playback READ playback CONSTANT FINAL)
+    Q_PROPERTY(bool filled READ filled NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString MyVideoID READ MyVideoID NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString lblName READ lblName NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString lblPubDate READ lblPubDate NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString lblPubTime READ lblPubTime NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QUrl pictureSource READ pictureSource NOTIFY documentApplied FINAL)
     // The picture: as wide as the application, 469 / 751 of that high.
-    Q_PROPERTY(double pictureWidth READ pictureWidth NOTIFY geometryChanged)
-    Q_PROPERTY(double pictureHeight READ pictureHeight NOTIFY geometryChanged)
+    Q_PROPERTY(double pictureWidth READ pictureWidth NOTIFY geometryChanged FINAL)
+    Q_PROPERTY(double pictureHeight READ pictureHeight NOTIFY geometryChanged FINAL)
 
 public:
     // The name part of the shared video link.

@@ -22,9 +22,9 @@ class InlineVideoPlayback : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a screen")
-    Q_PROPERTY(bool bottomCloseButtonVisible READ bottomCloseButtonVisible NOTIFY openChanged)
+    Q_PROPERTY(bool bottomCloseButtonVisible READ bottomCloseButtonVisible NOTIFY openChanged FINAL)
     // Display pixels left below the view port while it is open.
-    Q_PROPERTY(int freeStripPixels READ freeStripPixels NOTIFY viewPortChanged)
+    Q_PROPERTY(int freeStripPixels READ freeStripPixels NOTIFY viewPortChanged FINAL)
 
 public:
     enum class Source

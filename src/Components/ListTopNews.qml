@@ -25,7 +25,8 @@ Item {
             anchors.fill: parent
             source: item.pictureUrl
             // Decoded off the GUI thread at the size shown, cropped to cover it.
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             cache: true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -73,7 +74,8 @@ Item {
             width: 14 * item.ratio
             height: 24 * item.ratio
             source: "qrc:/qt/qml/Dovrel/assets/arrow-rtl.svg"
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
         }
 
         Accessible.role: Accessible.Button

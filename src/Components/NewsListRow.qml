@@ -88,7 +88,8 @@ Rectangle {
             width: 14 * row.ratio
             height: 24 * row.ratio
             source: "qrc:/qt/qml/Dovrel/assets/arrow-rtl.svg"
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
         }
     }
 

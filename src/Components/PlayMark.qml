@@ -15,6 +15,7 @@ Rectangle {
     Image {
         anchors.fill: parent
         source: "qrc:/qt/qml/Dovrel/assets/play.svg"
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: width
+        sourceSize.height: height
     }
 }

@@ -16,8 +16,8 @@ class PopupPair : public QObject, public FeedPopups
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a screen")
-    Q_PROPERTY(loaderPopup *loader READ loader CONSTANT)
-    Q_PROPERTY(messagePopup *message READ message NOTIFY messageMade)
+    Q_PROPERTY(loaderPopup *loader READ loader CONSTANT FINAL)
+    Q_PROPERTY(messagePopup *message READ message NOTIFY messageMade FINAL)
 
 public:
     explicit PopupPair(const SharedConstants &constants, QObject *parent = nullptr);

@@ -30,7 +30,8 @@ Item {
             width: 30 * indicator.ratio
             height: 40 * indicator.ratio
             source: "qrc:/qt/qml/Dovrel/assets/pull-arrow.svg"
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
             rotation: indicator.pull.arrowRotation
             Behavior on rotation { NumberAnimation { duration: 150 } }
         }

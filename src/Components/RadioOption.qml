@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -46,7 +47,8 @@ Item {
                 anchors.leftMargin: 40 * option.ratio
                 anchors.verticalCenter: parent.verticalCenter
                 source: picture.modelData.source
-                sourceSize: Qt.size(40 * option.ratio, 40 * option.ratio)
+                sourceSize.width: Math.round(40 * option.ratio)
+                sourceSize.height: Math.round(40 * option.ratio)
             }
             RtlText {
                 objectName: "caption"

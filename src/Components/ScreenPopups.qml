@@ -17,6 +17,9 @@ Item {
     LoaderPopupView { popup: popups.pair.loader }
     Loader {
         active: popups.pair.message !== null
+        // Unbound, as Qt 6.4's Loader needs (see the side menu's in Main.qml).
+        // qmllint disable unqualified
         sourceComponent: MessagePopupView { popup: popups.pair.message }
+        // qmllint enable unqualified
     }
 }

@@ -33,7 +33,8 @@ TouchTarget {
                 width: 36 * button.ratio
                 height: width
                 source: button.icon
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: width
+                sourceSize.height: height
             }
             RtlText {
                 anchors.verticalCenter: parent.verticalCenter

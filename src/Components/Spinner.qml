@@ -6,7 +6,8 @@ Image {
     property bool running: visible
 
     source: "qrc:/qt/qml/Dovrel/assets/spinner.svg"
-    sourceSize: Qt.size(width, height)
+    sourceSize.width: width
+    sourceSize.height: height
 
     RotationAnimator on rotation {
         from: 0

@@ -26,7 +26,8 @@ Item {
             objectName: "imgNewsThumbRTL"
             anchors.fill: parent
             source: item.pictureUrl
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
         }

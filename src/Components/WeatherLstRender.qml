@@ -50,7 +50,8 @@ Row {
             height: 14 * item.ratio
             visible: item.marked
             source: "qrc:/qt/qml/Dovrel/assets/weather-marker.svg"
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
         }
     }
 

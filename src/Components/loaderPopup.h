@@ -14,14 +14,14 @@ class loaderPopup : public QObject, public FeedLoadingPopup
     Q_OBJECT
     QML_NAMED_ELEMENT(LoaderPopup)
     QML_UNCREATABLE("Owned by a screen's popups")
-    Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
-    Q_PROPERTY(double x READ x NOTIFY geometryChanged)
-    Q_PROPERTY(double y READ y NOTIFY geometryChanged)
-    Q_PROPERTY(int width READ width CONSTANT)
-    Q_PROPERTY(int height READ height CONSTANT)
-    Q_PROPERTY(double animationX READ animationX CONSTANT)
-    Q_PROPERTY(double animationY READ animationY CONSTANT)
-    Q_PROPERTY(int animationSize READ animationSize CONSTANT)
+    Q_PROPERTY(bool opened READ opened NOTIFY openedChanged FINAL)
+    Q_PROPERTY(double x READ x NOTIFY geometryChanged FINAL)
+    Q_PROPERTY(double y READ y NOTIFY geometryChanged FINAL)
+    Q_PROPERTY(int width READ width CONSTANT FINAL)
+    Q_PROPERTY(int height READ height CONSTANT FINAL)
+    Q_PROPERTY(double animationX READ animationX CONSTANT FINAL)
+    Q_PROPERTY(double animationY READ animationY CONSTANT FINAL)
+    Q_PROPERTY(int animationSize READ animationSize CONSTANT FINAL)
 
 public:
     static constexpr int BoxSize = 60;

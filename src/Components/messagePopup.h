@@ -14,16 +14,16 @@ class messagePopup : public QObject, public FeedErrorPopup
     Q_OBJECT
     QML_NAMED_ELEMENT(MessagePopup)
     QML_UNCREATABLE("Owned by a screen's popups")
-    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
-    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
-    Q_PROPERTY(double x READ x CONSTANT)
-    Q_PROPERTY(double y READ y CONSTANT)
-    Q_PROPERTY(double width READ width CONSTANT)
-    Q_PROPERTY(double height READ height CONSTANT)
-    Q_PROPERTY(double groupX READ groupX CONSTANT)
-    Q_PROPERTY(double groupY READ groupY CONSTANT)
-    Q_PROPERTY(int groupWidth READ groupWidth CONSTANT)
-    Q_PROPERTY(int groupHeight READ groupHeight CONSTANT)
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged FINAL)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged FINAL)
+    Q_PROPERTY(double x READ x CONSTANT FINAL)
+    Q_PROPERTY(double y READ y CONSTANT FINAL)
+    Q_PROPERTY(double width READ width CONSTANT FINAL)
+    Q_PROPERTY(double height READ height CONSTANT FINAL)
+    Q_PROPERTY(double groupX READ groupX CONSTANT FINAL)
+    Q_PROPERTY(double groupY READ groupY CONSTANT FINAL)
+    Q_PROPERTY(int groupWidth READ groupWidth CONSTANT FINAL)
+    Q_PROPERTY(int groupHeight READ groupHeight CONSTANT FINAL)
 
 public:
     static constexpr int Top = 50;

@@ -14,9 +14,9 @@ class CustomActionBarSkin : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(
-        QString currentState READ currentState WRITE setCurrentState NOTIFY currentStateChanged)
-    Q_PROPERTY(QStringList states READ states CONSTANT)
+    Q_PROPERTY(QString currentState READ currentState WRITE setCurrentState NOTIFY
+                   currentStateChanged FINAL)
+    Q_PROPERTY(QStringList states READ states CONSTANT FINAL)
 
 public:
     explicit CustomActionBarSkin(const DovrelNewsMobileApp &shell, QObject *parent = nullptr);

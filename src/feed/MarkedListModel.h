@@ -12,7 +12,7 @@ class MarkedListModel : public QIdentityProxyModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a screen")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     static constexpr char MarkedRole[] = "marked";

@@ -18,12 +18,12 @@ class PullToRefresh : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a screen")
-    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
-    Q_PROPERTY(int arrowRotation READ arrowRotation NOTIFY arrowRotationChanged)
-    Q_PROPERTY(QString loadText READ loadText NOTIFY loadTextChanged)
-    Q_PROPERTY(double loadGroupY READ loadGroupY NOTIFY loadGroupYChanged)
-    Q_PROPERTY(bool tracking READ tracking NOTIFY trackingChanged)
-    Q_PROPERTY(QString hfIsLoading READ hfIsLoading NOTIFY hfIsLoadingChanged)
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int arrowRotation READ arrowRotation NOTIFY arrowRotationChanged FINAL)
+    Q_PROPERTY(QString loadText READ loadText NOTIFY loadTextChanged FINAL)
+    Q_PROPERTY(double loadGroupY READ loadGroupY NOTIFY loadGroupYChanged FINAL)
+    Q_PROPERTY(bool tracking READ tracking NOTIFY trackingChanged FINAL)
+    Q_PROPERTY(QString hfIsLoading READ hfIsLoading NOTIFY hfIsLoadingChanged FINAL)
 
 public:
     // Release threshold in scroll-position units; above the content's top the

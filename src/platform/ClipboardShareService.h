@@ -13,8 +13,8 @@ class ClipboardShareService : public ShareService
     QML_ELEMENT
     QML_UNCREATABLE("Made by the runtime")
 
-    Q_PROPERTY(QString noticeText READ noticeText CONSTANT)
-    Q_PROPERTY(bool noticeVisible READ noticeVisible NOTIFY noticeVisibleChanged)
+    Q_PROPERTY(QString noticeText READ noticeText CONSTANT FINAL)
+    Q_PROPERTY(bool noticeVisible READ noticeVisible NOTIFY noticeVisibleChanged FINAL)
 
 public:
     static constexpr int NoticeMs = 2500;

@@ -13,6 +13,17 @@ std::unique_ptr<WebView> QuickWebOverlay::createWebView()
     return view;
 }
 
+QQmlListProperty<QuickWebView> QuickWebOverlay::viewList()
+{
+    return {this, &m_attached,
+            [](QQmlListProperty<QuickWebView> *list) {
+                return static_cast<QList<QuickWebView *> *>(list->data)->size();
+            },
+            [](QQmlListProperty<QuickWebView> *list, qsizetype index) {
+                return static_cast<QList<QuickWebView *> *>(list->data)->at(index);
+            }};
+}
+
 void QuickWebOverlay::muteAll()
 {
     for (QuickWebView *view : std::as_const(m_live))

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 #include <QtQml/qqmlregistration.h>
 
 class QuickWebView;
@@ -17,7 +18,7 @@ class QuickWebOverlay : public QObject, public WebViewFactory
     QML_UNCREATABLE("Made by the runtime")
 
     // The attached, live views, the latest attached last (on top).
-    Q_PROPERTY(QList<QObject *> views READ views NOTIFY viewsChanged)
+    Q_PROPERTY(QQmlListProperty<QuickWebView> views READ viewList NOTIFY viewsChanged FINAL)
 
 public:
     explicit QuickWebOverlay(QObject *parent = nullptr);
@@ -25,7 +26,9 @@ public:
 
     std::unique_ptr<WebView> createWebView() override;
 
-    QList<QObject *> views() const { return m_attached; }
+    QList<QuickWebView *> views() const { return m_attached; }
+    // The same, read-only, as QML lists it.
+    QQmlListProperty<QuickWebView> viewList();
 
     // Silences every live view, attached or not.
     void muteAll();
@@ -39,5 +42,5 @@ private:
     void forget(QuickWebView *view);
 
     QList<QuickWebView *> m_live;
-    QList<QObject *> m_attached;
+    QList<QuickWebView *> m_attached;
 };

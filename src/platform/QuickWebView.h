@@ -16,10 +16,10 @@ class QuickWebView final : public QObject, public WebView
     QML_ELEMENT
     QML_UNCREATABLE("Made by the web overlay")
 
-    Q_PROPERTY(QRect viewPort READ viewPort NOTIFY viewPortChanged)
-    Q_PROPERTY(QUrl url READ url NOTIFY urlChanged)
-    Q_PROPERTY(bool attached READ attached NOTIFY attachedChanged)
-    Q_PROPERTY(bool muted READ muted NOTIFY mutedChanged)
+    Q_PROPERTY(QRect viewPort READ viewPort NOTIFY viewPortChanged FINAL)
+    Q_PROPERTY(QUrl url READ url NOTIFY urlChanged FINAL)
+    Q_PROPERTY(bool attached READ attached NOTIFY attachedChanged FINAL)
+    Q_PROPERTY(bool muted READ muted NOTIFY mutedChanged FINAL)
 
 public:
     explicit QuickWebView(QuickWebOverlay *overlay);

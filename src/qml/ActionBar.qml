@@ -43,7 +43,8 @@ Rectangle {
                     objectName: "imageSettings"
                     anchors.centerIn: parent
                     source: "qrc:/qt/qml/Dovrel/assets/menu.svg"; asynchronous: true
-                    sourceSize: Qt.size(48 * bcHeader.ratio, 48 * bcHeader.ratio)
+                    sourceSize.width: Math.round(48 * bcHeader.ratio)
+                    sourceSize.height: Math.round(48 * bcHeader.ratio)
                     Accessible.role: Accessible.Button
                     Accessible.name: "القائمة"
                 }
@@ -167,7 +168,8 @@ Rectangle {
                     objectName: "btnMoveToTop"
                     anchors.centerIn: parent
                     source: "qrc:/qt/qml/Dovrel/assets/triangle-up.svg"
-                    sourceSize: Qt.size(20 * bcHeader.ratio, 20 * bcHeader.ratio)
+                    sourceSize.width: Math.round(20 * bcHeader.ratio)
+                    sourceSize.height: Math.round(20 * bcHeader.ratio)
                     asynchronous: true
                     Accessible.role: Accessible.Button
                     Accessible.name: "إلى أعلى الصفحة"

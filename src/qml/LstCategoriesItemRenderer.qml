@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -54,7 +55,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: categoryEntry.entry.arrowVisible
                 source: "qrc:/qt/qml/Dovrel/assets/menu-arrow.svg"
-                sourceSize: Qt.size(36 * categoryEntry.ratio, 36 * categoryEntry.ratio)
+                sourceSize.width: Math.round(36 * categoryEntry.ratio)
+                sourceSize.height: Math.round(36 * categoryEntry.ratio)
                 rotation: categoryEntry.entry.arrowRotation
                 Behavior on rotation {
                     NumberAnimation { duration: categoryEntry.effectMs; easing.type: Easing.OutCubic }
@@ -78,7 +80,8 @@ Item {
                 id: goLinkPicture
                 anchors.centerIn: parent
                 source: "qrc:/qt/qml/Dovrel/assets/menu-open-category.svg"
-                sourceSize: Qt.size(44 * categoryEntry.ratio, 44 * categoryEntry.ratio)
+                sourceSize.width: Math.round(44 * categoryEntry.ratio)
+                sourceSize.height: Math.round(44 * categoryEntry.ratio)
             }
         }
 

@@ -77,10 +77,15 @@ Window {
             objectName: "sideMenuContent"
             anchors.fill: parent
             active: window.shell.startupShown || sideMenuPanel.visible
+            // Qt 6.4's Loader cannot make a component bound to this file
+            // (ComponentBehavior: Bound), so the panel reaches the window
+            // through the unbound context, which qmllint cannot follow.
+            // qmllint disable unqualified
             sourceComponent: SideMenuPanel {
                 menu: window.shell.menu
                 constants: window.constants
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -139,19 +144,19 @@ Window {
         objectName: "optionsMenuLoader"
         active: false
         source: "OptionsMenu.qml"
-        onLoaded: item.shell = window.shell
+        onLoaded: (item as OptionsMenu).shell = window.shell
     }
 
     Shortcut {
         sequence: "Menu"
         enabled: window.shell.quitItemAvailable
-        onActivated: { optionsMenu.active = true; optionsMenu.item.popup() }
+        onActivated: { optionsMenu.active = true; (optionsMenu.item as OptionsMenu).popup() }
     }
     // On a desktop, Escape and Alt+Left stand in for the device's back key.
     // An open menu takes them itself: it closes, and the screen stays.
     Shortcut {
         sequences: ["Back", "Esc", "Alt+Left"]
-        enabled: !(optionsMenu.item && optionsMenu.item.visible)
+        enabled: !(optionsMenu.item && (optionsMenu.item as OptionsMenu).visible)
         onActivated: window.shell.deviceBack()
     }
 }

@@ -1,5 +1,9 @@
 import QtQuick
+// Qt 6.4's own QtWebChannel type description declares a revision its export
+// does not have; nothing in this file can change that.
+// qmllint disable import
 import QtWebEngine
+// qmllint enable import
 import Dovrel
 
 // The player's web view, hardened: a profile that keeps nothing, no local

@@ -7,7 +7,7 @@ import Dovrel
 Item {
     id: stackView
     required property DovrelNewsMobileApp shell
-    readonly property Item currentItem: front.item
+    readonly property ScreenPage currentItem: front.item as ScreenPage
     // The pages move on the render thread: their x is only set at the end,
     // so this is what says whether a page is still on its way.
     readonly property bool sliding: slide.running

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -41,7 +42,8 @@ Rectangle {
                 id: closePicture
                 anchors.centerIn: parent
                 source: "qrc:/qt/qml/Dovrel/assets/close.svg"
-                sourceSize: Qt.size(48 * panel.ratio, 48 * panel.ratio)
+                sourceSize.width: Math.round(48 * panel.ratio)
+                sourceSize.height: Math.round(48 * panel.ratio)
             }
         }
 
@@ -98,7 +100,8 @@ Rectangle {
                 anchors.leftMargin: 32 * panel.ratio
                 anchors.verticalCenter: parent.verticalCenter
                 source: "qrc:/qt/qml/Dovrel/assets/settings.svg"
-                sourceSize: Qt.size(40 * panel.ratio, 40 * panel.ratio)
+                sourceSize.width: Math.round(40 * panel.ratio)
+                sourceSize.height: Math.round(40 * panel.ratio)
             }
             RtlText {
                 anchors.left: gear.right
@@ -145,7 +148,8 @@ Rectangle {
                 id: credit
                 anchors.centerIn: parent
                 source: "qrc:/qt/qml/Dovrel/assets/maker-credit.svg"
-                sourceSize: Qt.size(200 * panel.ratio, 60 * panel.ratio)
+                sourceSize.width: Math.round(200 * panel.ratio)
+                sourceSize.height: Math.round(60 * panel.ratio)
             }
         }
     }

@@ -26,14 +26,15 @@ class CategoryVideosListingView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
-    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
-    Q_PROPERTY(HighlightedVideoBlock *highlightedVideo READ highlightedVideo CONSTANT)
-    Q_PROPERTY(VideoItemOpener *videoOpener READ videoOpener CONSTANT)
-    Q_PROPERTY(FeedListModel *lstVideosCategoriesListing READ lstVideosCategoriesListing CONSTANT)
-    Q_PROPERTY(QString lblCatName READ lblCatName CONSTANT)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
+    Q_PROPERTY(HighlightedVideoBlock *highlightedVideo READ highlightedVideo CONSTANT FINAL)
+    Q_PROPERTY(VideoItemOpener *videoOpener READ videoOpener CONSTANT FINAL)
+    Q_PROPERTY(
+        FeedListModel *lstVideosCategoriesListing READ lstVideosCategoriesListing CONSTANT FINAL)
+    Q_PROPERTY(QString lblCatName READ lblCatName CONSTANT FINAL)
     // The name bar, from the first listing answer on.
-    Q_PROPERTY(bool BCCatNameVisible READ BCCatNameVisible NOTIFY BCCatNameVisibleChanged)
+    Q_PROPERTY(bool BCCatNameVisible READ BCCatNameVisible NOTIFY BCCatNameVisibleChanged FINAL)
 
 public:
     CategoryVideosListingView(ScreenContext &shell, const QVariantMap &params);

@@ -5,11 +5,11 @@ import Dovrel
 // the highlighted video, the category's name and its videos scroll as one
 // list, which pages at its end. The close control of an open video sits in
 // the strip below.
-Item {
+ScreenPage {
     id: view
     required property CategoryVideosListingView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: lstVideosCategoriesListing
+    mainScroller: lstVideosCategoriesListing
     readonly property real ratio: shell.sharedConstants.Ratio
 
     objectName: "CategoryVideosListingView"
@@ -43,6 +43,10 @@ Item {
         onContentHeightChanged: view.screen.CategoryVideoScrollerResized(originY + contentHeight
                                                                          - height - contentY)
 
+        // Unbound: Qt 6.4's ListView cannot make a header or footer bound to
+        // this file (ComponentBehavior: Bound), so the list's parts reach the
+        // page's ids through the unbound context, which qmllint cannot follow.
+        // qmllint disable unqualified
         header: Column {
             width: lstVideosCategoriesListing.width
             // A ListView keeps its first row still when its header grows, which
@@ -86,6 +90,7 @@ Item {
             onTapped: (row) => view.screen.videoOpener.open(view.screen.lstVideosCategoriesListing,
                                                             row)
         }
+        // qmllint enable unqualified
     }
 
     VMobileScrollbar { flickable: lstVideosCategoriesListing; z: 1 }

@@ -22,12 +22,12 @@ class CategoryView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
-    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
-    Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT)
-    Q_PROPERTY(FeedListModel *lstCategoryNews READ lstCategoryNews CONSTANT)
-    Q_PROPERTY(QString lblCatName READ lblCatName CONSTANT)
-    Q_PROPERTY(QString hfLastIndex READ hfLastIndex NOTIFY hfLastIndexChanged)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
+    Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT FINAL)
+    Q_PROPERTY(FeedListModel *lstCategoryNews READ lstCategoryNews CONSTANT FINAL)
+    Q_PROPERTY(QString lblCatName READ lblCatName CONSTANT FINAL)
+    Q_PROPERTY(QString hfLastIndex READ hfLastIndex NOTIFY hfLastIndexChanged FINAL)
 
 public:
     CategoryView(ScreenContext &shell, const QVariantMap &params);

@@ -1,13 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
 // The category screen: the category's name and the breaking news above the
 // list of its news, which pages at its end and refreshes when pulled.
-Item {
+ScreenPage {
     id: view
     required property CategoryView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: lstCategoryNews
+    mainScroller: lstCategoryNews
     readonly property real ratio: shell.sharedConstants.Ratio
 
     objectName: "CategoryView"
@@ -82,12 +83,12 @@ Item {
                                        - (lstCategoryNews.itemAtIndex(row)?.y ?? 0),
                                   lstCategoryNews.position)
         }
-        function onScrollToRow(row, offset) {
+        function onScrollToRow(row: int, offset: real) {
             lstCategoryNews.positionViewAtIndex(row, ListView.Beginning)
             lstCategoryNews.contentY = Math.min(lstCategoryNews.contentY + offset,
                                                 lstCategoryNews.endY)
         }
-        function onScrollListTo(position) {
+        function onScrollListTo(position: real) {
             lstCategoryNews.contentY = Math.min(lstCategoryNews.originY + position,
                                                 lstCategoryNews.endY)
         }

@@ -28,36 +28,36 @@ class DetailsView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
-    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
-    Q_PROPERTY(InlineVideoPlayback *playback READ playback CONSTANT)
-    Q_PROPERTY(FeedListModel *lstPicturesGallery READ lstPicturesGallery CONSTANT)
-    Q_PROPERTY(bool filled READ filled NOTIFY documentApplied)
-    Q_PROPERTY(QString lblTitle READ lblTitle NOTIFY documentApplied)
-    Q_PROPERTY(QString lblCategory READ lblCategory NOTIFY documentApplied)
-    Q_PROPERTY(QString lblDate READ lblDate NOTIFY documentApplied)
-    Q_PROPERTY(QString lblTime READ lblTime NOTIFY documentApplied)
-    Q_PROPERTY(QString lblInfoSep READ lblInfoSep NOTIFY documentApplied)
-    Q_PROPERTY(QString lblViews READ lblViews NOTIFY documentApplied)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
+    Q_PROPERTY(InlineVideoPlayback *playback READ playback CONSTANT FINAL)
+    Q_PROPERTY(FeedListModel *lstPicturesGallery READ lstPicturesGallery CONSTANT FINAL)
+    Q_PROPERTY(bool filled READ filled NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString lblTitle READ lblTitle NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString lblCategory READ lblCategory NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString lblDate READ lblDate NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString lblTime READ lblTime NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString lblInfoSep READ lblInfoSep NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString lblViews READ lblViews NOTIFY documentApplied FINAL)
     // The view count with its separator lblInfoSep.
-    Q_PROPERTY(bool viewCountVisible READ viewCountVisible NOTIFY viewCountVisibleChanged)
-    Q_PROPERTY(QString lblMouharrer READ lblMouharrer NOTIFY documentApplied)
-    Q_PROPERTY(QString rcText READ rcText NOTIFY documentApplied)
-    Q_PROPERTY(QUrl imgPictureSource READ imgPictureSource NOTIFY documentApplied)
-    Q_PROPERTY(bool imgPictureVisible READ imgPictureVisible NOTIFY documentApplied)
-    Q_PROPERTY(
-        bool sliderPicturesGalleryVisible READ sliderPicturesGalleryVisible NOTIFY documentApplied)
-    Q_PROPERTY(bool btnPlayVideoVisible READ btnPlayVideoVisible NOTIFY documentApplied)
+    Q_PROPERTY(bool viewCountVisible READ viewCountVisible NOTIFY viewCountVisibleChanged FINAL)
+    Q_PROPERTY(QString lblMouharrer READ lblMouharrer NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QString rcText READ rcText NOTIFY documentApplied FINAL)
+    Q_PROPERTY(QUrl imgPictureSource READ imgPictureSource NOTIFY documentApplied FINAL)
+    Q_PROPERTY(bool imgPictureVisible READ imgPictureVisible NOTIFY documentApplied FINAL)
+    Q_PROPERTY(bool sliderPicturesGalleryVisible READ sliderPicturesGalleryVisible NOTIFY
+                   documentApplied FINAL)
+    Q_PROPERTY(bool btnPlayVideoVisible READ btnPlayVideoVisible NOTIFY documentApplied FINAL)
     // Raised 24 units above the picture area's centre when over a gallery.
-    Q_PROPERTY(bool btnPlayVideoRaised READ btnPlayVideoRaised NOTIFY documentApplied)
-    Q_PROPERTY(
-        bool placeholderBackgroundVisible READ placeholderBackgroundVisible NOTIFY documentApplied)
-    Q_PROPERTY(bool grpButtonsVisible READ grpButtonsVisible NOTIFY documentApplied)
+    Q_PROPERTY(bool btnPlayVideoRaised READ btnPlayVideoRaised NOTIFY documentApplied FINAL)
+    Q_PROPERTY(bool placeholderBackgroundVisible READ placeholderBackgroundVisible NOTIFY
+                   documentApplied FINAL)
+    Q_PROPERTY(bool grpButtonsVisible READ grpButtonsVisible NOTIFY documentApplied FINAL)
     // The picture area: W wide, W × 469 / 751 high.
-    Q_PROPERTY(double pictureWidth READ pictureWidth NOTIFY geometryChanged)
-    Q_PROPERTY(double pictureHeight READ pictureHeight NOTIFY geometryChanged)
+    Q_PROPERTY(double pictureWidth READ pictureWidth NOTIFY geometryChanged FINAL)
+    Q_PROPERTY(double pictureHeight READ pictureHeight NOTIFY geometryChanged FINAL)
     // Reading from the view: the width the body is laid out in.
-    Q_PROPERTY(double bodyWidth MEMBER m_bodyWidth NOTIFY bodyWidthChanged)
+    Q_PROPERTY(double bodyWidth MEMBER m_bodyWidth NOTIFY bodyWidthChanged FINAL)
 
 public:
     static constexpr int RotationIntervalMs = 10000;

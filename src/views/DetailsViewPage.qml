@@ -1,13 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
 // The article screen: the whole article scrolls in NewsDetailsScroller; the
 // close control of an open video sits in the strip below it.
-Item {
+ScreenPage {
     id: view
     required property DetailsView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: newsDetailsScroller
+    mainScroller: newsDetailsScroller
     readonly property SharedConstants constants: shell.sharedConstants
     readonly property real ratio: constants.Ratio
     readonly property real textScale: ratio * shell.ViewCoof
@@ -56,7 +57,8 @@ Item {
                             width: parent.width * 0.4
                             height: width * 0.8
                             source: "qrc:/qt/qml/Dovrel/assets/logo.svg"
-                            sourceSize: Qt.size(width, height)
+                            sourceSize.width: width
+                            sourceSize.height: height
                             fillMode: Image.PreserveAspectFit
                             opacity: 0.25
                         }
@@ -104,7 +106,7 @@ Item {
                                                           sliderPicturesGallery.contentWidth,
                                                           anim.running)
                             }
-                            function onAnimateGallery(to, durationMs) {
+                            function onAnimateGallery(to: real, durationMs: int) {
                                 anim.play(sliderPicturesGallery, to, durationMs)
                             }
                             function onAlignTopNewsToRight() {
@@ -284,7 +286,7 @@ Item {
         objectName: "galleryAnim"
         property: "contentX"
         easing.type: Easing.InOutQuad
-        function play(scroller, to, durationMs) {
+        function play(scroller: Flickable, to: real, durationMs: int) {
             stop()
             target = scroller
             from = scroller.contentX

@@ -23,19 +23,19 @@ class HomeSmallView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
-    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
-    Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT)
-    Q_PROPERTY(FeedListModel *lstTopNews READ lstTopNews CONSTANT)
-    Q_PROPERTY(FeedListModel *lstVideos READ lstVideos CONSTANT)
-    Q_PROPERTY(FeedListModel *lstLatestNews READ lstLatestNews CONSTANT)
-    Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged)
-    Q_PROPERTY(bool latestNewsVisible READ latestNewsVisible NOTIFY contentChanged)
-    Q_PROPERTY(bool videosVisible READ videosVisible NOTIFY contentChanged)
-    Q_PROPERTY(int TopVideosLength READ TopVideosLength NOTIFY contentChanged)
-    Q_PROPERTY(int dotCount READ dotCount NOTIFY contentChanged)
-    Q_PROPERTY(QList<bool> dotsActive READ dotsActive NOTIFY dotsChanged)
-    Q_PROPERTY(double videoPageWidth READ videoPageWidth NOTIFY geometryChanged)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
+    Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT FINAL)
+    Q_PROPERTY(FeedListModel *lstTopNews READ lstTopNews CONSTANT FINAL)
+    Q_PROPERTY(FeedListModel *lstVideos READ lstVideos CONSTANT FINAL)
+    Q_PROPERTY(FeedListModel *lstLatestNews READ lstLatestNews CONSTANT FINAL)
+    Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool latestNewsVisible READ latestNewsVisible NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool videosVisible READ videosVisible NOTIFY contentChanged FINAL)
+    Q_PROPERTY(int TopVideosLength READ TopVideosLength NOTIFY contentChanged FINAL)
+    Q_PROPERTY(int dotCount READ dotCount NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QList<bool> dotsActive READ dotsActive NOTIFY dotsChanged FINAL)
+    Q_PROPERTY(double videoPageWidth READ videoPageWidth NOTIFY geometryChanged FINAL)
 
 public:
     static constexpr int Top = 30;

@@ -6,11 +6,11 @@ import Dovrel
 // rows and the site link its footer, so rows are made only while visible.
 // Until the first home document, placeholders hold the carousels' room and
 // the site link waits.
-Item {
+ScreenPage {
     id: view
     required property HomeSmallView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: homeScroller
+    mainScroller: homeScroller
     readonly property SharedConstants constants: shell.sharedConstants
     readonly property real ratio: constants.Ratio
 
@@ -39,6 +39,10 @@ Item {
         onContentHeightChanged: view.screen.homeContentResized(originY + contentHeight - height
                                                                - contentY)
 
+        // Unbound: Qt 6.4's ListView cannot make a header or footer bound to
+        // this file (ComponentBehavior: Bound), so the list's parts reach the
+        // page's ids through the unbound context, which qmllint cannot follow.
+        // qmllint disable unqualified
         header: Column {
             width: homeScroller.width
 
@@ -85,7 +89,7 @@ Item {
                         view.screen.rotateTopNews(topNewsScroller.x0, topNewsScroller.contentWidth,
                                                   topNewsScroller.width, topNewsAnim.running)
                     }
-                    function onAnimateTopNews(to, durationMs) {
+                    function onAnimateTopNews(to: real, durationMs: int) {
                         topNewsAnim.play(to, durationMs)
                     }
                     function onAlignTopNewsToRight() {
@@ -153,7 +157,7 @@ Item {
                             view.screen.rotateVideos(videosScroller.x0, videosScroller.contentWidth,
                                                      videosAnim.running)
                         }
-                        function onAnimateVideos(to, durationMs) {
+                        function onAnimateVideos(to: real, durationMs: int) {
                             videosAnim.play(to, durationMs)
                         }
                     }
@@ -234,6 +238,7 @@ Item {
             Accessible.name: "فتح موقع دوفرل في المتصفح"
             TapHandler { onTapped: view.screen.GoToDovrelWebsite() }
         }
+        // qmllint enable unqualified
     }
 
     Connections {
@@ -246,11 +251,11 @@ Item {
             view.screen.placeRead(row, homeScroller.contentY - (homeScroller.itemAtIndex(row)?.y ?? 0),
                                   homeScroller.position)
         }
-        function onScrollToRow(row, offset) {
+        function onScrollToRow(row: int, offset: real) {
             homeScroller.positionViewAtIndex(row, ListView.Beginning)
             homeScroller.contentY = Math.min(homeScroller.contentY + offset, homeScroller.endY)
         }
-        function onScrollPageTo(position) {
+        function onScrollPageTo(position: real) {
             homeScroller.contentY = Math.min(homeScroller.originY + position, homeScroller.endY)
         }
     }

@@ -17,10 +17,10 @@ class Screen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(QString screenName READ screenName CONSTANT)
-    Q_PROPERTY(QVariantMap params READ params CONSTANT)
-    Q_PROPERTY(bool hasQuitItem READ hasQuitItem CONSTANT)
-    Q_PROPERTY(bool onStage READ onStage NOTIFY onStageChanged)
+    Q_PROPERTY(QString screenName READ screenName CONSTANT FINAL)
+    Q_PROPERTY(QVariantMap params READ params CONSTANT FINAL)
+    Q_PROPERTY(bool hasQuitItem READ hasQuitItem CONSTANT FINAL)
+    Q_PROPERTY(bool onStage READ onStage NOTIFY onStageChanged FINAL)
 
 public:
     Screen(ScreenContext &shell, QString name, QVariantMap params, bool hasQuitItem);

@@ -15,11 +15,11 @@ class SettingsViewPanel : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(bool asasiSelected READ asasiSelected NOTIFY marksChanged)
-    Q_PROPERTY(bool kabirSelected READ kabirSelected NOTIFY marksChanged)
-    Q_PROPERTY(bool alltabSelected READ alltabSelected NOTIFY marksChanged)
-    Q_PROPERTY(bool mostimpSelected READ mostimpSelected NOTIFY marksChanged)
-    Q_PROPERTY(bool notabSelected READ notabSelected NOTIFY marksChanged)
+    Q_PROPERTY(bool asasiSelected READ asasiSelected NOTIFY marksChanged FINAL)
+    Q_PROPERTY(bool kabirSelected READ kabirSelected NOTIFY marksChanged FINAL)
+    Q_PROPERTY(bool alltabSelected READ alltabSelected NOTIFY marksChanged FINAL)
+    Q_PROPERTY(bool mostimpSelected READ mostimpSelected NOTIFY marksChanged FINAL)
+    Q_PROPERTY(bool notabSelected READ notabSelected NOTIFY marksChanged FINAL)
 
 public:
     SettingsViewPanel(ScreenContext &shell, const QVariantMap &params);

@@ -3,17 +3,18 @@ import Dovrel
 
 // The settings screen: the text size and the notifications, one option
 // selected in each group, and the maker's credit at the foot.
-Item {
+ScreenPage {
     id: view
     required property SettingsViewPanel screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: settingsScroller
+    mainScroller: settingsScroller
     readonly property real ratio: shell.sharedConstants.Ratio
     readonly property real textScale: ratio * shell.ViewCoof
 
     objectName: "SettingsViewPanel"
 
     component GroupCaption: Rectangle {
+        id: groupCaption
         required property real ratio
         required property real textScale
         property alias text: caption.text
@@ -24,10 +25,10 @@ Item {
             id: caption
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.margins: 40 * parent.ratio
+            anchors.margins: 40 * groupCaption.ratio
             anchors.verticalCenter: parent.verticalCenter
             color: "#8c1d18"
-            font.pixelSize: 32 * parent.textScale
+            font.pixelSize: 32 * groupCaption.textScale
             font.bold: true
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -135,7 +136,8 @@ Item {
                     id: credit
                     anchors.centerIn: parent
                     source: "qrc:/qt/qml/Dovrel/assets/maker-credit.svg"
-                    sourceSize: Qt.size(200 * view.ratio, 60 * view.ratio)
+                    sourceSize.width: Math.round(200 * view.ratio)
+                    sourceSize.height: Math.round(60 * view.ratio)
                 }
             }
 

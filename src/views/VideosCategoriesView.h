@@ -21,12 +21,12 @@ class VideosCategoriesView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
-    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
-    Q_PROPERTY(HighlightedVideoBlock *highlightedVideo READ highlightedVideo CONSTANT)
-    Q_PROPERTY(FeedListModel *lstVideosCategories READ lstVideosCategories CONSTANT)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
+    Q_PROPERTY(HighlightedVideoBlock *highlightedVideo READ highlightedVideo CONSTANT FINAL)
+    Q_PROPERTY(FeedListModel *lstVideosCategories READ lstVideosCategories CONSTANT FINAL)
     // Whether a categories answer has come; the list is empty room before.
-    Q_PROPERTY(bool categoriesFilled READ categoriesFilled NOTIFY categoriesFilledChanged)
+    Q_PROPERTY(bool categoriesFilled READ categoriesFilled NOTIFY categoriesFilledChanged FINAL)
 
 public:
     VideosCategoriesView(ScreenContext &shell, const QVariantMap &params);

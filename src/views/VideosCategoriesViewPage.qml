@@ -4,11 +4,11 @@ import Dovrel
 // The video section's first screen: the breaking news and the highlighted
 // video above the video categories, all in one vertical scroller; the close
 // control of an open video sits in the strip below it.
-Item {
+ScreenPage {
     id: view
     required property VideosCategoriesView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: videosCategoriesScroller
+    mainScroller: videosCategoriesScroller
     readonly property real ratio: shell.sharedConstants.Ratio
 
     objectName: "VideosCategoriesView"
@@ -33,6 +33,10 @@ Item {
         onMovementStarted: keepTop = false
         onMovementEnded: keepTop = atYBeginning
 
+        // Unbound: Qt 6.4's ListView cannot make a header or footer bound to
+        // this file (ComponentBehavior: Bound), so the list's parts reach the
+        // page's ids through the unbound context, which qmllint cannot follow.
+        // qmllint disable unqualified
         header: Column {
             width: videosCategoriesScroller.width
             onHeightChanged: if (videosCategoriesScroller.keepTop)
@@ -68,6 +72,7 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     VMobileScrollbar { flickable: videosCategoriesScroller; z: 1 }

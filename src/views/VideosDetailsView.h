@@ -21,17 +21,17 @@ class VideosDetailsView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
-    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT)
-    Q_PROPERTY(HighlightedVideoBlock *block READ block CONSTANT)
-    Q_PROPERTY(VideoItemOpener *opener READ opener CONSTANT)
-    Q_PROPERTY(FeedListModel *lstCategoryVideos READ lstCategoryVideos CONSTANT)
-    Q_PROPERTY(FeedListModel *lstRelVideos READ lstRelVideos CONSTANT)
-    Q_PROPERTY(bool HGmostVideosVisible READ HGmostVideosVisible NOTIFY listsApplied)
-    Q_PROPERTY(bool HGrelVideosVisible READ HGrelVideosVisible NOTIFY listsApplied)
-    Q_PROPERTY(QString rcText READ rcText NOTIFY descriptionApplied)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
+    Q_PROPERTY(HighlightedVideoBlock *block READ block CONSTANT FINAL)
+    Q_PROPERTY(VideoItemOpener *opener READ opener CONSTANT FINAL)
+    Q_PROPERTY(FeedListModel *lstCategoryVideos READ lstCategoryVideos CONSTANT FINAL)
+    Q_PROPERTY(FeedListModel *lstRelVideos READ lstRelVideos CONSTANT FINAL)
+    Q_PROPERTY(bool HGmostVideosVisible READ HGmostVideosVisible NOTIFY listsApplied FINAL)
+    Q_PROPERTY(bool HGrelVideosVisible READ HGrelVideosVisible NOTIFY listsApplied FINAL)
+    Q_PROPERTY(QString rcText READ rcText NOTIFY descriptionApplied FINAL)
     // Reading from the view: the width the description is laid out in.
-    Q_PROPERTY(double bodyWidth MEMBER m_bodyWidth NOTIFY bodyWidthChanged)
+    Q_PROPERTY(double bodyWidth MEMBER m_bodyWidth NOTIFY bodyWidthChanged FINAL)
 
 public:
     VideosDetailsView(ScreenContext &shell, const QVariantMap &params);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
@@ -5,11 +6,11 @@ import Dovrel
 // description, then the most viewed videos as rows and the related ones as
 // tiles, all in VideosCategoriesScroller; the close control of an open video
 // sits in the strip below it.
-Item {
+ScreenPage {
     id: view
     required property VideosDetailsView screen
     required property DovrelNewsMobileApp shell
-    readonly property Flickable mainScroller: videosCategoriesScroller
+    mainScroller: videosCategoriesScroller
     readonly property real ratio: shell.sharedConstants.Ratio
     readonly property real textScale: ratio * shell.ViewCoof
     readonly property real margin: 24 * ratio

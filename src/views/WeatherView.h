@@ -22,11 +22,11 @@ class WeatherView : public Screen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(PopupPair *popups READ popups CONSTANT)
-    Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT)
-    Q_PROPERTY(MarkedListModel *lstCities READ lstCities CONSTANT)
-    Q_PROPERTY(WeatherDetails *details READ details CONSTANT)
-    Q_PROPERTY(QString lblMycityId READ lblMycityId NOTIFY lblMycityIdChanged)
+    Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT FINAL)
+    Q_PROPERTY(MarkedListModel *lstCities READ lstCities CONSTANT FINAL)
+    Q_PROPERTY(WeatherDetails *details READ details CONSTANT FINAL)
+    Q_PROPERTY(QString lblMycityId READ lblMycityId NOTIFY lblMycityIdChanged FINAL)
 
 public:
     WeatherView(ScreenContext &shell, const QVariantMap &params);

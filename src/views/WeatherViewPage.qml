@@ -1,14 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dovrel
 
 // The weather screen: the strip of cities over the chosen city's current
 // weather and its three-day outlook, which refresh when pulled.
-Item {
+ScreenPage {
     id: view
     required property WeatherView screen
     required property DovrelNewsMobileApp shell
-    // The move-to-top control has nothing to move here.
-    readonly property Flickable mainScroller: null
+    // No mainScroller: the move-to-top control has nothing to move here.
     readonly property WeatherDetails details: screen.details
     readonly property real ratio: shell.sharedConstants.Ratio
     readonly property real textScale: ratio * shell.ViewCoof
@@ -78,7 +78,8 @@ Item {
             width: 96 * day.ratio
             height: width
             source: day.picture
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
             fillMode: Image.PreserveAspectFit
             asynchronous: true
         }
@@ -199,7 +200,8 @@ Item {
                             width: 150 * view.ratio
                             height: width
                             source: view.details.weatherPicture1
-                            sourceSize: Qt.size(width, height)
+                            sourceSize.width: width
+                            sourceSize.height: height
                             fillMode: Image.PreserveAspectFit
                             asynchronous: true
                         }

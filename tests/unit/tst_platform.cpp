@@ -265,14 +265,14 @@ void TestPlatform::overlayShowsAttachedLiveViews()
         }
     }
 
-    QList<QObject *> expected;
+    QList<QuickWebView *> expected;
     for (int index : shown)
         expected << quickView(views[std::size_t(index)]);
     QCOMPARE(overlay.views(), expected);
     QCOMPARE(changed, changes);
     QCOMPARE(stale, 0);
-    for (QObject *view : expected)
-        QVERIFY(qobject_cast<QuickWebView *>(view)->attached());
+    for (QuickWebView *view : expected)
+        QVERIFY(view->attached());
 }
 
 void TestPlatform::stopAllSoundMutesLiveViewsUntilTheirNextLoad()
