@@ -73,7 +73,7 @@ if [ "$what" = frames ] || [ "$what" = all ]; then
     start_server --latest-news 3100
     fresh_folders frames
     probe --frames xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-        QSG_RENDER_LOOP="$loop"
+        QSG_RENDER_LOOP="$loop" QT_QPA_UPDATE_IDLE_TIME="${QT_QPA_UPDATE_IDLE_TIME:-0}"
 fi
 
 if [ "$what" = pictures ] || [ "$what" = all ]; then

@@ -54,7 +54,7 @@ if [ "$what" = frames ] || [ "$what" = all ]; then
     loop=${QSG_RENDER_LOOP:-basic}
     echo "== frame times while flicking the listing, items cached and not (xcb under xvfb-run, QSG_RENDER_LOOP=$loop)"
     timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-        QSG_RENDER_LOOP="$loop" "$probe_bin" --frames "$DOVREL_BASE"
+        QSG_RENDER_LOOP="$loop" QT_QPA_UPDATE_IDLE_TIME="${QT_QPA_UPDATE_IDLE_TIME:-0}" "$probe_bin" --frames "$DOVREL_BASE"
 fi
 
 if [ "$what" = memory ] || [ "$what" = all ]; then
