@@ -81,6 +81,7 @@ struct Flicked
     // is never shown.
     std::vector<double> shown;
     long long unshown = 0;
+    long long late = 0;
     double seconds = 0;
     double travelled = 0;
     double guiLoad = 0;
@@ -135,16 +136,27 @@ Flicked flick(QQuickWindow *window, QQuickItem *list, const SteadyAnimationDrive
     result.polish = sorted(frames.polish());
     result.swap = sorted(frames.swap());
     if (driver) {
-        long long last = -1;
-        for (const SteadyTime swapped : frames.swaps()) {
-            const long long tick = driver->tickAtOrAfter(swapped);
-            if (tick == last) {
+        // A frame is shown at the first tick after its swap; one shown more
+        // than a tick after the tick that moved it is late. Intervals count
+        // between frames moved by ticks of the same run, so that the list at
+        // rest between flicks is no gap.
+        const std::vector<SteadyTime> swaps = frames.swaps();
+        const auto ticks = frames.ticks();
+        std::optional<FrameRecorder::Tick> last;
+        long long lastShown = -1;
+        for (std::size_t i = 0; i < swaps.size(); ++i) {
+            const long long shownAt = driver->tickAtOrAfter(swaps.at(i));
+            if (i + 1 < swaps.size() && driver->tickAtOrAfter(swaps.at(i + 1)) == shownAt)
                 ++result.unshown;
+            const std::optional<FrameRecorder::Tick> &tick = ticks.at(i);
+            if (!tick)
                 continue;
-            }
-            if (last >= 0)
-                result.shown.push_back(double(tick - last) * SteadyAnimationDriver::tickMs());
+            result.late += shownAt - tick->index > 1;
+            if (last && last->run == tick->run && shownAt > lastShown)
+                result.shown.push_back(double(shownAt - lastShown) *
+                                       SteadyAnimationDriver::tickMs());
             last = tick;
+            lastShown = shownAt;
         }
         result.shown = sorted(result.shown);
     }
@@ -193,9 +205,11 @@ void print(const char *what, const Flicked &f)
                 countOver(f.intervals, 2 * FrameBudgetMs));
     if (!f.shown.empty())
         std::printf("  shown interval    median %6.2f ms   p95 %6.2f ms   max %6.2f ms   "
-                    "(vertical sync on the grid): %lld late, %lld never shown\n",
+                    "(vertical sync on the grid)\n"
+                    "    over budget: %lld; frames shown late: %lld; never shown (the next one "
+                    "came in the same tick): %lld\n",
                     percentile(f.shown, 0.5), f.shownP95(), f.shown.back(),
-                    countOver(f.shown, FrameBudgetMs + 0.01), f.unshown);
+                    countOver(f.shown, FrameBudgetMs + 0.01), f.late, f.unshown);
     if (!f.work.empty()) {
         std::printf("  frame work        median %6.2f ms   p95 %6.2f ms   max %6.2f ms   "
                     "over budget: %lld\n",

@@ -82,9 +82,10 @@ public:
         if (driver) {
             m_connections.push_back(QObject::connect(
                 driver, &SteadyAnimationDriver::advanced, window,
-                [this](SteadyTime start, SteadyTime end) {
+                [this](SteadyTime start, SteadyTime end, long long tick, int run) {
                     const QMutexLocker lock(&m_mutex);
                     m_pendingAdvanceMs += milliseconds(start, end);
+                    m_pendingTick = Tick{tick, run};
                 },
                 Qt::DirectConnection));
         }
@@ -108,6 +109,7 @@ public:
                 const SteadyTime now = std::chrono::steady_clock::now();
                 const QMutexLocker lock(&m_mutex);
                 const double advanceMs = std::exchange(m_pendingAdvanceMs, 0.0);
+                const std::optional<Tick> tick = std::exchange(m_pendingTick, std::nullopt);
                 const std::optional<SteadyTime> start = std::exchange(m_frameStart, std::nullopt);
                 const std::optional<SteadyTime> sync = std::exchange(m_syncStart, std::nullopt);
                 const std::optional<SteadyTime> rendered = std::exchange(m_renderEnd, std::nullopt);
@@ -118,6 +120,7 @@ public:
                     m_firstSwapCpuMs = cpu;
                 m_lastSwapCpuMs = cpu;
                 m_swaps.push_back(now);
+                m_ticks.push_back(tick);
                 if (start && sync && rendered) {
                     m_work.push_back(advanceMs + milliseconds(*start, now));
                     m_advance.push_back(advanceMs);
@@ -146,6 +149,7 @@ public:
     {
         const QMutexLocker lock(&m_mutex);
         m_swaps.clear();
+        m_ticks.clear();
         m_work.clear();
         m_advance.clear();
         m_polish.clear();
@@ -158,6 +162,17 @@ public:
         for (std::size_t i = 1; i < m_swaps.size(); ++i)
             result.push_back(milliseconds(m_swaps.at(i - 1), m_swaps.at(i)));
         return result;
+    }
+    // The pacing grid's tick whose advance each swapped frame shows, if any.
+    struct Tick
+    {
+        long long index;
+        int run;
+    };
+    std::vector<std::optional<Tick>> ticks() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_ticks;
     }
     std::vector<SteadyTime> swaps() const
     {
@@ -206,6 +221,8 @@ private:
     std::optional<SteadyTime> m_syncStart;
     std::optional<SteadyTime> m_renderEnd;
     double m_pendingAdvanceMs = 0;
+    std::optional<Tick> m_pendingTick;
+    std::vector<std::optional<Tick>> m_ticks;
     std::vector<SteadyTime> m_swaps;
     std::vector<double> m_work;
     std::vector<double> m_advance;

@@ -47,6 +47,7 @@ void SteadyAnimationDriver::start()
 {
     // Time runs from the tick now due, as Qt's drivers count from their start.
     m_startIndex = m_tickIndex = ticksSince(m_origin);
+    ++m_run;
     m_running = true;
     QAnimationDriver::start();
 }
@@ -65,7 +66,7 @@ void SteadyAnimationDriver::tick(long long index)
     m_tickIndex = index;
     const Clock::time_point start = Clock::now();
     advance();
-    Q_EMIT advanced(start, Clock::now());
+    Q_EMIT advanced(start, Clock::now(), index, m_run);
 }
 
 // Sleeps to each tick of the grid by its absolute time, so that a late

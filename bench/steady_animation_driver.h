@@ -32,8 +32,10 @@ public:
     long long tickAtOrAfter(Clock::time_point when) const;
 
 Q_SIGNALS:
-    // Each tick's advance of the animations, on the GUI thread.
-    void advanced(Clock::time_point start, Clock::time_point end);
+    // Each tick's advance of the animations, on the GUI thread: the tick,
+    // and which run of the animations it belongs to (a run ends when no
+    // animation is left running).
+    void advanced(Clock::time_point start, Clock::time_point end, long long tick, int run);
 
 protected:
     void start() override;
@@ -47,6 +49,7 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_tickWaiting{false};
     std::atomic<bool> m_quit{false};
+    int m_run = 0;
     long long m_startIndex = 0;
     long long m_tickIndex = 0;
     std::thread m_pacer;
