@@ -13,6 +13,9 @@
 #   bench/run_video_listing_bench.sh [open|frames|memory|all] [RUNS]     default all 20
 # Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR.
 # Prints figures only; nothing here fails on a figure.
+# Frames: the probes pace Qt's animations on a steady 60 Hz grid of their own
+# (FRAME_PACING=qt leaves them to Qt's 16 ms timer) and the update request
+# follows a change at once (QT_QPA_UPDATE_IDLE_TIME, default here 0).
 set -euo pipefail
 
 what=${1:-all}
