@@ -60,9 +60,10 @@ private:
 // driver paces them) and the time from its update request to the return of
 // its swap: polish, synchronisation, rendering and swap, all on the GUI
 // thread with the basic loop; the polish (request to synchronisation) and
-// the swap (end of rendering to its return) are kept apart as well. The wait between the advance
-// and the request (QT_QPA_UPDATE_IDLE_TIME) is left out, as it is idle. With the threaded loop the
-// swap comes on the render thread; the GUI thread's own work shows in its CPU time.
+// the swap (end of rendering to its return) are kept apart as well. The
+// wait between the advance and the request (QT_QPA_UPDATE_IDLE_TIME) is left
+// out, as it is idle. With the threaded loop the swap comes on the render
+// thread; the GUI thread's own work shows in its CPU time.
 class FrameRecorder
 {
 public:

@@ -8,9 +8,9 @@
 
 // Qt's animations advanced on a steady 60 Hz grid, as a display's vertical
 // sync would advance them. Xvfb has none, and Qt's own animation timer is a
-// 16 ms timer of the event loop whose ticks slip by a millisecond whenever a
-// frame's work delays them; the grid does not move, so the intervals between
-// frames show only frames that took longer than a tick.
+// 16 ms timer of the event loop, whose tick waits while the GUI thread is
+// busy; the grid does not move, so a frame shown on it late is one whose work
+// (or what ran before it) took longer than a tick.
 //
 // A thread of its own wakes at each tick of the grid and hands the tick to
 // the GUI thread unless the last one is still waiting there; a tick the GUI
