@@ -82,6 +82,7 @@ struct Flicked
     std::vector<double> shown;
     long long unshown = 0;
     long long late = 0;
+    long long ticked = 0; // frames moved by a tick of the grid
     double seconds = 0;
     double travelled = 0;
     double guiLoad = 0;
@@ -151,6 +152,7 @@ Flicked flick(QQuickWindow *window, QQuickItem *list, const SteadyAnimationDrive
             const std::optional<FrameRecorder::Tick> &tick = ticks.at(i);
             if (!tick)
                 continue;
+            ++result.ticked;
             result.late += shownAt - tick->index > 1;
             if (last && last->run == tick->run && shownAt > lastShown)
                 result.shown.push_back(double(shownAt - lastShown) *
@@ -165,7 +167,9 @@ Flicked flick(QQuickWindow *window, QQuickItem *list, const SteadyAnimationDrive
     return result;
 }
 
-void printPlatform(QQuickWindow *window, const SteadyAnimationDriver *driver)
+// Paced says whether the grid's ticks moved the lists: the threaded loop
+// installs a driver of its own over the probe's.
+void printPlatform(QQuickWindow *window, bool paced)
 {
     const QSGRendererInterface *renderer = window->rendererInterface();
     const auto api = renderer ? renderer->graphicsApi() : QSGRendererInterface::Unknown;
@@ -181,8 +185,9 @@ void printPlatform(QQuickWindow *window, const SteadyAnimationDriver *driver)
                 window->height());
     const QByteArray idle = qgetenv("QT_QPA_UPDATE_IDLE_TIME");
     std::printf("animations paced by %s; update request %s ms after the change\n",
-                driver ? "a steady 60 Hz grid (the probe's driver)"
-                       : "Qt's animation timer (16 ms timer events)",
+                paced                ? "a steady 60 Hz grid (the probe's driver)"
+                : loop == "threaded" ? "the threaded loop's own driver"
+                                     : "Qt's animation timer (16 ms timer events)",
                 idle.isEmpty() ? "5 (Qt's default)" : idle.constData());
 }
 
@@ -270,7 +275,8 @@ void FlickFrames::measure(QQuickWindow *window, QQuickItem *list)
     if (driver)
         driver->uninstall();
 
-    printPlatform(window, driver.get());
+    const bool paced = app.ticked > 0 && reference.ticked > 0;
+    printPlatform(window, paced);
     print("the list", app);
     char what[120];
     std::snprintf(what, sizeof what,
@@ -280,7 +286,7 @@ void FlickFrames::measure(QQuickWindow *window, QQuickItem *list)
     print(what, reference);
     std::printf("work p95 %.2f ms (budget %.1f ms); reference %.2f ms, ratio %.2f\n", app.workP95(),
                 FrameBudgetMs, reference.workP95(), app.workP95() / reference.workP95());
-    if (driver)
+    if (paced)
         std::printf("p95 shown interval, list / reference: %.2f / %.2f ms = %.2f\n", app.shownP95(),
                     reference.shownP95(), app.shownP95() / reference.shownP95());
     std::printf("p95 swap interval, list / reference: %.2f / %.2f ms = %.2f\n", app.p95(),
