@@ -8,9 +8,12 @@ class QString;
 
 // Frame times while a list is flicked: down twice, up twice, down, each
 // flick before the last one has slowed to a stop, so the list moves the whole
-// time. Prints the intervals between swapped frames against the 16.7 ms
-// budget, each frame's time from synchronisation to swap, and the CPU load of
-// the GUI thread, the swapping thread and the process.
+// time, with the animations on the steady 60 Hz grid of SteadyAnimationDriver
+// (FRAME_PACING=qt leaves them to Qt's timer). Prints against the 16.7 ms
+// budget the intervals between swaps, the intervals between the frames a
+// display with its vertical sync on that grid would show, each frame's work
+// (FrameRecorder) and its parts, and the CPU load of the GUI thread, the
+// swapping thread and the process.
 //
 // Then the reference, flicked the same way right after: a bare window of the
 // same size whose ListView shows plain rectangles as high as the list's rows,

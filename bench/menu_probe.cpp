@@ -146,7 +146,7 @@ void print(const char *what, const Slides &slides)
     printSpread("tap to first frame", slides.firstFrame);
     printSpread("slide, first to last", slides.lengths);
     printSpread("frame interval", slides.intervals);
-    printSpread("sync to swap", slides.work);
+    printSpread("frame work", slides.work);
     std::printf("  frame intervals over budget (%.1f ms): %lld of %zu (%.1f%%)\n", FrameBudgetMs,
                 over, slides.intervals.size(),
                 100.0 * double(over) / double(slides.intervals.size()));

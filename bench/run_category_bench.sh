@@ -12,6 +12,9 @@
 #   bench/run_category_bench.sh [open|frames|memory|all] [RUNS]     default all 20
 # Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR.
 # Prints figures only; nothing here fails on a figure.
+# Frames: the probes pace Qt's animations on a steady 60 Hz grid of their own
+# (FRAME_PACING=qt leaves them to Qt's 16 ms timer) and the update request
+# follows a change at once (QT_QPA_UPDATE_IDLE_TIME, default here 0).
 set -euo pipefail
 
 what=${1:-all}
@@ -52,7 +55,7 @@ if [ "$what" = frames ] || [ "$what" = all ]; then
     loop=${QSG_RENDER_LOOP:-basic}
     echo "== frame times while flicking, rows cached and not (xcb under xvfb-run, QSG_RENDER_LOOP=$loop)"
     timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-        QSG_RENDER_LOOP="$loop" "$probe_bin" --frames "$DOVREL_BASE"
+        QSG_RENDER_LOOP="$loop" QT_QPA_UPDATE_IDLE_TIME="${QT_QPA_UPDATE_IDLE_TIME:-0}" "$probe_bin" --frames "$DOVREL_BASE"
 fi
 
 if [ "$what" = memory ] || [ "$what" = all ]; then

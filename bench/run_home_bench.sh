@@ -3,9 +3,9 @@
 # bench/home_probe.cpp for what each one reads):
 #   memory    resident memory and live rows while the latest news page from 30
 #             to 3,000 items (server with 3,100 latest news), offscreen
-#   frames    frame intervals while the home list is flicked for 5 s, on xcb
-#             under xvfb-run with the basic render loop (QSG_RENDER_LOOP to
-#             choose another), against the 16.7 ms budget
+#   frames    frame work and intervals while the home list is flicked for 5 s,
+#             on xcb under xvfb-run with the basic render loop (QSG_RENDER_LOOP
+#             to choose another), against the 16.7 ms budget
 #   pictures  picture requests when the home screen is shown again after an
 #             article (goal: 0), with fresh private folders; then the app
 #             is launched again on the same folders, so its first show can
@@ -13,6 +13,9 @@
 #   bench/run_home_bench.sh [memory|frames|pictures|all]     default all
 # Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR (default <repo>).
 # Prints figures only; nothing here fails on a figure.
+# Frames: the probes pace Qt's animations on a steady 60 Hz grid of their own
+# (FRAME_PACING=qt leaves them to Qt's 16 ms timer) and the update request
+# follows a change at once (QT_QPA_UPDATE_IDLE_TIME, default here 0).
 set -euo pipefail
 
 what=${1:-all}
@@ -73,7 +76,7 @@ if [ "$what" = frames ] || [ "$what" = all ]; then
     start_server --latest-news 3100
     fresh_folders frames
     probe --frames xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-        QSG_RENDER_LOOP="$loop"
+        QSG_RENDER_LOOP="$loop" QT_QPA_UPDATE_IDLE_TIME="${QT_QPA_UPDATE_IDLE_TIME:-0}"
 fi
 
 if [ "$what" = pictures ] || [ "$what" = all ]; then

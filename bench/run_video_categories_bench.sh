@@ -7,6 +7,9 @@
 #   bench/run_video_categories_bench.sh
 # Environment: BUILD_DIR (default <repo>/build-bench), SOURCE_DIR.
 # Prints figures only; nothing here fails on a figure.
+# Frames: the probes pace Qt's animations on a steady 60 Hz grid of their own
+# (FRAME_PACING=qt leaves them to Qt's 16 ms timer) and the update request
+# follows a change at once (QT_QPA_UPDATE_IDLE_TIME, default here 0).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -25,4 +28,4 @@ loop=${QSG_RENDER_LOOP:-basic}
 echo
 echo "== frame times while flicking the video categories (xcb under xvfb-run, QSG_RENDER_LOOP=$loop)"
 timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-    QSG_RENDER_LOOP="$loop" "$probe_bin" --frames "$DOVREL_BASE"
+    QSG_RENDER_LOOP="$loop" QT_QPA_UPDATE_IDLE_TIME="${QT_QPA_UPDATE_IDLE_TIME:-0}" "$probe_bin" --frames "$DOVREL_BASE"
