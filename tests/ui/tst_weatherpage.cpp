@@ -139,11 +139,6 @@ void TestWeatherPage::initTestCase()
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
              "needs an X server: run it under xvfb-run, as scripts/test.sh does");
     m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
-    // The phone and the tablet run may run side by side, and a picture that
-    // an earlier run left in the disk cache for a server on the same port
-    // would come without a request: each run its own folder.
-    QCoreApplication::setApplicationName(
-        u"tst_weatherpage-%1-%2"_s.arg(m_size).arg(QCoreApplication::applicationPid()));
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
     QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size}), qPrintable(error));
