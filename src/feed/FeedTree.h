@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 // The document behind feed elements: pugixml's tree over a buffer of its own,
@@ -34,6 +35,12 @@ public:
     // An element kept by the tree itself, one per node, so that callers can
     // hold a pointer to it for as long as the tree lives.
     FeedElement &handle(pugi::xml_node_struct *node);
+    // Appends the texts directly inside element, CDATA included, in order:
+    // a parsed element keeps a lone text as its own value; texts beside
+    // child elements, CDATA sections and texts appended by hand are text
+    // children.
+    static void appendOwnText(pugi::xml_node element, std::string &utf8);
+
     // How many elements keep this tree alive.
     long owners() const { return weak_from_this().use_count(); }
 
