@@ -5,10 +5,12 @@
 #include <QVarLengthArray>
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr char16_t Separator = u'\0';
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Most names differ in their first letter: that is tried before a call.
 bool sameName(const char *name, const QByteArray &other)
@@ -77,7 +79,10 @@ QString FeedRowTexts::read(const FeedElement &item)
         --missing;
     }
 
-    m_utf8.clear();
+    // fromUtf8 drops one byte order mark at the start of what it decodes:
+    // the row starts with one for it, and each text drops its own, as it
+    // does when read alone.
+    m_utf8.assign(ByteOrderMark);
     for (qsizetype i = 0; i < m_paths.size(); ++i) {
         if (i > 0)
             m_utf8 += char(Separator);
@@ -87,8 +92,12 @@ QString FeedRowTexts::read(const FeedElement &item)
         pugi::xml_node node = found.at(path.first);
         for (qsizetype step = 0; node && step < path.rest.size(); ++step)
             node = childNamed(node, path.rest.at(step));
-        if (node)
-            FeedTree::appendOwnText(node, m_utf8);
+        if (!node)
+            continue;
+        const std::size_t start = m_utf8.size();
+        FeedTree::appendOwnText(node, m_utf8);
+        if (std::string_view(m_utf8).substr(start).starts_with(ByteOrderMark))
+            m_utf8.erase(start, ByteOrderMark.size());
     }
     // fromUtf8 makes room for a character per byte; Arabic needs about half.
     QString row = QString::fromUtf8(m_utf8.data(), qsizetype(m_utf8.size()));
