@@ -50,9 +50,9 @@ QString ownTextOf(pugi::xml_node element)
         const char *value = element.value();
         return QString::fromUtf8(value, qsizetype(std::strlen(value)));
     }
-    std::string text;
-    FeedTree::appendOwnText(element, text);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QByteArray text;
+    FeedTree::forEachOwnText(element, [&text](const char *piece) { text += piece; });
+    return QString::fromUtf8(text);
 }
 
 } // namespace

@@ -49,18 +49,18 @@ QVariant FeedListModel::data(const QModelIndex &index, int role) const
     if (roleIndex < 0 || roleIndex > m_roles.size())
         return {};
     const Role &r = m_roles.at(roleIndex);
-    const QStringView text = FeedRowTexts::at(m_rows.at(index.row()), roleIndex);
+    const QString text = FeedRowTexts::text(m_rows.at(index.row()), roleIndex);
     switch (r.kind) {
     case Role::Kind::Flag:
         return text == "True"_L1;
     case Role::Kind::Picture:
-        return SharedConstants::pictureLocation(r.folder, text.toString());
+        return SharedConstants::pictureLocation(r.folder, text);
     case Role::Kind::List:
         return QVariant::fromValue(listAt(index.row(), m_listRoles.indexOf(roleIndex)));
     case Role::Kind::Text:
         break;
     }
-    return text.toString();
+    return text;
 }
 
 QHash<int, QByteArray> FeedListModel::roleNames() const
@@ -78,7 +78,7 @@ QString FeedListModel::text(int row, const QString &path) const
         return {};
     for (int i = 0; i < m_roles.size(); ++i) {
         if (m_roles.at(i).path == path)
-            return FeedRowTexts::at(m_rows.at(row), i).toString();
+            return FeedRowTexts::text(m_rows.at(row), i);
     }
     return {};
 }
@@ -102,7 +102,7 @@ int FeedListModel::rowOf(const QString &path, const QString &text) const
         return -1;
     const qsizetype column = role - m_roles.cbegin();
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (FeedRowTexts::at(m_rows.at(row), column) == text)
+        if (FeedRowTexts::text(m_rows.at(row), column) == text)
             return row;
     }
     return -1;
@@ -159,7 +159,7 @@ void FeedListModel::replace(const QList<FeedElement> &items)
         run = -1;
     };
     for (int row = 0; row < kept; ++row) {
-        QString texts = m_reader.read(items.at(row));
+        QByteArray texts = m_reader.read(items.at(row));
         if (texts == m_rows.at(row)) {
             endRun(row);
             continue;

@@ -8,10 +8,10 @@
 
 // The one list model of the app: rows are feed items, roles are texts read
 // from each item by element path when the item arrives; only those texts are
-// kept. A list role gives each row a model of its own of the row's items at
-// a path (a category's sub-categories). Appended pages insert rows and
-// replaced content changes rows in place, so views keep their delegates and
-// scroll position; a row's own list is replaced in place in the same way.
+// kept, a row's in one piece of UTF-8. A list role gives each row a model of its own of the row's
+// items at a path (a category's sub-categories). Appended pages insert rows and replaced content
+// changes rows in place, so views keep their delegates and scroll position; a row's own list is
+// replaced in place in the same way.
 class FeedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -78,6 +78,6 @@ private:
     QList<qsizetype> m_listRoles; // the indexes of the list roles
     FeedRowTexts m_reader;        // one text per role, empty for a list role
     // Per row: its texts, and its lists in list role order (owned).
-    QList<QString> m_rows;
+    QList<QByteArray> m_rows;
     QList<FeedListModel *> m_lists;
 };

@@ -5,12 +5,10 @@
 #include <QVarLengthArray>
 
 #include <cstring>
-#include <string_view>
 
 namespace {
 
-constexpr char16_t Separator = u'\0';
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr char Separator = '\0';
 
 // Most names differ in their first letter: that is tried before a call.
 bool sameName(const char *name, const QByteArray &other)
@@ -57,7 +55,7 @@ qsizetype FeedRowTexts::nameIndex(const char *name) const
     return -1;
 }
 
-QString FeedRowTexts::read(const FeedElement &item)
+QByteArray FeedRowTexts::read(const FeedElement &item)
 {
     // The first child element of each name, in one pass that stops once all
     // are found; each child is tried first against the name that the child
@@ -79,33 +77,38 @@ QString FeedRowTexts::read(const FeedElement &item)
         --missing;
     }
 
-    // fromUtf8 drops one byte order mark at the start of what it decodes:
-    // the row starts with one for it, and each text drops its own, as it
-    // does when read alone.
-    m_utf8.assign(ByteOrderMark);
+    // The texts' pieces side by side, and then copied into the row at once.
+    QVarLengthArray<QByteArrayView, 16> pieces;
+    qsizetype size = 0;
     for (qsizetype i = 0; i < m_paths.size(); ++i) {
-        if (i > 0)
-            m_utf8 += char(Separator);
+        if (i > 0) {
+            pieces.append(QByteArrayView(&Separator, 1));
+            ++size;
+        }
         const Path &path = m_paths.at(i);
         if (path.first < 0)
             continue;
         pugi::xml_node node = found.at(path.first);
         for (qsizetype step = 0; node && step < path.rest.size(); ++step)
             node = childNamed(node, path.rest.at(step));
-        if (!node)
-            continue;
-        const std::size_t start = m_utf8.size();
-        FeedTree::appendOwnText(node, m_utf8);
-        if (std::string_view(m_utf8).substr(start).starts_with(ByteOrderMark))
-            m_utf8.erase(start, ByteOrderMark.size());
+        FeedTree::forEachOwnText(node, [&pieces, &size](const char *text) {
+            const QByteArrayView piece(text, qsizetype(std::strlen(text)));
+            pieces.append(piece);
+            size += piece.size();
+        });
     }
-    // fromUtf8 makes room for a character per byte; Arabic needs about half.
-    QString row = QString::fromUtf8(m_utf8.data(), qsizetype(m_utf8.size()));
-    row.squeeze();
+    if (size == 0)
+        return {};
+    QByteArray row(size, Qt::Uninitialized);
+    char *out = row.data();
+    for (QByteArrayView piece : pieces) {
+        std::memcpy(out, piece.data(), std::size_t(piece.size()));
+        out += piece.size();
+    }
     return row;
 }
 
-QStringView FeedRowTexts::at(QStringView row, qsizetype index)
+QString FeedRowTexts::text(QByteArrayView row, qsizetype index)
 {
     qsizetype start = 0;
     for (; index > 0; --index) {
@@ -114,5 +117,5 @@ QStringView FeedRowTexts::at(QStringView row, qsizetype index)
             return {};
     }
     const qsizetype end = row.indexOf(Separator, start);
-    return row.sliced(start, (end < 0 ? row.size() : end) - start);
+    return QString::fromUtf8(row.sliced(start, (end < 0 ? row.size() : end) - start));
 }

@@ -2,18 +2,19 @@
 
 #include "FeedElement.h"
 
+#include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <QStringView>
-
-#include <string>
+#include <QStringList>
 
 // The texts that a list keeps of each of its items, read at the same element
-// paths from every item: all the texts of one item in one string, path after
-// path, each followed by U+0000 but the last. No text of a feed element holds
-// that character (its document's texts end at one), so a row costs one
-// allocation, and equal rows are equal strings.
+// paths from every item: all the texts of one item in one byte array, as the
+// document has them in UTF-8, path after path, separated by a zero byte. No
+// text of a feed element holds one (the document's texts end at their first
+// one), so a row costs one allocation and no decoding until a screen reads a
+// text, and rows read the same when their bytes are equal.
 class FeedRowTexts
 {
 public:
@@ -21,13 +22,14 @@ public:
     // as an empty text.
     explicit FeedRowTexts(const QStringList &paths);
 
-    // The texts of item at every path, as FeedElement::text reads them, in
-    // one string: each path's element is found in one pass over the item's
-    // children, and the texts are decoded once, straight from the document.
-    QString read(const FeedElement &item);
+    // The texts of item at every path, copied once from the document into
+    // the row: each path's element is found in one pass over the item's
+    // children.
+    QByteArray read(const FeedElement &item);
 
-    // The text at the index-th path in a row that read gave.
-    static QStringView at(QStringView row, qsizetype index);
+    // The text at the index-th path of a row that read gave, decoded as
+    // FeedElement::text decodes it.
+    static QString text(QByteArrayView row, qsizetype index);
 
 private:
     // The index in m_names of this name; -1 if no path starts with it.
@@ -45,6 +47,4 @@ private:
     // Which name each child had in the item read before, by position: the
     // items of a list mostly list their fields in the same order.
     QList<qsizetype> m_lastNames;
-    // The UTF-8 of the row being read, kept to be reused.
-    std::string m_utf8;
 };

@@ -28,12 +28,3 @@ FeedElement &FeedTree::handle(pugi::xml_node_struct *node)
     }
     return *kept;
 }
-
-void FeedTree::appendOwnText(pugi::xml_node element, std::string &utf8)
-{
-    utf8 += element.value();
-    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            utf8 += c.value();
-    }
-}
