@@ -229,7 +229,7 @@ void ParseAndRead(benchmark::State &state, const Document &document)
 }
 
 // The same, and then the latest news into the list model of the home screen,
-// which converts each row's shown texts to QString.
+// which keeps the texts that each row shows.
 void ParseReadAndShow(benchmark::State &state, const Document &document)
 {
     for (auto _ : state) {
