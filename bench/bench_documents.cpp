@@ -1,7 +1,8 @@
 // Document reading: the app's parse and read of home documents of growing
 // size and of the sample server's 10,000-item latest-news document, beside
 // pugixml's raw parse of the same bytes in the same run, so that what the
-// reader adds to the parser shows as a ratio.
+// reader adds to the parser shows as a ratio; the same for the fill of the
+// home screen's list model, with the heap that the model keeps per row.
 
 #include "DocumentBuilder.h"
 #include "SampleContent.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -227,7 +229,7 @@ void ParseAndRead(benchmark::State &state, const Document &document)
 }
 
 // The same, and then the latest news into the list model of the home screen,
-// which converts each row's shown texts to QString.
+// which keeps the texts that each row shows.
 void ParseReadAndShow(benchmark::State &state, const Document &document)
 {
     for (auto _ : state) {
@@ -237,6 +239,38 @@ void ParseReadAndShow(benchmark::State &state, const Document &document)
         benchmark::DoNotOptimize(model->count());
     }
     setThroughput(state, document);
+}
+
+// The list model alone: the latest news of a document parsed once, into a
+// new home-screen list model on each iteration (made, filled and freed).
+void Fill(benchmark::State &state, const Document &document)
+{
+    const std::optional<FeedElement> root = FeedDocument::parse(document.bytes);
+    const QList<FeedElement> items = document.latestNews(*root);
+    for (auto _ : state) {
+        std::unique_ptr<FeedListModel> model(latestNewsModel());
+        model->replace(items);
+        benchmark::DoNotOptimize(model->count());
+    }
+    setThroughput(state, document);
+}
+
+std::size_t heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// The heap that a filled home-screen list model holds per row, by glibc's
+// count of the bytes in use before and after filling it.
+double modelBytesPerRow(const Document &document)
+{
+    const std::optional<FeedElement> root = FeedDocument::parse(document.bytes);
+    const QList<FeedElement> items = document.latestNews(*root);
+    const std::size_t before = heapInUse();
+    const std::unique_ptr<FeedListModel> model(latestNewsModel());
+    model->replace(items);
+    return double(heapInUse() - before) / double(model->count());
 }
 
 // The reference: pugixml's parse of the same bytes with its default options,
@@ -329,6 +363,7 @@ int main(int argc, char **argv)
         {"RawParse", RawParse},
         {"ParseAndRead", ParseAndRead},
         {"ParseReadAndShow", ParseReadAndShow},
+        {"Fill", Fill},
         {"EveryFieldParse", EveryFieldParse},
     };
     for (const auto &[kind, run] : kinds) {
@@ -357,17 +392,27 @@ int main(int argc, char **argv)
                     read->microseconds, raw->microseconds / read->microseconds, shown->microseconds,
                     raw->microseconds / shown->microseconds, read->bytesPerSecond / 1e6);
     }
-    const auto big = reporter.figures("ParseAndRead/home-10000");
-    const auto mid = reporter.figures("ParseAndRead/home-1000");
-    if (big && mid) {
-        std::printf("parse+read time ratio 10000 / 1000: %.2f (goal: at most 12, linear growth)\n",
-                    big->microseconds / mid->microseconds);
+
+    // The list model's share: its fill alone beside the raw parse of the
+    // document that brought the rows, and the heap it keeps.
+    std::printf("\n%-13s %12s %12s %14s\n", "document", "fill", "fill/raw thr", "model B/row");
+    for (const Document &document : documents()) {
+        const auto raw = reporter.figures("RawParse/" + document.name);
+        const auto fill = reporter.figures("Fill/" + document.name);
+        if (!raw || !fill)
+            continue;
+        std::printf("%-13s %9.1f us %12.2f %14.0f\n", document.name.c_str(), fill->microseconds,
+                    raw->microseconds / fill->microseconds, modelBytesPerRow(document));
     }
-    const auto rawBig = reporter.figures("RawParse/home-10000");
-    const auto rawMid = reporter.figures("RawParse/home-1000");
-    if (rawBig && rawMid) {
-        std::printf("raw parse time ratio 10000 / 1000: %.2f\n",
-                    rawBig->microseconds / rawMid->microseconds);
+
+    // Time ratios 10,000 / 1,000 items: at most 12 is linear growth.
+    for (const char *kind : {"RawParse", "ParseAndRead", "ParseReadAndShow", "Fill"}) {
+        const auto big = reporter.figures(std::string(kind) + "/home-10000");
+        const auto mid = reporter.figures(std::string(kind) + "/home-1000");
+        if (big && mid) {
+            std::printf("%-16s time ratio 10000 / 1000: %5.2f\n", kind,
+                        big->microseconds / mid->microseconds);
+        }
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the document reading benchmark (Release) and prints its figures: the
 # app's parse and read beside pugixml's raw parse of the same bytes, and
-# their ratio (goal: at least 0.33).
+# their ratio (goal: at least 0.33); the same with the home screen's list
+# model filled, the fill alone, and the heap that the model keeps per row.
 #   bench/run_document_bench.sh [benchmark options]
 # Default: 5 repetitions in random order, so that a busy machine slows every
 # benchmark alike; medians only. Any option is passed on, e.g.

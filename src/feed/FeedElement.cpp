@@ -40,21 +40,18 @@ bool isText(pugi::xml_node node)
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
-// A parsed element keeps a lone text as its own value; texts beside child
-// elements, CDATA sections and texts appended by hand are text children.
+// A lone text, the common case, is decoded where it stands.
 QString ownTextOf(pugi::xml_node element)
 {
-    const char *value = element.value();
     pugi::xml_node c = element.first_child();
     while (c && !isText(c))
         c = c.next_sibling();
-    if (!c)
+    if (!c) {
+        const char *value = element.value();
         return QString::fromUtf8(value, qsizetype(std::strlen(value)));
-    QByteArray text(value);
-    for (; c; c = c.next_sibling()) {
-        if (isText(c))
-            text += c.value();
     }
+    QByteArray text;
+    FeedTree::forEachOwnText(element, [&text](const char *piece) { text += piece; });
     return QString::fromUtf8(text);
 }
 

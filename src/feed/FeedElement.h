@@ -53,6 +53,7 @@ public:
 
 private:
     friend class FeedTree;
+    friend class FeedRowTexts;
     FeedElement(std::shared_ptr<FeedTree> tree, pugi::xml_node_struct *node);
 
     pugi::xml_node_struct *at(QStringView path) const;

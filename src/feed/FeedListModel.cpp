@@ -21,7 +21,12 @@ std::pair<QStringView, QStringView> listAndItem(QStringView path)
 } // namespace
 
 FeedListModel::FeedListModel(QList<Role> roles, QObject *parent)
-    : QAbstractListModel(parent), m_roles(std::move(roles))
+    : QAbstractListModel(parent), m_roles(std::move(roles)), m_reader([this] {
+          QStringList paths;
+          for (const Role &role : m_roles)
+              paths.append(role.kind == Role::Kind::List ? QString() : role.path);
+          return paths;
+      }())
 {
     for (qsizetype i = 0; i < m_roles.size(); ++i) {
         if (m_roles.at(i).kind == Role::Kind::List)
@@ -44,15 +49,14 @@ QVariant FeedListModel::data(const QModelIndex &index, int role) const
     if (roleIndex < 0 || roleIndex > m_roles.size())
         return {};
     const Role &r = m_roles.at(roleIndex);
-    const Row &row = m_rows.at(index.row());
-    const QString &text = row.texts.at(roleIndex);
+    const QString text = FeedRowTexts::text(m_rows.at(index.row()), roleIndex);
     switch (r.kind) {
     case Role::Kind::Flag:
         return text == "True"_L1;
     case Role::Kind::Picture:
         return SharedConstants::pictureLocation(r.folder, text);
     case Role::Kind::List:
-        return QVariant::fromValue(row.lists.at(m_listRoles.indexOf(roleIndex)));
+        return QVariant::fromValue(listAt(index.row(), m_listRoles.indexOf(roleIndex)));
     case Role::Kind::Text:
         break;
     }
@@ -74,7 +78,7 @@ QString FeedListModel::text(int row, const QString &path) const
         return {};
     for (int i = 0; i < m_roles.size(); ++i) {
         if (m_roles.at(i).path == path)
-            return m_rows.at(row).texts.at(i);
+            return FeedRowTexts::text(m_rows.at(row), i);
     }
     return {};
 }
@@ -85,7 +89,7 @@ FeedListModel *FeedListModel::list(int row, const QString &path) const
         return nullptr;
     for (qsizetype i = 0; i < m_listRoles.size(); ++i) {
         if (m_roles.at(m_listRoles.at(i)).path == path)
-            return m_rows.at(row).lists.at(i);
+            return listAt(row, i);
     }
     return nullptr;
 }
@@ -98,82 +102,85 @@ int FeedListModel::rowOf(const QString &path, const QString &text) const
         return -1;
     const qsizetype column = role - m_roles.cbegin();
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).texts.at(column) == text)
+        if (FeedRowTexts::text(m_rows.at(row), column) == text)
             return row;
     }
     return -1;
 }
 
-QList<FeedListModel::Read> FeedListModel::read(const QList<FeedElement> &items) const
+QList<QList<FeedElement>> FeedListModel::listsOf(const FeedElement &item) const
 {
-    QList<Read> rows;
-    rows.reserve(items.size());
-    for (const FeedElement &item : items) {
-        Read row;
-        row.texts.reserve(m_roles.size());
-        for (const Role &role : m_roles) {
-            if (role.kind != Role::Kind::List) {
-                row.texts.append(item.text(role.path));
-                continue;
-            }
-            row.texts.append(QString());
-            const auto [list, itemName] = listAndItem(role.path);
-            row.lists.append(item.items(list, itemName));
-        }
-        rows.append(std::move(row));
+    QList<QList<FeedElement>> lists;
+    for (qsizetype roleIndex : m_listRoles) {
+        const auto [list, itemName] = listAndItem(m_roles.at(roleIndex).path);
+        lists.append(item.items(list, itemName));
     }
-    return rows;
+    return lists;
 }
 
-QList<FeedListModel *> FeedListModel::newLists(const QList<QList<FeedElement>> &lists)
+void FeedListModel::appendRows(const QList<FeedElement> &items, qsizetype first)
 {
-    QList<FeedListModel *> models;
-    for (qsizetype i = 0; i < m_listRoles.size(); ++i) {
-        auto *model = new FeedListModel(m_roles.at(m_listRoles.at(i)).items, this);
-        model->replace(lists.at(i));
-        models.append(model);
+    const qsizetype added = items.size() - first;
+    // Exactly the rows of a first fill; growing geometrically for pages.
+    m_rows.reserve(std::max(m_rows.size() + added, 2 * m_rows.size()));
+    for (qsizetype i = first; i < items.size(); ++i) {
+        const FeedElement &item = items.at(i);
+        m_rows.append(m_reader.read(item));
+        if (m_listRoles.isEmpty())
+            continue;
+        const QList<QList<FeedElement>> lists = listsOf(item);
+        for (qsizetype l = 0; l < m_listRoles.size(); ++l) {
+            auto *model = new FeedListModel(m_roles.at(m_listRoles.at(l)).items, this);
+            model->replace(lists.at(l));
+            m_lists.append(model);
+        }
     }
-    return models;
 }
 
 void FeedListModel::replace(const QList<FeedElement> &items)
 {
     // Row by row, never a reset: a view keeps its delegates and its position,
     // and rows that read the same are left alone.
-    QList<Read> rows = read(items);
     const int oldCount = count();
-    const int newCount = int(rows.size());
+    const int newCount = int(items.size());
     const int kept = std::min(oldCount, newCount);
-    for (int row = 0; row < kept; ++row) {
-        for (qsizetype i = 0; i < m_listRoles.size(); ++i)
-            m_rows.at(row).lists.at(i)->replace(rows.at(row).lists.at(i));
+    if (!m_listRoles.isEmpty()) {
+        for (int row = 0; row < kept; ++row) {
+            const QList<QList<FeedElement>> lists = listsOf(items.at(row));
+            for (qsizetype l = 0; l < m_listRoles.size(); ++l)
+                listAt(row, l)->replace(lists.at(l));
+        }
     }
-    int row = 0;
-    while (row < kept) {
-        if (m_rows.at(row).texts == rows.at(row).texts) {
-            ++row;
+    // Runs of rows that read otherwise than before: changed, then told.
+    int run = -1;
+    const auto endRun = [this, &run](int end) {
+        if (run >= 0)
+            Q_EMIT dataChanged(index(run), index(end - 1));
+        run = -1;
+    };
+    for (int row = 0; row < kept; ++row) {
+        QByteArray texts = m_reader.read(items.at(row));
+        if (texts == m_rows.at(row)) {
+            endRun(row);
             continue;
         }
-        const int first = row;
-        for (; row < kept && m_rows.at(row).texts != rows.at(row).texts; ++row)
-            m_rows[row].texts = std::move(rows[row].texts);
-        Q_EMIT dataChanged(index(first), index(row - 1));
+        m_rows[row] = std::move(texts);
+        if (run < 0)
+            run = row;
     }
+    endRun(kept);
     if (newCount < oldCount) {
         beginRemoveRows({}, newCount, oldCount - 1);
         // A view may still hold a removed row's list until its delegate goes.
-        for (const Row &removed : m_rows.sliced(newCount)) {
-            for (FeedListModel *list : removed.lists)
-                list->deleteLater();
-        }
+        const qsizetype keptLists = qsizetype(newCount) * m_listRoles.size();
+        for (FeedListModel *list : m_lists.sliced(keptLists))
+            list->deleteLater();
         m_rows.resize(newCount);
+        m_lists.resize(keptLists);
         endRemoveRows();
     } else if (newCount > oldCount) {
-        QList<Row> added;
-        for (Read &r : rows.sliced(oldCount))
-            added.append({std::move(r.texts), newLists(r.lists)});
         beginInsertRows({}, oldCount, newCount - 1);
-        m_rows.append(std::move(added));
+        appendRows(items, oldCount);
         endInsertRows();
     }
     if (newCount != oldCount)
@@ -184,12 +191,9 @@ void FeedListModel::append(const QList<FeedElement> &items)
 {
     if (items.isEmpty())
         return;
-    QList<Row> added;
-    for (Read &r : read(items))
-        added.append({std::move(r.texts), newLists(r.lists)});
-    const int first = int(m_rows.size());
-    beginInsertRows({}, first, first + int(added.size()) - 1);
-    m_rows.append(std::move(added));
+    const int first = count();
+    beginInsertRows({}, first, first + int(items.size()) - 1);
+    appendRows(items, 0);
     endInsertRows();
     Q_EMIT countChanged();
 }

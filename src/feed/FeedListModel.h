@@ -1,16 +1,17 @@
 #pragma once
 
 #include "FeedElement.h"
+#include "FeedRowTexts.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 // The one list model of the app: rows are feed items, roles are texts read
 // from each item by element path when the item arrives; only those texts are
-// kept. A list role gives each row a model of its own of the row's items at
-// a path (a category's sub-categories). Appended pages insert rows and
-// replaced content changes rows in place, so views keep their delegates and
-// scroll position; a row's own list is replaced in place in the same way.
+// kept, a row's in one piece of UTF-8. A list role gives each row a model of its own of the row's
+// items at a path (a category's sub-categories). Appended pages insert rows and replaced content
+// changes rows in place, so views keep their delegates and scroll position; a row's own list is
+// replaced in place in the same way.
 class FeedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -64,23 +65,19 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    // What a row keeps of its item: one text per role (empty for a list
-    // role) and the items of each list role, in role order.
-    struct Read
+    // The items of each list role in item, in list role order.
+    QList<QList<FeedElement>> listsOf(const FeedElement &item) const;
+    // Rows for items from the first new one on, appended inside an insertion.
+    void appendRows(const QList<FeedElement> &items, qsizetype first);
+    FeedListModel *listAt(int row, qsizetype listRole) const
     {
-        QStringList texts;
-        QList<QList<FeedElement>> lists;
-    };
-    QList<Read> read(const QList<FeedElement> &items) const;
-    // The lists of a new row, made and filled.
-    QList<FeedListModel *> newLists(const QList<QList<FeedElement>> &lists);
+        return m_lists.at(row * m_listRoles.size() + listRole);
+    }
 
-    struct Row
-    {
-        QStringList texts;
-        QList<FeedListModel *> lists; // owned by this model
-    };
     QList<Role> m_roles;
     QList<qsizetype> m_listRoles; // the indexes of the list roles
-    QList<Row> m_rows;
+    FeedRowTexts m_reader;        // one text per role, empty for a list role
+    // Per row: its texts, and its lists in list role order (owned).
+    QList<QByteArray> m_rows;
+    QList<FeedListModel *> m_lists;
 };

@@ -34,6 +34,22 @@ public:
     // An element kept by the tree itself, one per node, so that callers can
     // hold a pointer to it for as long as the tree lives.
     FeedElement &handle(pugi::xml_node_struct *node);
+    // Calls text(const char *) with each text directly inside element, CDATA
+    // included, in order; nothing for a null element. A parsed element
+    // keeps a lone text as its own value; texts beside child elements, CDATA
+    // sections and texts appended by hand are text children.
+    template <typename Text> static void forEachOwnText(pugi::xml_node element, Text &&text)
+    {
+        if (!element)
+            return;
+        text(element.value());
+        for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+            const pugi::xml_node_type type = c.type();
+            if (type == pugi::node_pcdata || type == pugi::node_cdata)
+                text(c.value());
+        }
+    }
+
     // How many elements keep this tree alive.
     long owners() const { return weak_from_this().use_count(); }
 

@@ -1,3 +1,4 @@
+#include "feed/FeedDocument.h"
 #include "feed/FeedElement.h"
 #include "feed/FeedListModel.h"
 
@@ -75,6 +76,10 @@ private Q_SLOTS:
     void appendAddsBelow();
     void listRolesReplaceInPlace_data();
     void listRolesReplaceInPlace();
+    void rowsReadEveryField_data();
+    void rowsReadEveryField();
+    void appendAfterReplace_data();
+    void appendAfterReplace();
 };
 
 void TestFeedListModel::replaceChangesRowsInPlace_data()
@@ -305,6 +310,166 @@ void TestFeedListModel::listRolesReplaceInPlace()
         QVERIFY(!lists.at(row));
     QVERIFY(!model.list(model.count(), u"SubCategories/SubCategory"_s));
     QCOMPARE(model.text(0, u"SubCategories/SubCategory"_s), QString());
+}
+
+namespace {
+
+// The roles of a news row, one of them two steps down.
+QList<FeedListModel::Role> newsRoles()
+{
+    return {{"Id", u"Id"_s},
+            {"headline", u"Title"_s},
+            {"date", u"PublishDate"_s},
+            {"pictureName", u"Media/Picture"_s}};
+}
+
+const QStringList NewsPaths{u"Id"_s, u"Title"_s, u"PublishDate"_s, u"Media/Picture"_s};
+
+constexpr auto OrdinaryNews = u"<Id>1</Id><Title>خبر</Title><PublishDate>2 مايو</PublishDate>"
+                              u"<Media><Picture>1.jpg</Picture></Media>";
+
+QStringList textsOf(const FeedListModel &model, int row)
+{
+    QStringList texts;
+    for (const QString &path : NewsPaths)
+        texts << model.text(row, path);
+    return texts;
+}
+
+} // namespace
+
+void TestFeedListModel::rowsReadEveryField_data()
+{
+    QTest::addColumn<QString>("news"); // the item's fields, as sent
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::addRow("in the order of the roles")
+        << u"<Id>7</Id><Title>عنوان</Title><PublishDate>1 مايو</PublishDate>"
+           u"<Media><Picture>7.jpg</Picture></Media>"_s
+        << QStringList{u"7"_s, u"عنوان"_s, u"1 مايو"_s, u"7.jpg"_s};
+    QTest::addRow("in another order, among fields not shown")
+        << u"<Media><Picture>7.jpg</Picture></Media><PublishTime>10:30</PublishTime>"
+           u"<Title>عنوان</Title><HasVideo>True</HasVideo><Id>7</Id>"
+           u"<PublishDate>1 مايو</PublishDate>"_s
+        << QStringList{u"7"_s, u"عنوان"_s, u"1 مايو"_s, u"7.jpg"_s};
+    QTest::addRow("a field missing, one deeper down")
+        << u"<Id>7</Id><Extra><Title>عنوان</Title></Extra><PublishDate>1 مايو</PublishDate>"
+           u"<Media><Thumb>7.jpg</Thumb></Media>"_s
+        << QStringList{u"7"_s, QString(), u"1 مايو"_s, QString()};
+    QTest::addRow("fields empty") << u"<Id>7</Id><Title/><PublishDate></PublishDate><Media/>"_s
+                                  << QStringList{u"7"_s, QString(), QString(), QString()};
+    QTest::addRow("no field at all")
+        << QString() << QStringList{QString(), QString(), QString(), QString()};
+    QTest::addRow("only the last field")
+        << u"<Media><Picture>7.jpg</Picture></Media>"_s
+        << QStringList{QString(), QString(), QString(), u"7.jpg"_s};
+    QTest::addRow("two fields of one name: the first")
+        << u"<Title>الأول</Title><Id>7</Id><Title>الثاني</Title>"
+           u"<Media><Picture>a.jpg</Picture></Media><Media><Picture>b.jpg</Picture></Media>"_s
+        << QStringList{u"7"_s, u"الأول"_s, QString(), u"a.jpg"_s};
+    QTest::addRow("non-ASCII texts")
+        << u"<Id>٧</Id><Title>خبر 😀 café</Title><PublishDate>١ مايو</PublishDate>"
+           u"<Media><Picture>صورة.jpg</Picture></Media>"_s
+        << QStringList{u"٧"_s, u"خبر 😀 café"_s, u"١ مايو"_s, u"صورة.jpg"_s};
+    QTest::addRow("a text in pieces")
+        << u"<Id>7</Id><Title>خبر <![CDATA[<عاجل>]]> الآن</Title>"_s
+        << QStringList{u"7"_s, u"خبر <عاجل> الآن"_s, QString(), QString()};
+    QTest::addRow("references and spaces kept")
+        << u"<Id> 7 </Id><Title>أ &amp; ب</Title><PublishDate>&#x661; مايو</PublishDate>"_s
+        << QStringList{u" 7 "_s, u"أ & ب"_s, u"١ مايو"_s, QString()};
+    // As when a screen reads a text: one byte order mark at its start goes.
+    QTest::addRow("zero-width no-break spaces at the start")
+        << u"<Id>&#xFEFF;&#xFEFF;7</Id><Title>&#xFEFF;عاجل</Title><PublishDate>1&#xFEFF;</PublishDate>"_s
+        << QStringList{u"\uFEFF7"_s, u"عاجل"_s, u"1\uFEFF"_s, QString()};
+}
+
+void TestFeedListModel::rowsReadEveryField()
+{
+    QFETCH(QString, news);
+    QFETCH(QStringList, texts);
+
+    // Between two ordinary rows, so that each row is read on its own.
+    const QString ordinary = u"<news>"_s + OrdinaryNews + u"</news>"_s;
+    const QByteArray document = (u"<Page><lstNews>"_s + ordinary + u"<news>"_s + news +
+                                 u"</news>"_s + ordinary + u"</lstNews></Page>"_s)
+                                    .toUtf8();
+    const std::optional<FeedElement> root = FeedDocument::parse(document);
+    QVERIFY(root);
+    const QList<FeedElement> items = root->items(u"lstNews", u"news");
+    QCOMPARE(items.size(), 3);
+
+    FeedListModel model(newsRoles());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.replace(items);
+    const QStringList ordinaryTexts{u"1"_s, u"خبر"_s, u"2 مايو"_s, u"1.jpg"_s};
+    QCOMPARE(textsOf(model, 0), ordinaryTexts);
+    QCOMPARE(textsOf(model, 1), texts);
+    QCOMPARE(textsOf(model, 2), ordinaryTexts);
+    // The roles give what a screen reading the item itself would get.
+    const QHash<int, QByteArray> roles = model.roleNames();
+    for (qsizetype i = 0; i < NewsPaths.size(); ++i) {
+        const QVariant shown = model.data(model.index(1), roles.key(newsRoles().at(i).name));
+        QCOMPARE(shown.toString(), texts.at(i));
+        QCOMPARE(shown.toString(), items.at(1).text(NewsPaths.at(i)));
+    }
+    QCOMPARE(model.rowOf(u"Title"_s, texts.at(1)), 1);
+
+    // The same item read again changes nothing.
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.replace(items);
+    QCOMPARE(changes.size(), 0);
+}
+
+void TestFeedListModel::appendAfterReplace_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("refreshed");
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<Range>>("inserted"); // by the page
+
+    QTest::addRow("refreshed to fewer rows")
+        << QStringList{u"1:أ"_s, u"2:ب"_s, u"3:ج"_s} << QStringList{u"4:د"_s}
+        << QStringList{u"5:هـ"_s, u"6:و"_s} << QStringList{u"4:د"_s, u"5:هـ"_s, u"6:و"_s}
+        << QList<Range>{{1, 2}};
+    QTest::addRow("refreshed to more rows")
+        << QStringList{u"1:أ"_s} << QStringList{u"1:أ"_s, u"2:ب"_s, u"3:ج"_s}
+        << QStringList{u"4:د"_s} << QStringList{u"1:أ"_s, u"2:ب"_s, u"3:ج"_s, u"4:د"_s}
+        << QList<Range>{{3, 3}};
+    QTest::addRow("refreshed to none")
+        << QStringList{u"1:أ"_s, u"2:ب"_s} << QStringList{} << QStringList{u"3:ج"_s}
+        << QStringList{u"3:ج"_s} << QList<Range>{{0, 0}};
+    QTest::addRow("refreshed to the same")
+        << QStringList{u"1:أ"_s, u"2:ب"_s} << QStringList{u"1:أ"_s, u"2:ب"_s}
+        << QStringList{u"3:ج"_s} << QStringList{u"1:أ"_s, u"2:ب"_s, u"3:ج"_s}
+        << QList<Range>{{2, 2}};
+    QTest::addRow("refreshed with other texts")
+        << QStringList{u"1:أ"_s, u"2:ب"_s} << QStringList{u"1:خبر جديد"_s, u"2:"_s}
+        << QStringList{u"3:ج"_s, u"4:"_s}
+        << QStringList{u"1:خبر جديد"_s, u"2:"_s, u"3:ج"_s, u"4:"_s} << QList<Range>{{2, 3}};
+}
+
+void TestFeedListModel::appendAfterReplace()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, refreshed);
+    QFETCH(QStringList, page);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<Range>, inserted);
+
+    FeedListModel model({{"Id", u"Id"_s}, {"headline", u"Title"_s}});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.replace(items(first));
+    model.replace(items(refreshed));
+    QCOMPARE(rowsOf(model), refreshed);
+    QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+    model.append(items(page));
+    QCOMPARE(rowRanges(insertions), inserted);
+    QCOMPARE(rowsOf(model), rows);
+    QCOMPARE(model.count(), int(rows.size()));
+    const int evenRow = model.roleNames().key("evenRow");
+    for (int row = 0; row < model.count(); ++row)
+        QCOMPARE(model.data(model.index(row), evenRow).toBool(), row % 2 == 0);
 }
 
 QTEST_GUILESS_MAIN(TestFeedListModel)
