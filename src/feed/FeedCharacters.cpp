@@ -33,12 +33,21 @@ bool hasForbiddenControl(QByteArrayView bytes)
     return false;
 }
 
+// The next c in [p, end), or null. An empty view may have no data at all,
+// which memchr must not be given.
+const char *findNext(const char *p, const char *end, char c)
+{
+    if (p == end)
+        return nullptr;
+    return static_cast<const char *>(std::memchr(p, c, std::size_t(end - p)));
+}
+
 // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
 bool hasNoncharacter(QByteArrayView utf8)
 {
     const char *p = utf8.data();
     const char *end = p + utf8.size();
-    while ((p = static_cast<const char *>(std::memchr(p, '\xEF', std::size_t(end - p))))) {
+    while ((p = findNext(p, end, '\xEF'))) {
         if (end - p >= 3 && p[1] == '\xBF' && (p[2] == '\xBE' || p[2] == '\xBF'))
             return true;
         ++p;
@@ -103,7 +112,7 @@ bool FeedCharacters::onlyReferences(QByteArrayView text)
 {
     const char *p = text.data();
     const char *end = p + text.size();
-    while ((p = static_cast<const char *>(std::memchr(p, '&', std::size_t(end - p))))) {
+    while ((p = findNext(p, end, '&'))) {
         ++p;
         if (!startsWithReference(QByteArrayView(p, end - p)))
             return false;
@@ -117,7 +126,7 @@ qsizetype FeedCharacters::cdataEnds(QByteArrayView utf8)
     qsizetype count = 0;
     const char *p = utf8.data();
     const char *end = p + utf8.size();
-    while ((p = static_cast<const char *>(std::memchr(p, ']', std::size_t(end - p))))) {
+    while ((p = findNext(p, end, ']'))) {
         if (end - p >= 3 && p[1] == ']' && p[2] == '>') {
             ++count;
             p += 3;
