@@ -3,7 +3,9 @@
 #include "ItemSearch.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,6 +35,29 @@ bool AppUnderTest::startServer(QString *error, const QStringList &serverArgument
     if (overTls() && !serverArguments.contains(u"--tls"_s))
         return m_server.start(error, QStringList{u"--tls"_s} + serverArguments);
     return m_server.start(error, serverArguments);
+}
+
+QString AppUnderTest::windowSize()
+{
+    return qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
+}
+
+QStringList AppUnderTest::pushSocketArguments() const
+{
+    return {u"--push-socket"_s, m_home.filePath(u"push.sock"_s)};
+}
+
+int AppUnderTest::sendPush(const QStringList &senderArguments) const
+{
+    QProcess sender;
+    QSignalSpy finished(&sender, &QProcess::finished);
+    sender.start(QStringLiteral(PUSH_SENDER),
+                 QStringList{u"--socket"_s, m_home.filePath(u"push.sock"_s)} + senderArguments);
+    if (!sender.waitForStarted(30000))
+        return -1;
+    while (finished.isEmpty() && finished.wait(30000)) {
+    }
+    return finished.isEmpty() ? -1 : sender.exitCode();
 }
 
 bool AppUnderTest::startApp(QString *error, const QStringList &arguments,

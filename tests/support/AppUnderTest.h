@@ -27,6 +27,15 @@ public:
     bool startApp(QString *error, const QStringList &arguments = {},
                   const std::function<void(AppRuntime &)> &beforeStart = {});
 
+    // The window size a UI test runs at: the phone's unless
+    // DOVREL_TEST_WINDOW_SIZE names another (CTest's tablet runs do).
+    static QString windowSize();
+    // The app's settings for a push socket in the private home folder, and
+    // the project's sender tool delivering to it: its exit status, or -1.
+    // The caller's event loop runs meanwhile, since it is the app that answers.
+    QStringList pushSocketArguments() const;
+    int sendPush(const QStringList &senderArguments) const;
+
     AppRuntime &runtime() { return *m_runtime; }
     SampleServerProcess &server() { return m_server; }
     // Items are searched in the visual tree: views make their delegates

@@ -17,6 +17,8 @@ public:
     PrivateHome &operator=(const PrivateHome &) = delete;
 
     bool isValid() const { return m_folder.isValid(); }
+    // A file in the folder, which only this user can enter.
+    QString filePath(const QString &name) const { return m_folder.filePath(name); }
 
 private:
     QTemporaryDir m_folder;

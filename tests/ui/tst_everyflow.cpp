@@ -11,12 +11,9 @@
 #include "views/VideosCategoriesView.h"
 #include "views/VideosDetailsView.h"
 
-#include <QProcess>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
@@ -65,9 +62,8 @@ private:
     void showOnHome(const QQuickItem *it);
     QQuickItem *delegateOf(const QString &listName, int index) const;
     QQuickItem *menuEntry(const QString &objectName, const QString &name) const;
-    int send(const QStringList &arguments);
+    int send(const QStringList &arguments) const { return m_app.sendPush(arguments); }
 
-    QTemporaryDir m_socket; // a folder only this user can enter
     AppUnderTest m_app;
     QString m_size;
 };
@@ -76,12 +72,11 @@ void TestEveryFlow::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
              "needs an X server: run it under xvfb-run, as scripts/test.sh does");
-    QVERIFY(m_socket.isValid());
-    m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
+    m_size = AppUnderTest::windowSize();
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
-    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size, u"--push-socket"_s,
-                                     m_socket.filePath(u"push.sock"_s)}),
+    QVERIFY2(m_app.startApp(&error,
+                            QStringList{u"--window-size"_s, m_size} + m_app.pushSocketArguments()),
              qPrintable(error));
     QVERIFY2(m_app.runtime().pushService().isListening(),
              qPrintable(m_app.runtime().pushService().listenError()));
@@ -456,20 +451,6 @@ QQuickItem *TestEveryFlow::menuEntry(const QString &objectName, const QString &n
             return candidate;
     }
     return nullptr;
-}
-
-int TestEveryFlow::send(const QStringList &arguments)
-{
-    // The app's event loop runs meanwhile, since it is the app that answers.
-    QProcess sender;
-    QSignalSpy finished(&sender, &QProcess::finished);
-    sender.start(QStringLiteral(PUSH_SENDER),
-                 QStringList{u"--socket"_s, m_socket.filePath(u"push.sock"_s)} + arguments);
-    if (!sender.waitForStarted(30000))
-        return -1;
-    while (finished.isEmpty() && finished.wait(30000)) {
-    }
-    return finished.isEmpty() ? -1 : sender.exitCode();
 }
 
 QTEST_MAIN(TestEveryFlow)

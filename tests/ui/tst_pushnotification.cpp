@@ -5,13 +5,10 @@
 #include "views/HomeSmallView.h"
 
 #include <QJsonObject>
-#include <QProcess>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
@@ -36,20 +33,7 @@ private Q_SLOTS:
 private:
     QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
     DovrelNewsMobileApp &shell() { return m_app.runtime().shell(); }
-    // The sender's exit status; the app's event loop runs meanwhile, since
-    // it is the app that answers the sender.
-    int send(const QStringList &arguments)
-    {
-        QProcess sender;
-        QSignalSpy finished(&sender, &QProcess::finished);
-        sender.start(QStringLiteral(PUSH_SENDER),
-                     QStringList{u"--socket"_s, m_socket.filePath(u"push.sock"_s)} + arguments);
-        if (!sender.waitForStarted(30000))
-            return -1;
-        while (finished.isEmpty() && finished.wait(30000)) {
-        }
-        return finished.isEmpty() ? -1 : sender.exitCode();
-    }
+    int send(const QStringList &arguments) const { return m_app.sendPush(arguments); }
     QList<QJsonObject> logged(const QString &path)
     {
         QList<QJsonObject> entries;
@@ -59,7 +43,6 @@ private:
         return entries;
     }
 
-    QTemporaryDir m_socket; // a folder only this user can enter
     AppUnderTest m_app;
     QString m_size;
     QString m_newsId;
@@ -70,12 +53,11 @@ void TestPushNotification::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
              "needs an X server: run it under xvfb-run, as scripts/test.sh does");
-    QVERIFY(m_socket.isValid());
-    m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
+    m_size = AppUnderTest::windowSize();
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
-    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size, u"--push-socket"_s,
-                                     m_socket.filePath(u"push.sock"_s)}),
+    QVERIFY2(m_app.startApp(&error,
+                            QStringList{u"--window-size"_s, m_size} + m_app.pushSocketArguments()),
              qPrintable(error));
     QVERIFY2(m_app.runtime().pushService().isListening(),
              qPrintable(m_app.runtime().pushService().listenError()));

@@ -96,7 +96,7 @@ private:
 
 void TestScreenLayout::initTestCase()
 {
-    m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
+    m_size = AppUnderTest::windowSize();
     const QHash<QString, Expected> expected{
         // Loader box 42.5 left of and 11.5 above the centre; its 30-unit
         // animation across from the centre at the box's top; the message

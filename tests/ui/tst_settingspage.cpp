@@ -98,7 +98,7 @@ void TestSettingsPage::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
              "needs an X server: run it under xvfb-run, as scripts/test.sh does");
-    m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
+    m_size = AppUnderTest::windowSize();
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
     // The push registration has given the device its identifier.

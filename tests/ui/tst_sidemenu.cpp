@@ -61,7 +61,7 @@ private:
 
 void TestSideMenu::initTestCase()
 {
-    m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
+    m_size = AppUnderTest::windowSize();
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
     // The menu's first two requests fail: it asks again by itself, silently.

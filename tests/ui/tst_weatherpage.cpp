@@ -138,7 +138,7 @@ void TestWeatherPage::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
              "needs an X server: run it under xvfb-run, as scripts/test.sh does");
-    m_size = qEnvironmentVariable("DOVREL_TEST_WINDOW_SIZE", u"375x667"_s);
+    m_size = AppUnderTest::windowSize();
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
     QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size}), qPrintable(error));
