@@ -10,9 +10,19 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-bool AppUnderTest::start(QString *error)
+bool AppUnderTest::start(QString *error, const QStringList &arguments)
 {
-    return startServer(error) && startApp(error);
+    return startServer(error) &&
+           startApp(error, QStringList{u"--window-size"_s, windowSize()} + arguments);
+}
+
+bool AppUnderTest::startInWindow(QString *error, const QStringList &arguments)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        *error = u"needs an X server: run it under xvfb-run, as scripts/test.sh does"_s;
+        return false;
+    }
+    return start(error, arguments);
 }
 
 namespace {

@@ -17,8 +17,11 @@
 class AppUnderTest
 {
 public:
-    // False (with a message) when the server or the window did not come up.
-    bool start(QString *error);
+    // The server, then the app at windowSize() with arguments added; false
+    // (with a message) when the server or the window did not come up.
+    bool start(QString *error, const QStringList &arguments = {});
+    // The same for a test that needs a real window: false without an X server.
+    bool startInWindow(QString *error, const QStringList &arguments = {});
     // The same in two steps, so a test can set up the server's faults before
     // the app's first request; arguments are added to the app's settings.
     // beforeStart sees the runtime made but not yet started, so a test can

@@ -50,10 +50,8 @@ private:
 
 void TestArticleScreen::initTestCase()
 {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
-             "needs an X server: run it under xvfb-run, as scripts/test.sh does");
     QString error;
-    QVERIFY2(m_app.start(&error), qPrintable(error));
+    QVERIFY2(m_app.startInWindow(&error), qPrintable(error));
 }
 
 void TestArticleScreen::opensFromTheLatestNews()

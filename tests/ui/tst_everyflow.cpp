@@ -70,14 +70,9 @@ private:
 
 void TestEveryFlow::initTestCase()
 {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
-             "needs an X server: run it under xvfb-run, as scripts/test.sh does");
     m_size = AppUnderTest::windowSize();
     QString error;
-    QVERIFY2(m_app.startServer(&error), qPrintable(error));
-    QVERIFY2(m_app.startApp(&error,
-                            QStringList{u"--window-size"_s, m_size} + m_app.pushSocketArguments()),
-             qPrintable(error));
+    QVERIFY2(m_app.startInWindow(&error, m_app.pushSocketArguments()), qPrintable(error));
     QVERIFY2(m_app.runtime().pushService().isListening(),
              qPrintable(m_app.runtime().pushService().listenError()));
 }

@@ -107,12 +107,9 @@ private:
 
 void TestVideoBrowsing::initTestCase()
 {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
-             "needs an X server: run it under xvfb-run, as scripts/test.sh does");
     m_size = AppUnderTest::windowSize();
     QString error;
-    QVERIFY2(m_app.startServer(&error), qPrintable(error));
-    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, m_size}), qPrintable(error));
+    QVERIFY2(m_app.startInWindow(&error), qPrintable(error));
     QTRY_VERIFY(item(u"homeScroller"_s));
     QTRY_COMPARE(item(u"homeScroller"_s)->property("count").toInt(), 30);
 }

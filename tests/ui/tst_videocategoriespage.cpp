@@ -96,10 +96,8 @@ QRectF sceneRect(const QQuickItem *item)
 
 void TestVideoCategoriesPage::initTestCase()
 {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
-             "needs an X server: run it under xvfb-run, as scripts/test.sh does");
     QString error;
-    QVERIFY2(m_app.start(&error), qPrintable(error));
+    QVERIFY2(m_app.startInWindow(&error), qPrintable(error));
     // What the sample server will answer, read before the app asks.
     const auto categories =
         FeedDocument::parse(m_app.server().call("GET", QString::fromLatin1(CategoriesPath)));

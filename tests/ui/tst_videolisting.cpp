@@ -63,10 +63,8 @@ private:
 
 void TestVideoListing::initTestCase()
 {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"),
-             "needs an X server: run it under xvfb-run, as scripts/test.sh does");
     QString error;
-    QVERIFY2(m_app.start(&error), qPrintable(error));
+    QVERIFY2(m_app.startInWindow(&error), qPrintable(error));
     QTRY_VERIFY(item(u"homeScroller"_s));
     QTRY_COMPARE(item(u"homeScroller"_s)->property("count").toInt(), 30);
 }
