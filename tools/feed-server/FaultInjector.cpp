@@ -1,5 +1,7 @@
 #include "FaultInjector.h"
 
+#include "NamedValues.h"
+
 #include <QJsonObject>
 #include <QStringList>
 
@@ -13,12 +15,7 @@ QString normalised(const QString &path)
 }
 
 // Each mode with the name that rules and the request log give it.
-struct NamedMode
-{
-    FaultInjector::Mode mode;
-    const char16_t *name;
-};
-constexpr NamedMode Modes[] = {
+constexpr Named<FaultInjector::Mode> Modes[] = {
     {FaultInjector::Mode::ServerError, u"500"},
     {FaultInjector::Mode::Drop, u"drop"},
     {FaultInjector::Mode::Slow, u"slow"},
@@ -38,19 +35,12 @@ constexpr NamedMode Modes[] = {
 
 std::optional<FaultInjector::Mode> FaultInjector::modeFromName(const QString &name)
 {
-    for (const NamedMode &m : Modes) {
-        if (QStringView(m.name) == name)
-            return m.mode;
-    }
-    return std::nullopt;
+    return valueNamed(Modes, name);
 }
 
 QString FaultInjector::modeNames()
 {
-    QStringList names;
-    for (const NamedMode &m : Modes)
-        names.append(QString::fromUtf16(m.name));
-    return names.join(u", "_s);
+    return namesOf(Modes);
 }
 
 int FaultInjector::defaultDelayMs(Mode mode)
@@ -60,11 +50,7 @@ int FaultInjector::defaultDelayMs(Mode mode)
 
 QString FaultInjector::modeName(Mode mode)
 {
-    for (const NamedMode &m : Modes) {
-        if (m.mode == mode)
-            return QString::fromUtf16(m.name);
-    }
-    return QString();
+    return nameOf(Modes, mode);
 }
 
 std::optional<FaultInjector::Rule> FaultInjector::parseRule(const QString &text, QString *error)

@@ -1,5 +1,7 @@
 #include "SampleCertificate.h"
 
+#include "NamedValues.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -9,12 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct NamedKind
-{
-    SampleCertificate::Kind kind;
-    const char16_t *name;
-};
-constexpr NamedKind Kinds[] = {
+constexpr Named<SampleCertificate::Kind> Kinds[] = {
     {SampleCertificate::Kind::Valid, u"valid"},
     {SampleCertificate::Kind::Expired, u"expired"},
     {SampleCertificate::Kind::WrongHost, u"wrong-host"},
@@ -51,19 +48,12 @@ QByteArray readAll(const QString &path)
 
 std::optional<SampleCertificate::Kind> SampleCertificate::kindFromName(const QString &name)
 {
-    for (const NamedKind &k : Kinds) {
-        if (QStringView(k.name) == name)
-            return k.kind;
-    }
-    return std::nullopt;
+    return valueNamed(Kinds, name);
 }
 
 QString SampleCertificate::kindNames()
 {
-    QStringList names;
-    for (const NamedKind &k : Kinds)
-        names.append(QString::fromUtf16(k.name));
-    return names.join(u", "_s);
+    return namesOf(Kinds);
 }
 
 std::optional<SampleCertificate> SampleCertificate::make(Kind kind, QString *error)
