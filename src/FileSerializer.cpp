@@ -62,7 +62,7 @@ std::optional<UserPrefs> FileSerializer::readObjectFromFile() const
     return record;
 }
 
-void FileSerializer::removeUnfinishedWrites()
+void FileSerializer::tidyUp()
 {
-    m_storage.removeUnfinishedWrites(QString::fromLatin1(FileName));
+    m_storage.tidyUp(QString::fromLatin1(FileName));
 }

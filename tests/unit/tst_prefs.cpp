@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void onlyARegularFileIsRead();
     void sizeBound_data();
     void sizeBound();
+    void privateToThisUser_data();
+    void privateToThisUser();
     void unfinishedWritesAreRemoved();
     void shellRemovesUnfinishedWritesAtStartUp();
 };
@@ -224,6 +227,72 @@ void TestPrefs::sizeBound()
     QCOMPARE(QFileInfo(dir.filePath(u"dovrel.upf"_s)).size(), size);
 }
 
+void TestPrefs::privateToThisUser_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("folderBefore"); // -1: none yet
+    QTest::addColumn<int>("fileBefore");   // -1: none yet
+
+    for (const int mask : {022, 0}) {
+        QTest::addRow("umask %03o: made on the first write", mask) << mask << -1 << -1;
+        QTest::addRow("umask %03o: folder of an earlier version", mask) << mask << 0755 << 0644;
+        QTest::addRow("umask %03o: open to everyone", mask) << mask << 0777 << 0666;
+        // Only what others may do is taken away.
+        QTest::addRow("umask %03o: already closed", mask) << mask << 0700 << 0600;
+        QTest::addRow("umask %03o: only the group", mask) << mask << 0750 << 0640;
+    }
+}
+
+void TestPrefs::privateToThisUser()
+{
+    QFETCH(int, umask);
+    QFETCH(int, folderBefore);
+    QFETCH(int, fileBefore);
+
+    const mode_t previousMask = ::umask(mode_t(umask));
+    const auto restoreMask = qScopeGuard([previousMask] { ::umask(previousMask); });
+    const auto modeOf = [](const QString &path) {
+        struct stat status
+        {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0
+                   ? int(status.st_mode & 07777)
+                   : -1;
+    };
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"share/dovrel"_s);
+    const QString file = folder + u"/dovrel.upf"_s;
+    if (folderBefore >= 0) {
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderBefore)), 0);
+        writeFile(file, StoredRecord);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(fileBefore)), 0);
+    }
+
+    AppDataStorage storage(folder);
+    FileSerializer serializer(storage);
+    // At start-up, before anything is written: closed, and nothing lost.
+    serializer.tidyUp();
+    if (folderBefore >= 0) {
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(file), 0600);
+        QCOMPARE(fileContent(file), StoredRecord);
+    } else {
+        QVERIFY(!QFileInfo::exists(folder)); // nothing made before it is needed
+    }
+
+    QVERIFY(serializer.writeObjectToFile(UserPrefs{u"Set On"_s, u"Set MI"_s, u"ID-9"_s, u"No"_s}));
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(file), 0600);
+    QCOMPARE(serializer.readObjectFromFile().value_or(UserPrefs{}).UUID, u"ID-9"_s);
+
+    // Opened again by hand, a write closes them again.
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    QVERIFY(serializer.writeObjectToFile(UserPrefs{}));
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(file), 0600);
+}
+
 void TestPrefs::unfinishedWritesAreRemoved()
 {
     QTemporaryDir dir;
@@ -235,7 +304,7 @@ void TestPrefs::unfinishedWritesAreRemoved()
 
     AppDataStorage storage(dir.path());
     FileSerializer serializer(storage);
-    serializer.removeUnfinishedWrites();
+    serializer.tidyUp();
 
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
              (QStringList{u"DOVREL.UPF.Ab12Cd"_s, u"dovrel.upf"_s, u"dovrel.upf.Ab12Cd7"_s,
@@ -249,7 +318,7 @@ void TestPrefs::shellRemovesUnfinishedWritesAtStartUp()
 {
     FakeServices fakes;
     DovrelNewsMobileApp shell(fakes.services(), fakes.settings);
-    QCOMPARE(fakes.storage.unfinishedWritesRemoved, QStringList{u"dovrel.upf"_s});
+    QCOMPARE(fakes.storage.tidiedUp, QStringList{u"dovrel.upf"_s});
 }
 
 QTEST_GUILESS_MAIN(TestPrefs)

@@ -84,14 +84,14 @@ void TestPushNotifications::setUpComesFirst()
     Fixture f([&](FakeServices &fakes) {
         fakes.push.onCall = [&fakes, &shellStartedBefore](const QString &call) {
             if (call == "initialise"_L1)
-                shellStartedBefore = !fakes.storage.unfinishedWritesRemoved.isEmpty() ||
+                shellStartedBefore = !fakes.storage.tidiedUp.isEmpty() ||
                                      !fakes.transport.sent().isEmpty();
         };
     });
     QCOMPARE(f.fakes.push.calls.value(0), u"initialise"_s);
     QVERIFY(!shellStartedBefore);
     // The rest of the shell's start-up followed.
-    QCOMPARE(f.fakes.storage.unfinishedWritesRemoved, QStringList{u"dovrel.upf"_s});
+    QCOMPARE(f.fakes.storage.tidiedUp, QStringList{u"dovrel.upf"_s});
     QCOMPARE(f.fakes.push.actions(),
              (QStringList{u"initialise"_s, u"setUp"_s, u"registerDevice"_s}));
 }
