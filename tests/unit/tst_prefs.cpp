@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,9 @@ class TestPrefs : public QObject
 private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
+    void reportedMark_data();
+    void reportedMark();
+    void earlierVersionsReadTheFourFields();
     void unreadableIsAbsent_data();
     void unreadableIsAbsent();
     void newRecordDefaults();
@@ -72,6 +77,8 @@ void TestPrefs::roundTrip_data()
     QTest::addRow("arabic, quotes, newlines")
         << UserPrefs{u"خط كبير"_s, u"\"Set\nNO\""_s, u"  \t "_s, u"نعم\r\n"_s};
     QTest::addRow("empty fields") << UserPrefs{QString(), QString(), QString(), QString()};
+    QTest::addRow("choice not yet reported")
+        << UserPrefs{u"Set Off"_s, u"Set NO"_s, u" "_s, u"No"_s, false};
 }
 
 void TestPrefs::roundTrip()
@@ -84,6 +91,54 @@ void TestPrefs::roundTrip()
     const std::optional<UserPrefs> read = serializer.readObjectFromFile();
     QVERIFY(read);
     QVERIFY(*read == record);
+}
+
+void TestPrefs::reportedMark_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("reported");
+
+    const QByteArray fourFields = StoredRecord.chopped(1);
+    QTest::addRow("file of an earlier version") << StoredRecord << true;
+    QTest::addRow("reported") << fourFields + R"(,"PushReported":"Yes"})" << true;
+    QTest::addRow("not yet reported") << fourFields + R"(,"PushReported":"No"})" << false;
+    // A mark that cannot be read loses nothing stored; at worst the choice
+    // is sent once more.
+    QTest::addRow("mark not a text") << fourFields + R"(,"PushReported":true})" << false;
+    QTest::addRow("mark of no known value") << fourFields + R"(,"PushReported":"yes"})" << false;
+    QTest::addRow("mark null") << fourFields + R"(,"PushReported":null})" << false;
+}
+
+void TestPrefs::reportedMark()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, reported);
+
+    MemoryStorage storage;
+    storage.files.insert(u"dovrel.upf"_s, content);
+    const std::optional<UserPrefs> read = FileSerializer(storage).readObjectFromFile();
+    QVERIFY(read);
+    QCOMPARE(read->pushReported, reported);
+    QCOMPARE(read->Font, u"Set On"_s);
+    QCOMPARE(read->Push, u"Set MI"_s);
+    QCOMPARE(read->UUID, u"ID-7"_s);
+    QCOMPARE(read->showViews, u"No"_s);
+}
+
+void TestPrefs::earlierVersionsReadTheFourFields()
+{
+    // An earlier version takes a file whose kind is "UserPrefs" and whose
+    // four fields are texts, and passes over any other key.
+    MemoryStorage storage;
+    const UserPrefs record{u"Set On"_s, u"Set NO"_s, u"ID-3"_s, u"Yes"_s, false};
+    QVERIFY(FileSerializer(storage).writeObjectToFile(record));
+    const QJsonObject object =
+        QJsonDocument::fromJson(storage.files.value(u"dovrel.upf"_s)).object();
+    QCOMPARE(object.value(u"kind"_s), QJsonValue(u"UserPrefs"_s));
+    QCOMPARE(object.value(u"Font"_s), QJsonValue(record.Font));
+    QCOMPARE(object.value(u"Push"_s), QJsonValue(record.Push));
+    QCOMPARE(object.value(u"UUID"_s), QJsonValue(record.UUID));
+    QCOMPARE(object.value(u"showViews"_s), QJsonValue(record.showViews));
 }
 
 void TestPrefs::unreadableIsAbsent_data()
