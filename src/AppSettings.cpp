@@ -51,13 +51,14 @@ QString checkLocation(const GivenValue &given, QUrl &out)
 {
     const QUrl url(given.text, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return u"%1: \"%2\" is not an absolute location."_s.arg(given.origin, given.text);
+        return u"%1: \"%2\" is not an absolute location."_s.arg(given.origin,
+                                                                SettingsFile::shown(given.text));
     if (!NetworkTransport::isAllowedLocation(url))
-        return u"%1: \"%2\" must use https (http only to this machine)."_s.arg(given.origin,
-                                                                               given.text);
+        return u"%1: \"%2\" must use https (http only to this machine)."_s.arg(
+            given.origin, SettingsFile::shown(given.text));
     if (!url.path().endsWith(u'/') || url.hasQuery() || url.hasFragment())
-        return u"%1: \"%2\" must end in \"/\", without a query or fragment."_s.arg(given.origin,
-                                                                                   given.text);
+        return u"%1: \"%2\" must end in \"/\", without a query or fragment."_s.arg(
+            given.origin, SettingsFile::shown(given.text));
     out = url;
     return {};
 }
@@ -70,8 +71,8 @@ QString checkWindowSize(const GivenValue &given, QSizeF &out)
     const int width = parts.size() == 2 ? parts[0].toInt(&okWidth) : 0;
     const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
     if (!okWidth || !okHeight || width < 200 || height < 200 || width > 8000 || height > 8000)
-        return u"%1: \"%2\" is not WIDTHxHEIGHT in layout units (200 to 8000)."_s.arg(given.origin,
-                                                                                      given.text);
+        return u"%1: \"%2\" is not WIDTHxHEIGHT in layout units (200 to 8000)."_s.arg(
+            given.origin, SettingsFile::shown(given.text));
     out = QSizeF(width, height);
     return {};
 }
@@ -79,7 +80,8 @@ QString checkWindowSize(const GivenValue &given, QSizeF &out)
 QString checkSocketPath(const GivenValue &given, QString &out)
 {
     if (!QDir::isAbsolutePath(given.text) || given.text.endsWith(u'/'))
-        return u"%1: \"%2\" is not an absolute file path."_s.arg(given.origin, given.text);
+        return u"%1: \"%2\" is not an absolute file path."_s.arg(given.origin,
+                                                                 SettingsFile::shown(given.text));
     out = given.text;
     return {};
 }
@@ -91,9 +93,10 @@ QString checkTrustedCertificate(const GivenValue &given, AppSettings &settings)
     const QFileInfo info(given.text);
     QFile file(given.text);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return u"%1: cannot read \"%2\"."_s.arg(given.origin, given.text);
+        return u"%1: cannot read \"%2\"."_s.arg(given.origin, SettingsFile::shown(given.text));
     if (info.size() > MaxCertificateBytes)
-        return u"%1: \"%2\" is larger than 1 MiB."_s.arg(given.origin, given.text);
+        return u"%1: \"%2\" is larger than 1 MiB."_s.arg(given.origin,
+                                                         SettingsFile::shown(given.text));
     settings.trustedCertificateFile = given.text;
     settings.trustedCertificateOrigin = given.origin;
     return {};
@@ -138,7 +141,7 @@ AppSettings::Parsed AppSettings::parse(const QStringList &arguments)
     }
     if (!parser.positionalArguments().isEmpty())
         return Error{u"Unexpected argument \"%1\".\nSee --help."_s.arg(
-            parser.positionalArguments().first())};
+            SettingsFile::shown(parser.positionalArguments().first()))};
 
     SettingsFile file;
     QString filePath;
@@ -196,10 +199,11 @@ QString AppSettings::readTrustedCertificates()
         return {};
     QFile file(trustedCertificateFile);
     if (!file.open(QIODevice::ReadOnly))
-        return u"%1: cannot read \"%2\"."_s.arg(trustedCertificateOrigin, trustedCertificateFile);
+        return u"%1: cannot read \"%2\"."_s.arg(trustedCertificateOrigin,
+                                                SettingsFile::shown(trustedCertificateFile));
     trustedCertificates = QSslCertificate::fromData(file.read(MaxCertificateBytes), QSsl::Pem);
     if (trustedCertificates.isEmpty())
-        return u"%1: \"%2\" holds no PEM certificate."_s.arg(trustedCertificateOrigin,
-                                                             trustedCertificateFile);
+        return u"%1: \"%2\" holds no PEM certificate."_s.arg(
+            trustedCertificateOrigin, SettingsFile::shown(trustedCertificateFile));
     return {};
 }

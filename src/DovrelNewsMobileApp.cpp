@@ -46,7 +46,7 @@ DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings
     m_normalCoof = m_isTablet ? 1.5 : 1.1;
     m_viewCoof = m_normalCoof;
     FileSerializer prefsFile(m_services.storage);
-    prefsFile.removeUnfinishedWrites();
+    prefsFile.tidyUp();
     const std::optional<UserPrefs> prefs = prefsFile.readObjectFromFile();
     if (prefs && prefs->Font == "Set On"_L1)
         m_viewCoof = m_largeCoof;

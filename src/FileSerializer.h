@@ -18,8 +18,9 @@ public:
     bool writeObjectToFile(const UserPrefs &record);
     // Nothing when there is no file or it does not hold a record.
     std::optional<UserPrefs> readObjectFromFile() const;
-    // Removes what writes that were cut short left beside the file.
-    void removeUnfinishedWrites();
+    // At start-up: removes what writes that were cut short left beside the
+    // file, and closes the file and its folder to everyone else.
+    void tidyUp();
 
 private:
     PrivateStorage &m_storage;

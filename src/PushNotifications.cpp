@@ -2,6 +2,7 @@
 
 #include "FileSerializer.h"
 #include "NotificationPayload.h"
+#include "PushChoiceReport.h"
 #include "feed/FeedRequest.h"
 #include "platform/Device.h"
 
@@ -107,13 +108,18 @@ void PushNotifications::SendDeviceToDB(const QString &token)
     const std::optional<QString> identifier = DeviceIdentifier::obtain(prefsFile, m_newIdentifier);
     if (!identifier)
         return;
-    // The answer and any failure are of no use to the app.
+    // A failure is not retried: the next report of the service registers
+    // again. Once the server knows the device, it hears of a notification
+    // choice that has not reached it yet.
     FeedRequest::sendOnce(
         m_feeds, {u"SetDeviceForPushNotification.aspx"_s},
         {{u"deviceID"_s, token},
          {u"devicetype"_s, deviceType(m_device.osVersionText())},
          {u"UDID"_s, *identifier}},
-        [](const FeedElement &) {}, [] {}, this);
+        [this](const FeedElement &) {
+            PushChoiceReport::sendIfWaiting(m_feeds, m_storage, m_newIdentifier, this, [](bool) {});
+        },
+        [] {}, this);
 }
 
 void PushNotifications::notificationHandler(const QByteArray &payload, bool selected)

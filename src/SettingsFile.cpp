@@ -8,13 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Long enough to recognise the line, short enough for one line of output.
-QString excerpt(const QString &line)
-{
-    constexpr qsizetype Shown = 60;
-    return line.size() <= Shown ? line : line.left(Shown) + u"..."_s;
-}
-
 QString unquoted(const QString &value)
 {
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
@@ -23,6 +16,31 @@ QString unquoted(const QString &value)
 }
 
 } // namespace
+
+QString SettingsFile::shown(const QString &text)
+{
+    QStringView kept = QStringView(text).first(std::min(text.size(), ShownCharacters));
+    if (kept.size() < text.size() && kept.back().isHighSurrogate())
+        kept.chop(1); // not half a character
+    QString out;
+    for (const QChar c : kept) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Other_Format &&
+            category != QChar::Separator_Line && category != QChar::Separator_Paragraph)
+            out += c;
+        else if (c == u'\t')
+            out += u"\\t"_s;
+        else if (c == u'\n')
+            out += u"\\n"_s;
+        else if (c == u'\r')
+            out += u"\\r"_s;
+        else
+            out += u"\\u%1"_s.arg(int(c.unicode()), 4, 16, QChar(u'0'));
+    }
+    if (kept.size() < text.size())
+        out += u"..."_s;
+    return out;
+}
 
 std::variant<SettingsFile, SettingsFile::Error> SettingsFile::read(const QString &path,
                                                                    const QStringList &knownKeys)
@@ -62,21 +80,21 @@ std::variant<SettingsFile, SettingsFile::Error> SettingsFile::read(const QString
         if (line.startsWith(u'[')) {
             if (line.compare(u"[General]"_s, Qt::CaseInsensitive) != 0)
                 return problem(u"unknown section \"%1\"; the keys go at the top of the file."_s.arg(
-                    excerpt(line)));
+                    shown(line)));
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
-            return problem(u"expected key=value, found \"%1\"."_s.arg(excerpt(line)));
+            return problem(u"expected key=value, found \"%1\"."_s.arg(shown(line)));
         const QString key = line.left(equals).trimmed();
         if (key.isEmpty())
             return problem(u"a value without a key."_s);
         if (const auto seen = settings.values.constFind(key); seen != settings.values.cend())
             return problem(u"\"%1\" is set twice (first on line %2)."_s.arg(
-                excerpt(key), QString::number(seen->line)));
+                shown(key), QString::number(seen->line)));
         if (!knownKeys.contains(key))
             settings.unknownKeys << u"%1:%2: unknown key \"%3\"."_s.arg(
-                path, QString::number(number), excerpt(key));
+                path, QString::number(number), shown(key));
         settings.values.insert(key, {unquoted(line.mid(equals + 1).trimmed()), number});
     }
     return settings;

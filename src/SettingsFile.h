@@ -28,6 +28,13 @@ struct SettingsFile
     };
 
     static constexpr qint64 MaxBytes = 64 * 1024;
+    // Characters of a key or value that a message shows; the rest is "...".
+    static constexpr qsizetype ShownCharacters = 60;
+
+    // A key or value as a message shows it: short enough for one line, and
+    // every control character written as an escape, so that none ends or
+    // breaks the message.
+    static QString shown(const QString &text);
 
     static std::variant<SettingsFile, Error> read(const QString &path,
                                                   const QStringList &knownKeys);

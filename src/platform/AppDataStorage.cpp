@@ -2,12 +2,30 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr mode_t FolderMode = 0700;
+constexpr mode_t FileMode = 0600;
+constexpr mode_t OthersBits = 077;
+
+// What group and others may do goes; what the owner may do stays.
+bool closeToOthers(int handle, const struct stat &status)
+{
+    return (status.st_mode & OthersBits) == 0 ||
+           ::fchmod(handle, status.st_mode & 07777 & ~OthersBits) == 0;
+}
+
+} // namespace
 
 AppDataStorage::AppDataStorage()
     : AppDataStorage(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
@@ -42,9 +60,28 @@ std::optional<QByteArray> AppDataStorage::read(const QString &name) const
     return content;
 }
 
+bool AppDataStorage::makeFolderPrivate() const
+{
+    const QByteArray folder = QFile::encodeName(m_directory);
+    // Made closed, not opened and then closed; the folders above are the
+    // platform's and keep the umask's mode.
+    if (!QFileInfo::exists(m_directory) &&
+        (!QDir().mkpath(QFileInfo(m_directory).path()) ||
+         (::mkdir(folder.constData(), FolderMode) != 0 && errno != EEXIST)))
+        return false;
+    const int handle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    struct stat status;
+    const bool closed = ::fstat(handle, &status) == 0 && closeToOthers(handle, status);
+    ::close(handle);
+    return closed;
+}
+
 bool AppDataStorage::write(const QString &name, const QByteArray &content)
 {
-    if (content.size() > MaxFileSize || !QDir().mkpath(m_directory))
+    // A file that others could read holds nothing of the app's.
+    if (content.size() > MaxFileSize || !makeFolderPrivate())
         return false;
     const QString path = pathOf(name);
     // The save file writes through a link to its target and cannot replace
@@ -54,15 +91,29 @@ bool AppDataStorage::write(const QString &name, const QByteArray &content)
         !S_ISDIR(status.st_mode) && ::unlink(QFile::encodeName(path).constData()) != 0)
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The save file takes the mode of the file it replaces, or the umask's.
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), FileMode) != 0)
         return false;
     if (file.write(content) != content.size())
         return false; // QSaveFile discards the partial file
     return file.commit();
 }
 
-void AppDataStorage::removeUnfinishedWrites(const QString &name)
+void AppDataStorage::tidyUp(const QString &name)
 {
+    // A folder and a file an earlier version left open to others; never
+    // what a link leads to.
+    const int handle = QFileInfo::exists(m_directory) && makeFolderPrivate()
+                           ? ::open(QFile::encodeName(pathOf(name)).constData(),
+                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                           : -1;
+    if (handle >= 0) {
+        struct stat status;
+        if (::fstat(handle, &status) == 0 && S_ISREG(status.st_mode))
+            closeToOthers(handle, status);
+        ::close(handle);
+    }
+
     // A save file writes to the name with six characters appended unless the
     // file system offers unnamed files; a write cut short leaves that behind.
     QDir directory(m_directory);

@@ -2,7 +2,8 @@
 
 #include "PrivateStorage.h"
 
-// Files in one folder of the application's own, written atomically.
+// Files in one folder of the application's own, written atomically: the
+// folder has mode 0700 and each file 0600, whatever the umask.
 class AppDataStorage final : public PrivateStorage
 {
 public:
@@ -12,10 +13,12 @@ public:
 
     std::optional<QByteArray> read(const QString &name) const override;
     bool write(const QString &name, const QByteArray &content) override;
-    void removeUnfinishedWrites(const QString &name) override;
+    void tidyUp(const QString &name) override;
 
 private:
     QString pathOf(const QString &name) const;
+    // Made if need be; false when it is not a folder closed to others.
+    bool makeFolderPrivate() const;
 
     QString m_directory;
 };

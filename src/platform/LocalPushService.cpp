@@ -11,9 +11,11 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,14 +33,35 @@ QString folderProblem(const QString &folder)
     return {};
 }
 
-// Whether the path is free or holds a socket left behind by an earlier run.
-bool freeOrStaleSocket(const QString &path)
+// Whether the path is free or holds a socket.
+bool freeOrSocket(const QString &path)
 {
     struct stat info
     {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return errno == ENOENT;
     return S_ISSOCK(info.st_mode);
+}
+
+// Whether a server listens on the socket: only one that nothing answers was
+// left behind by a run that ended. A full queue of a live server counts as
+// an answer.
+bool socketAnswers(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false; // nothing can listen there; listening says why
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), name.size());
+    const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (handle < 0)
+        return true;
+    const bool refused =
+        ::connect(handle, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 &&
+        (errno == ECONNREFUSED || errno == ENOENT);
+    ::close(handle);
+    return !refused;
 }
 
 bool peerIsThisUser(QLocalSocket &socket)
@@ -160,8 +183,12 @@ void LocalPushService::initialise()
     m_listenError = folderProblem(QFileInfo(path).path());
     if (!m_listenError.isEmpty())
         return;
-    if (!freeOrStaleSocket(path)) {
+    if (!freeOrSocket(path)) {
         m_listenError = u"\"%1\" exists and is not a socket."_s.arg(path);
+        return;
+    }
+    if (socketAnswers(path)) {
+        m_listenError = u"\"%1\" is in use: another program listens there."_s.arg(path);
         return;
     }
     QLocalServer::removeServer(path);

@@ -28,7 +28,9 @@ public:
     ~LocalPushService() override;
 
     // Starts listening. The socket's folder must belong to this user and be
-    // closed to everyone else (mode 0700); a stale socket there is replaced.
+    // closed to everyone else (mode 0700); a stale socket there, one that
+    // nothing answers, is replaced, while one that answers is left to the
+    // app that listens on it.
     void initialise() override;
     // Why there is no socket after initialise(), empty when there is one or
     // none was asked for.

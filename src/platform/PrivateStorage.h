@@ -5,8 +5,9 @@
 
 #include <optional>
 
-// Files that belong to the application alone and survive restarts. They are
-// small: one over MaxFileSize is neither written nor read.
+// Files that belong to the application alone and survive restarts: where
+// the platform has file modes, no other user can read them. They are small:
+// one over MaxFileSize is neither written nor read.
 class PrivateStorage
 {
 public:
@@ -19,6 +20,7 @@ public:
     virtual std::optional<QByteArray> read(const QString &name) const = 0;
     // Replaces the file whole: on failure the previous content stays.
     virtual bool write(const QString &name, const QByteArray &content) = 0;
-    // Removes what writes of the file that were cut short left beside it.
-    virtual void removeUnfinishedWrites(const QString &name) = 0;
+    // Removes what writes of the file that were cut short left beside it,
+    // and closes the file and the folder to others where they were open.
+    virtual void tidyUp(const QString &name) = 0;
 };

@@ -1,10 +1,13 @@
 #include "SettingsViewPanel.h"
 
 #include "AppServices.h"
+#include "PushChoiceReport.h"
 #include "ScreenContext.h"
 #include "SharedConstants.h"
-#include "feed/FeedRequest.h"
+#include "feed/RetryTimer.h"
 #include "platform/LinkOpener.h"
+
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,7 +55,9 @@ const Option *optionOfUnselected(QStringView picture)
 } // namespace
 
 SettingsViewPanel::SettingsViewPanel(ScreenContext &shell, const QVariantMap &params)
-    : Screen(shell, u"SettingsViewPanel"_s, params, false), m_prefsFile(shell.services().storage)
+    : Screen(shell, u"SettingsViewPanel"_s, params, false), m_prefsFile(shell.services().storage),
+      m_retryTimer(new RetryTimer(
+          shell.services().clock, [this] { timerHandler(); }, this))
 {
     checkPhone();
 }
@@ -88,6 +93,9 @@ void SettingsViewPanel::checkPhone()
     else if (m_up.showViews == "Yes"_L1)
         shell().setHideViews(true);
     Q_EMIT marksChanged();
+    // A choice that an earlier visit or start could not get to the server.
+    if (!m_up.pushReported)
+        regPhone();
 }
 
 void SettingsViewPanel::toggleCheck(const QString &picture)
@@ -109,6 +117,8 @@ void SettingsViewPanel::savePhone(const QString &picture)
         m_up = *std::move(stored);
     UserPrefs chosen = m_up;
     chosen.*option.field = option.value.toString();
+    if (option.field == &UserPrefs::Push)
+        chosen.pushReported = false;
     // A failed write leaves the stored choice, the marks keep showing it and
     // nothing is reported.
     if (!m_prefsFile.writeObjectToFile(chosen))
@@ -122,16 +132,44 @@ void SettingsViewPanel::savePhone(const QString &picture)
 
 void SettingsViewPanel::regPhone()
 {
-    const std::optional<UserPrefs> stored = m_prefsFile.readObjectFromFile();
-    if (!stored)
+    // The shell holds the send, so leaving the screen does not drop it; what
+    // the answer stores needs no screen either.
+    const PushChoiceReport::Sent sent = PushChoiceReport::sendIfWaiting(
+        shell().services().feeds, shell().services().storage, DeviceIdentifier::randomUuid,
+        &shell(), [screen = QPointer(this)](bool answered) {
+            if (screen)
+                screen->reportEnded(answered);
+        });
+    // With the identifier the report may have made for it.
+    if (std::optional<UserPrefs> stored = m_prefsFile.readObjectFromFile())
+        m_up = *std::move(stored);
+    if (sent == PushChoiceReport::Sent::Sent)
+        ++m_reportsOut;
+    else if (sent == PushChoiceReport::Sent::CannotSend)
+        m_retryTimer->start(); // the record may read back, or take the identifier, later
+}
+
+void SettingsViewPanel::reportEnded(bool answered)
+{
+    --m_reportsOut;
+    if (std::optional<UserPrefs> stored = m_prefsFile.readObjectFromFile())
+        m_up = *std::move(stored);
+    if (!answered) {
+        m_retryTimer->start();
         return;
-    m_up = *stored;
-    // Fire and forget: the answer and a failure are both ignored. The shell
-    // holds the send, so leaving the screen does not drop it.
-    FeedRequest::sendOnce(
-        shell().services().feeds, {u"DeviceSettings.aspx"_s},
-        {{u"UDID"_s, m_up.UUID}, {u"PushType"_s, m_up.Push}}, [](const FeedElement &) {}, [] {},
-        &shell());
+    }
+    if (m_retryTimer->currentCount() > 0) {
+        m_retryTimer->stop();
+        m_retryTimer->reset();
+    }
+}
+
+void SettingsViewPanel::timerHandler()
+{
+    // One report out at a time from the timer: the end of the one out
+    // decides whether another follows.
+    if (m_reportsOut == 0)
+        regPhone();
 }
 
 void SettingsViewPanel::GoToKestrane()

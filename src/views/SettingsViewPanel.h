@@ -5,11 +5,14 @@
 #include "FileSerializer.h"
 #include "UserPrefs.h"
 
+class RetryTimer;
+
 // The settings screen: the content's text size and which notifications the
 // device receives, two groups of options with one selected in each. Each
 // choice is stored at once, a notification choice is reported to the feed
-// server as well; opening the screen hands the stored text size and
-// view-count flag to the shell.
+// server as well, again and again while the screen is open until the server
+// has answered; opening the screen hands the stored text size and
+// view-count flag to the shell, and reports a choice still waiting.
 class SettingsViewPanel : public Screen
 {
     Q_OBJECT
@@ -48,8 +51,12 @@ private:
     // Stores the choice of an unselected option's picture.
     void savePhone(const QString &picture);
     void regPhone();
+    void reportEnded(bool answered);
+    void timerHandler();
 
     FileSerializer m_prefsFile;
+    RetryTimer *m_retryTimer;
+    int m_reportsOut = 0;
     UserPrefs m_up;
     // The selected option of each group, as the stored value of its field
     // (Font and Push). The layout starts with the choices of a fresh record.

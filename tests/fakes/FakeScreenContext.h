@@ -29,6 +29,13 @@ public:
     {
         m_constants.ResizeMe();
     }
+    // Requests and timers made with the shell as their parent hold on to the
+    // fakes: they go first, while the fakes are still there.
+    ~FakeScreenContext() override
+    {
+        while (!children().isEmpty())
+            delete children().constFirst();
+    }
 
     AppServices &services() override { return m_services; }
     const QUrl &youtubeLocation() const override { return fakes.settings.youtubeLocation; }

@@ -23,10 +23,10 @@ public:
         return true;
     }
 
-    void removeUnfinishedWrites(const QString &name) override { unfinishedWritesRemoved << name; }
+    void tidyUp(const QString &name) override { tidiedUp << name; }
 
     QHash<QString, QByteArray> files;
-    QStringList unfinishedWritesRemoved;
+    QStringList tidiedUp;
     bool failWrites = false;
     bool failReads = false; // every file reads as unreadable
 };

@@ -88,6 +88,8 @@ void TestPushNotification::deviceRegistersAtStartUp()
 
 void TestPushNotification::tappedNewsNotificationOpensTheArticle()
 {
+    // The number the device shows for notifications not yet read.
+    m_app.runtime().pushService().setBadgeNumber(3);
     QCOMPARE(send({u"--tapped"_s, uR"({"data":{"PushDetails":"News-%1"}})"_s.arg(m_newsId)}), 0);
     QCOMPARE(shell().stackDepth(), 2);
     auto *details = qobject_cast<DetailsView *>(shell().currentScreen());

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,6 +180,9 @@ void TestLocalPushService::socketPlace_data()
     QTest::addRow("private folder") << u"private"_s << true;
     QTest::addRow("folder others can read") << u"open"_s << false;
     QTest::addRow("stale socket") << u"stale"_s << true;
+    // Another app on the same path keeps its socket and its notifications.
+    QTest::addRow("socket of a running app") << u"running"_s << false;
+    QTest::addRow("socket another program listens on") << u"listening"_s << false;
     QTest::addRow("a file in its place") << u"file"_s << false;
     QTest::addRow("no folder") << u"missing"_s << false;
 }
@@ -199,22 +203,56 @@ void TestLocalPushService::socketPlace()
     }
     if (setUp == "missing"_L1)
         path = dir.filePath(u"none/push.sock"_s);
-    if (setUp == "stale"_L1) {
-        // What a run that ended without closing its server leaves.
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), name.size());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), name.size());
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const auto closeSocket = qScopeGuard([&fd] {
+        if (fd >= 0)
+            ::close(fd);
+    });
+    if (setUp == "stale"_L1 || setUp == "listening"_L1) {
+        // Bound, and closed as a run that ended without closing its server
+        // leaves it, or listening.
         QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-        ::close(fd);
+        if (setUp == "listening"_L1)
+            QCOMPARE(::listen(fd, 1), 0);
+        else
+            ::close(std::exchange(fd, -1));
         QVERIFY(QFileInfo::exists(path));
+    }
+    struct stat before
+    {};
+    ::lstat(name.constData(), &before);
+    std::optional<LocalPushService> running;
+    std::optional<QSignalSpy> runningSelected;
+    if (setUp == "running"_L1) {
+        running.emplace(path);
+        running->initialise();
+        QVERIFY(running->isListening());
+        runningSelected.emplace(&*running, &PushService::notificationSelected);
     }
 
     LocalPushService service(path);
     service.initialise();
     QCOMPARE(service.isListening(), listening);
     QCOMPARE(service.listenError().isEmpty(), listening);
+    if (setUp == "running"_L1 || setUp == "listening"_L1) {
+        QCOMPARE(service.listenError(), u"\"%1\" is in use: another program listens there."_s.arg(
+                                            QFileInfo(path).absoluteFilePath()));
+    }
+    if (running) {
+        QCOMPARE(send(path, "tapped 1\na"), QByteArray("ok\n"));
+        QCOMPARE(runningSelected->size(), 1);
+    }
+    if (setUp == "listening"_L1) {
+        // Still its socket, not one made anew in its place.
+        struct stat after
+        {};
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+    }
     if (setUp == "file"_L1) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

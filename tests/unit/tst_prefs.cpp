@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +28,9 @@ class TestPrefs : public QObject
 private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
+    void reportedMark_data();
+    void reportedMark();
+    void earlierVersionsReadTheFourFields();
     void unreadableIsAbsent_data();
     void unreadableIsAbsent();
     void newRecordDefaults();
@@ -34,6 +40,8 @@ private Q_SLOTS:
     void onlyARegularFileIsRead();
     void sizeBound_data();
     void sizeBound();
+    void privateToThisUser_data();
+    void privateToThisUser();
     void unfinishedWritesAreRemoved();
     void shellRemovesUnfinishedWritesAtStartUp();
 };
@@ -69,6 +77,8 @@ void TestPrefs::roundTrip_data()
     QTest::addRow("arabic, quotes, newlines")
         << UserPrefs{u"خط كبير"_s, u"\"Set\nNO\""_s, u"  \t "_s, u"نعم\r\n"_s};
     QTest::addRow("empty fields") << UserPrefs{QString(), QString(), QString(), QString()};
+    QTest::addRow("choice not yet reported")
+        << UserPrefs{u"Set Off"_s, u"Set NO"_s, u" "_s, u"No"_s, false};
 }
 
 void TestPrefs::roundTrip()
@@ -81,6 +91,54 @@ void TestPrefs::roundTrip()
     const std::optional<UserPrefs> read = serializer.readObjectFromFile();
     QVERIFY(read);
     QVERIFY(*read == record);
+}
+
+void TestPrefs::reportedMark_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("reported");
+
+    const QByteArray fourFields = StoredRecord.chopped(1);
+    QTest::addRow("file of an earlier version") << StoredRecord << true;
+    QTest::addRow("reported") << fourFields + R"(,"PushReported":"Yes"})" << true;
+    QTest::addRow("not yet reported") << fourFields + R"(,"PushReported":"No"})" << false;
+    // A mark that cannot be read loses nothing stored; at worst the choice
+    // is sent once more.
+    QTest::addRow("mark not a text") << fourFields + R"(,"PushReported":true})" << false;
+    QTest::addRow("mark of no known value") << fourFields + R"(,"PushReported":"yes"})" << false;
+    QTest::addRow("mark null") << fourFields + R"(,"PushReported":null})" << false;
+}
+
+void TestPrefs::reportedMark()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, reported);
+
+    MemoryStorage storage;
+    storage.files.insert(u"dovrel.upf"_s, content);
+    const std::optional<UserPrefs> read = FileSerializer(storage).readObjectFromFile();
+    QVERIFY(read);
+    QCOMPARE(read->pushReported, reported);
+    QCOMPARE(read->Font, u"Set On"_s);
+    QCOMPARE(read->Push, u"Set MI"_s);
+    QCOMPARE(read->UUID, u"ID-7"_s);
+    QCOMPARE(read->showViews, u"No"_s);
+}
+
+void TestPrefs::earlierVersionsReadTheFourFields()
+{
+    // An earlier version takes a file whose kind is "UserPrefs" and whose
+    // four fields are texts, and passes over any other key.
+    MemoryStorage storage;
+    const UserPrefs record{u"Set On"_s, u"Set NO"_s, u"ID-3"_s, u"Yes"_s, false};
+    QVERIFY(FileSerializer(storage).writeObjectToFile(record));
+    const QJsonObject object =
+        QJsonDocument::fromJson(storage.files.value(u"dovrel.upf"_s)).object();
+    QCOMPARE(object.value(u"kind"_s), QJsonValue(u"UserPrefs"_s));
+    QCOMPARE(object.value(u"Font"_s), QJsonValue(record.Font));
+    QCOMPARE(object.value(u"Push"_s), QJsonValue(record.Push));
+    QCOMPARE(object.value(u"UUID"_s), QJsonValue(record.UUID));
+    QCOMPARE(object.value(u"showViews"_s), QJsonValue(record.showViews));
 }
 
 void TestPrefs::unreadableIsAbsent_data()
@@ -224,6 +282,72 @@ void TestPrefs::sizeBound()
     QCOMPARE(QFileInfo(dir.filePath(u"dovrel.upf"_s)).size(), size);
 }
 
+void TestPrefs::privateToThisUser_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("folderBefore"); // -1: none yet
+    QTest::addColumn<int>("fileBefore");   // -1: none yet
+
+    for (const int mask : {022, 0}) {
+        QTest::addRow("umask %03o: made on the first write", mask) << mask << -1 << -1;
+        QTest::addRow("umask %03o: folder of an earlier version", mask) << mask << 0755 << 0644;
+        QTest::addRow("umask %03o: open to everyone", mask) << mask << 0777 << 0666;
+        // Only what others may do is taken away.
+        QTest::addRow("umask %03o: already closed", mask) << mask << 0700 << 0600;
+        QTest::addRow("umask %03o: only the group", mask) << mask << 0750 << 0640;
+    }
+}
+
+void TestPrefs::privateToThisUser()
+{
+    QFETCH(int, umask);
+    QFETCH(int, folderBefore);
+    QFETCH(int, fileBefore);
+
+    const mode_t previousMask = ::umask(mode_t(umask));
+    const auto restoreMask = qScopeGuard([previousMask] { ::umask(previousMask); });
+    const auto modeOf = [](const QString &path) {
+        struct stat status
+        {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0
+                   ? int(status.st_mode & 07777)
+                   : -1;
+    };
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"share/dovrel"_s);
+    const QString file = folder + u"/dovrel.upf"_s;
+    if (folderBefore >= 0) {
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderBefore)), 0);
+        writeFile(file, StoredRecord);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(fileBefore)), 0);
+    }
+
+    AppDataStorage storage(folder);
+    FileSerializer serializer(storage);
+    // At start-up, before anything is written: closed, and nothing lost.
+    serializer.tidyUp();
+    if (folderBefore >= 0) {
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(file), 0600);
+        QCOMPARE(fileContent(file), StoredRecord);
+    } else {
+        QVERIFY(!QFileInfo::exists(folder)); // nothing made before it is needed
+    }
+
+    QVERIFY(serializer.writeObjectToFile(UserPrefs{u"Set On"_s, u"Set MI"_s, u"ID-9"_s, u"No"_s}));
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(file), 0600);
+    QCOMPARE(serializer.readObjectFromFile().value_or(UserPrefs{}).UUID, u"ID-9"_s);
+
+    // Opened again by hand, a write closes them again.
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    QVERIFY(serializer.writeObjectToFile(UserPrefs{}));
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(file), 0600);
+}
+
 void TestPrefs::unfinishedWritesAreRemoved()
 {
     QTemporaryDir dir;
@@ -235,7 +359,7 @@ void TestPrefs::unfinishedWritesAreRemoved()
 
     AppDataStorage storage(dir.path());
     FileSerializer serializer(storage);
-    serializer.removeUnfinishedWrites();
+    serializer.tidyUp();
 
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
              (QStringList{u"DOVREL.UPF.Ab12Cd"_s, u"dovrel.upf"_s, u"dovrel.upf.Ab12Cd7"_s,
@@ -249,7 +373,7 @@ void TestPrefs::shellRemovesUnfinishedWritesAtStartUp()
 {
     FakeServices fakes;
     DovrelNewsMobileApp shell(fakes.services(), fakes.settings);
-    QCOMPARE(fakes.storage.unfinishedWritesRemoved, QStringList{u"dovrel.upf"_s});
+    QCOMPARE(fakes.storage.tidiedUp, QStringList{u"dovrel.upf"_s});
 }
 
 QTEST_GUILESS_MAIN(TestPrefs)

@@ -10,6 +10,8 @@ using namespace Qt::Literals::StringLiterals;
 
 using Authorisation = PushService::Authorisation;
 
+Q_DECLARE_METATYPE(std::optional<UserPrefs>)
+
 // Push notifications through the shell, on fake services: set-up and
 // authorisation, registration with the feed server, and what a notification
 // opens.
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void firstRegistrationStoresIdentifierBeforeSending();
     void eachReportSendsANewRequest();
     void identifierThatCannotBeStoredIsNotSent();
+    void waitingChoiceFollowsRegistration_data();
+    void waitingChoiceFollowsRegistration();
 
 private:
     struct Fixture
@@ -84,14 +88,14 @@ void TestPushNotifications::setUpComesFirst()
     Fixture f([&](FakeServices &fakes) {
         fakes.push.onCall = [&fakes, &shellStartedBefore](const QString &call) {
             if (call == "initialise"_L1)
-                shellStartedBefore = !fakes.storage.unfinishedWritesRemoved.isEmpty() ||
-                                     !fakes.transport.sent().isEmpty();
+                shellStartedBefore =
+                    !fakes.storage.tidiedUp.isEmpty() || !fakes.transport.sent().isEmpty();
         };
     });
     QCOMPARE(f.fakes.push.calls.value(0), u"initialise"_s);
     QVERIFY(!shellStartedBefore);
     // The rest of the shell's start-up followed.
-    QCOMPARE(f.fakes.storage.unfinishedWritesRemoved, QStringList{u"dovrel.upf"_s});
+    QCOMPARE(f.fakes.storage.tidiedUp, QStringList{u"dovrel.upf"_s});
     QCOMPARE(f.fakes.push.actions(),
              (QStringList{u"initialise"_s, u"setUp"_s, u"registerDevice"_s}));
 }
@@ -462,6 +466,101 @@ void TestPushNotifications::identifierThatCannotBeStoredIsNotSent()
     Q_EMIT f.fakes.push.registrationChanged(u"T2"_s);
     QCOMPARE(f.registrations().size(), 1);
     QCOMPARE(QUrlQuery(f.registrations().first()).queryItemValue(u"UDID"_s), f.storedUuid());
+}
+
+void TestPushNotifications::waitingChoiceFollowsRegistration_data()
+{
+    QTest::addColumn<std::optional<UserPrefs>>("record"); // stored before; none: no file
+    QTest::addColumn<HttpResult>("registrationAnswer");
+    QTest::addColumn<HttpResult>("reportAnswer");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<bool>("reportedAfter");
+
+    const QString identifier = u"0F8E1D2C-3B4A-4958-8776-655443322110"_s;
+    UserPrefs waiting{u"Set Off"_s, u"Set NO"_s, identifier, u"No"_s};
+    waiting.pushReported = false;
+    UserPrefs blank = waiting;
+    blank.UUID = u" "_s;
+    const HttpResult answered = FakeTransport::document("<Result>OK</Result>");
+    const HttpResult failed = FakeTransport::failure();
+    const QStringList both{u"/SetDeviceForPushNotification.aspx"_s,
+                           u"/DeviceSettings.aspx Set NO"_s};
+    const QStringList registration{u"/SetDeviceForPushNotification.aspx"_s};
+
+    QTest::addRow("choice waiting: reported once registered")
+        << std::optional(waiting) << answered << answered << both << true;
+    QTest::addRow("choice waiting, no identifier yet: the one registered")
+        << std::optional(blank) << answered << answered << both << true;
+    QTest::addRow("choice waiting, registration failed: it waits")
+        << std::optional(waiting) << failed << answered << registration << false;
+    QTest::addRow("choice waiting, its report failed: it waits")
+        << std::optional(waiting) << answered << failed << both << false;
+    UserPrefs reported = waiting;
+    reported.pushReported = true;
+    QTest::addRow("choice reported: only the registration")
+        << std::optional(reported) << answered << answered << registration << true;
+    QTest::addRow("no file: only the registration")
+        << std::optional<UserPrefs>() << answered << answered << registration << true;
+}
+
+void TestPushNotifications::waitingChoiceFollowsRegistration()
+{
+    QFETCH(std::optional<UserPrefs>, record);
+    QFETCH(HttpResult, registrationAnswer);
+    QFETCH(HttpResult, reportAnswer);
+    QFETCH(QStringList, sent);
+    QFETCH(bool, reportedAfter);
+
+    Fixture f([&](FakeServices &fakes) {
+        if (record)
+            FileSerializer(fakes.storage).writeObjectToFile(*record);
+        fakes.transport.setResponder([&](const HttpRequest &request) {
+            return request.url.path() == "/DeviceSettings.aspx"_L1 ? reportAnswer
+                                                                   : registrationAnswer;
+        });
+    });
+    f.start();
+    // The device's two requests, in order, each report with its choice.
+    const auto requests = [&f] {
+        QStringList paths;
+        for (const FakeTransport::Sent &request : f.fakes.transport.sent()) {
+            const QString path = request.request.url.path();
+            if (path == "/SetDeviceForPushNotification.aspx"_L1)
+                paths << path;
+            else if (path == "/DeviceSettings.aspx"_L1)
+                paths << path + u' ' + QUrlQuery(request.request.url).queryItemValue(u"PushType"_s);
+        }
+        return paths;
+    };
+    Q_EMIT f.fakes.push.registrationSucceeded(u"T1"_s);
+    f.fakes.clock.advance(60000); // nothing else retries it
+    QCOMPARE(requests(), sent);
+    const UserPrefs after =
+        FileSerializer(f.fakes.storage).readObjectFromFile().value_or(UserPrefs{});
+    QCOMPARE(after.pushReported, reportedAfter);
+    // Both requests name the device by the identifier it keeps.
+    if (record && record->UUID.size() >= 8)
+        QCOMPARE(after.UUID, record->UUID);
+    else
+        QVERIFY2(NewIdentifier.match(after.UUID).hasMatch(), qPrintable(after.UUID));
+    for (const FakeTransport::Sent &request : f.fakes.transport.sent()) {
+        const QUrlQuery query(request.request.url);
+        if (query.hasQueryItem(u"UDID"_s))
+            QCOMPARE(query.queryItemValue(u"UDID"_s), after.UUID);
+    }
+
+    // Each later registration that the server answers sends a waiting
+    // choice again.
+    f.fakes.transport.setResponder(
+        [](const HttpRequest &) { return FakeTransport::document("<Result>OK</Result>"); });
+    Q_EMIT f.fakes.push.registrationChanged(u"T2"_s);
+    f.fakes.clock.advance(60000);
+    QStringList again{u"/SetDeviceForPushNotification.aspx"_s};
+    if (!reportedAfter)
+        again << u"/DeviceSettings.aspx Set NO"_s;
+    QCOMPARE(requests(), sent + again);
+    QVERIFY(
+        FileSerializer(f.fakes.storage).readObjectFromFile().value_or(UserPrefs{}).pushReported);
 }
 
 QTEST_GUILESS_MAIN(TestPushNotifications)

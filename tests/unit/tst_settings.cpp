@@ -21,6 +21,8 @@ private Q_SLOTS:
     void settingsFileForms();
     void settingsFileProblems_data();
     void settingsFileProblems();
+    void valuesInMessages_data();
+    void valuesInMessages();
     void unusableSettingsFile_data();
     void unusableSettingsFile();
     void trustedCertificate_data();
@@ -201,6 +203,9 @@ void TestSettings::settingsFileProblems_data()
     QTest::addRow("a key set twice")
         << CompleteFile + "site-location=https://other.example/\n"
         << u"%1:6: \"site-location\" is set twice (first on line 2)."_s;
+    QTest::addRow("a key with a control character")
+        << CompleteFile + "col\x01our=red\n"
+        << u"%1:6: unknown key \"col\\u0001our\".\nSee --help."_s;
     QTest::addRow("a value without a key")
         << QByteArray("=https://file.example/feeds/\n") << u"%1:1: a value without a key."_s;
     QTest::addRow("not UTF-8") << CompleteFile + "window-size=\xD7\n" << u"%1:6: not UTF-8 text."_s;
@@ -240,6 +245,56 @@ void TestSettings::settingsFileProblems()
     const AppSettings::Parsed parsed = parseFile(contents, &path);
     QVERIFY(std::holds_alternative<AppSettings::Error>(parsed));
     QCOMPARE(std::get<AppSettings::Error>(parsed).message, message.arg(path));
+}
+
+void TestSettings::valuesInMessages_data()
+{
+    QTest::addColumn<bool>("inFile"); // else on the command line
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+
+    const QString cut = QString(60, u'7') + u"..."_s;
+    for (const bool inFile : {true, false}) {
+        const char *where = inFile ? "file" : "command line";
+        QTest::addRow("%s: 10,000 characters", where) << inFile << QString(10000, u'7') << cut;
+        QTest::addRow("%s: 60 characters", where)
+            << inFile << QString(60, u'7') << QString(60, u'7');
+        QTest::addRow("%s: 61 characters", where) << inFile << QString(61, u'7') << cut;
+        QTest::addRow("%s: a NUL inside", where)
+            << inFile << u"375\0x667 wide"_s << u"375\\u0000x667 wide"_s;
+        QTest::addRow("%s: tab, carriage return, escape", where)
+            << inFile << u"375\t667\r\x1b[2J"_s << u"375\\t667\\r\\u001b[2J"_s;
+        QTest::addRow("%s: direction override", where)
+            << inFile << u"667x375\u202e"_s << u"667x375\\u202e"_s;
+        QTest::addRow("%s: arabic", where) << inFile << u"عرض×ارتفاع"_s << u"عرض×ارتفاع"_s;
+        QTest::addRow("%s: a character cut in two", where)
+            << inFile << QString(59, u'7') + u"\U0001F4F0 wide"_s << QString(59, u'7') + u"..."_s;
+    }
+    QTest::addRow("command line: a line feed") << false << u"375\n667"_s << u"375\\n667"_s;
+}
+
+void TestSettings::valuesInMessages()
+{
+    QFETCH(bool, inFile);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+
+    // A wrong value is named in one line of its own, whatever it holds.
+    QString origin = u"--window-size"_s;
+    AppSettings::Parsed parsed;
+    if (inFile) {
+        QString path;
+        parsed = parseFile(CompleteFile + "window-size=" + value.toUtf8() + "\n", &path);
+        origin = path + u":6: window-size"_s;
+    } else {
+        parsed =
+            AppSettings::parse(QStringList{u"app"_s} + allLocations(u"https://news.example/"_s) +
+                               QStringList{u"--window-size"_s, value});
+    }
+    QVERIFY(std::holds_alternative<AppSettings::Error>(parsed));
+    QCOMPARE(std::get<AppSettings::Error>(parsed).message,
+             u"%1: \"%2\" is not WIDTHxHEIGHT in layout units (200 to 8000).\nSee --help."_s.arg(
+                 origin, shown));
 }
 
 void TestSettings::unusableSettingsFile_data()

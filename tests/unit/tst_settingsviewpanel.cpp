@@ -2,8 +2,10 @@
 #include "FileSerializer.h"
 #include "views/SettingsViewPanel.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -12,11 +14,17 @@ using namespace Qt::Literals::StringLiterals;
 Q_DECLARE_METATYPE(UserPrefs)
 Q_DECLARE_METATYPE(std::optional<UserPrefs>)
 Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(QList<HttpResult>)
 
 namespace {
 
 const QString Identifier = u"0F3A9C1E-77B2-4D10-9E8F-1234567890AB"_s;
 const QString LaterIdentifier = u"8C2F7D10-3B4A-4E5F-A1B2-C3D4E5F60718"_s;
+
+// Where a row expects the identifier the screen made, any of the form.
+const QString Made = u"{made}"_s;
+const QRegularExpression
+    IdentifierForm(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s);
 
 // The bytes the preferences file holds for a record.
 QByteArray fileOf(const UserPrefs &record)
@@ -24,6 +32,18 @@ QByteArray fileOf(const UserPrefs &record)
     MemoryStorage storage;
     FileSerializer(storage).writeObjectToFile(record);
     return storage.files.value(u"dovrel.upf"_s);
+}
+
+// The record with its notification choice not yet answered by the server.
+UserPrefs waiting(UserPrefs record)
+{
+    record.pushReported = false;
+    return record;
+}
+
+HttpResult serverError()
+{
+    return {HttpResult::Outcome::HttpError, 500, {}};
 }
 
 } // namespace
@@ -46,9 +66,12 @@ private Q_SLOTS:
     void shellFollowsTheStoredChoicesOnlyAtOpening();
     void failedWriteStoresAndSendsNothing_data();
     void failedWriteStoresAndSendsNothing();
-    void recordThatDoesNotReadBackIsNotReported();
-    void reportIsSentOnceAndOutlivesTheScreen_data();
-    void reportIsSentOnceAndOutlivesTheScreen();
+    void recordThatDoesNotReadBackIsReportedOnceItDoes_data();
+    void recordThatDoesNotReadBackIsReportedOnceItDoes();
+    void choiceIsSentAgainUntilAnswered_data();
+    void choiceIsSentAgainUntilAnswered();
+    void reportOutlivesTheScreen_data();
+    void reportOutlivesTheScreen();
     void makersCreditOpensTheMakersSite_data();
     void makersCreditOpensTheMakersSite();
 
@@ -94,6 +117,32 @@ private:
             return requests;
         }
 
+        // Each report sent, as its send time and the choice it carries.
+        QStringList reports() const
+        {
+            QStringList sent;
+            for (const FakeTransport::Sent &report : shell.fakes.transport.sent())
+                sent << QString::number(report.atMs) + u' ' +
+                            QUrlQuery(report.request.url).queryItemValue(u"PushType"_s);
+            return sent;
+        }
+        // What a row expects, with the identifier the screen made in place
+        // of Made: one of the form, the one stored.
+        QStringList resolved(QStringList expected)
+        {
+            return expected.replaceInStrings(Made, stored().value_or(UserPrefs{}).UUID);
+        }
+        std::optional<UserPrefs> resolved(std::optional<UserPrefs> expected)
+        {
+            if (expected && expected->UUID == Made) {
+                const QString made = stored().value_or(UserPrefs{}).UUID;
+                if (!IdentifierForm.match(made).hasMatch())
+                    return std::nullopt;
+                expected->UUID = made;
+            }
+            return expected;
+        }
+
         FakeScreenContext shell;
         std::unique_ptr<SettingsViewPanel> panel;
     };
@@ -108,8 +157,9 @@ void TestSettingsViewPanel::taps_data()
     QTest::addColumn<QStringList>("requests");
 
     const QByteArray none;
+    // A choice made before the device has an identifier makes one for it.
     const QString setMI =
-        u"GET https://feeds.test/DeviceSettings.aspx?UDID=%20&PushType=Set%20MI"_s;
+        u"GET https://feeds.test/DeviceSettings.aspx?UDID={made}&PushType=Set%20MI"_s;
     const UserPrefs large{u"Set On"_s, u"Set ALL"_s, u" "_s, u"No"_s};
 
     QTest::addRow("fresh install: large")
@@ -117,22 +167,22 @@ void TestSettingsViewPanel::taps_data()
         << QStringList{u"kabir"_s, u"alltab"_s} << QStringList{};
     QTest::addRow("fresh install: most important")
         << none << QStringList{u"mostimpUnchk"_s}
-        << std::optional(UserPrefs{u"Set Off"_s, u"Set MI"_s, u" "_s, u"No"_s})
+        << std::optional(waiting({u"Set Off"_s, u"Set MI"_s, Made, u"No"_s}))
         << QStringList{u"asasi"_s, u"mostimp"_s} << QStringList{setMI};
     QTest::addRow("most important, then its selected picture")
         << none << QStringList{u"mostimpUnchk"_s, u"mostimpChk"_s}
-        << std::optional(UserPrefs{u"Set Off"_s, u"Set MI"_s, u" "_s, u"No"_s})
+        << std::optional(waiting({u"Set Off"_s, u"Set MI"_s, Made, u"No"_s}))
         << QStringList{u"asasi"_s, u"mostimp"_s} << QStringList{setMI};
     QTest::addRow("most important with the stored identifier")
         << fileOf({u"Set On"_s, u"Set NO"_s, Identifier, u"No"_s}) << QStringList{u"mostimpUnchk"_s}
-        << std::optional(UserPrefs{u"Set On"_s, u"Set MI"_s, Identifier, u"No"_s})
+        << std::optional(waiting({u"Set On"_s, u"Set MI"_s, Identifier, u"No"_s}))
         << QStringList{u"kabir"_s, u"mostimp"_s}
         << QStringList{
                u"GET https://feeds.test/DeviceSettings.aspx?UDID=0F3A9C1E-77B2-4D10-9E8F-1234567890AB&PushType=Set%20MI"_s};
     QTest::addRow("none, then all")
         << fileOf({u"Set Off"_s, u"Set MI"_s, Identifier, u"Yes"_s})
         << QStringList{u"notabUnchk"_s, u"alltabUnchk"_s}
-        << std::optional(UserPrefs{u"Set Off"_s, u"Set ALL"_s, Identifier, u"Yes"_s})
+        << std::optional(waiting({u"Set Off"_s, u"Set ALL"_s, Identifier, u"Yes"_s}))
         << QStringList{u"asasi"_s, u"alltab"_s}
         << QStringList{
                u"GET https://feeds.test/DeviceSettings.aspx?UDID=0F3A9C1E-77B2-4D10-9E8F-1234567890AB&PushType=Set%20NO"_s,
@@ -147,7 +197,7 @@ void TestSettingsViewPanel::taps_data()
     QTest::addRow("identifier with query characters")
         << fileOf({u"Set Off"_s, u"Set ALL"_s, u"a&b=c+d#é"_s, u"No"_s})
         << QStringList{u"notabUnchk"_s}
-        << std::optional(UserPrefs{u"Set Off"_s, u"Set NO"_s, u"a&b=c+d#é"_s, u"No"_s})
+        << std::optional(waiting({u"Set Off"_s, u"Set NO"_s, u"a&b=c+d#é"_s, u"No"_s}))
         << QStringList{u"asasi"_s, u"notab"_s}
         << QStringList{
                u"GET https://feeds.test/DeviceSettings.aspx?UDID=a%26b%3Dc%2Bd%23%C3%A9&PushType=Set%20NO"_s};
@@ -187,12 +237,13 @@ void TestSettingsViewPanel::taps()
         panel.toggleCheck(picture);
     f.shell.fakes.clock.advance(60000);
 
+    record = f.resolved(record);
     if (record)
         QCOMPARE(f.stored(), record);
     else
         QCOMPARE(f.storage().files.value(u"dovrel.upf"_s), file);
     QCOMPARE(f.marks(), marks);
-    QCOMPARE(f.sent(), requests);
+    QCOMPARE(f.sent(), f.resolved(requests));
     if (record)
         QCOMPARE(panel.up(), *record); // marks, record and file agree
 }
@@ -212,17 +263,17 @@ void TestSettingsViewPanel::identifierStoredMeanwhileSurvives_data()
         << UserPrefs{u"Set On"_s, u"Set ALL"_s, LaterIdentifier, u"No"_s} << QStringList{};
     QTest::addRow("fresh install: most important")
         << QByteArray() << u"mostimpUnchk"_s
-        << UserPrefs{u"Set Off"_s, u"Set MI"_s, LaterIdentifier, u"No"_s}
+        << waiting({u"Set Off"_s, u"Set MI"_s, LaterIdentifier, u"No"_s})
         << QStringList{report + u"Set%20MI"_s};
     QTest::addRow("fresh install: none")
         << QByteArray() << u"notabUnchk"_s
-        << UserPrefs{u"Set Off"_s, u"Set NO"_s, LaterIdentifier, u"No"_s}
+        << waiting({u"Set Off"_s, u"Set NO"_s, LaterIdentifier, u"No"_s})
         << QStringList{report + u"Set%20NO"_s};
     QTest::addRow("stored: normal")
         << large << u"asasiUnchk"_s
         << UserPrefs{u"Set Off"_s, u"Set NO"_s, LaterIdentifier, u"No"_s} << QStringList{};
     QTest::addRow("stored: all") << large << u"alltabUnchk"_s
-                                 << UserPrefs{u"Set On"_s, u"Set ALL"_s, LaterIdentifier, u"No"_s}
+                                 << waiting({u"Set On"_s, u"Set ALL"_s, LaterIdentifier, u"No"_s})
                                  << QStringList{report + u"Set%20ALL"_s};
 }
 
@@ -383,7 +434,8 @@ void TestSettingsViewPanel::failedWriteStoresAndSendsNothing_data()
                           << QStringList{report + u"Set%20NO"_s};
     QTest::addRow("fresh install: none")
         << QByteArray() << u"notabUnchk"_s << QStringList{u"asasi"_s, u"notab"_s}
-        << QStringList{u"GET https://feeds.test/DeviceSettings.aspx?UDID=%20&PushType=Set%20NO"_s};
+        << QStringList{
+               u"GET https://feeds.test/DeviceSettings.aspx?UDID={made}&PushType=Set%20NO"_s};
 }
 
 void TestSettingsViewPanel::failedWriteStoresAndSendsNothing()
@@ -413,44 +465,145 @@ void TestSettingsViewPanel::failedWriteStoresAndSendsNothing()
     f.storage().failWrites = false;
     panel.toggleCheck(tap);
     QCOMPARE(f.marks(), chosen);
-    QCOMPARE(f.sent(), report);
+    QCOMPARE(f.sent(), f.resolved(report));
 }
 
-void TestSettingsViewPanel::recordThatDoesNotReadBackIsNotReported()
+void TestSettingsViewPanel::recordThatDoesNotReadBackIsReportedOnceItDoes_data()
 {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<UserPrefs>("record");
+
+    QTest::addRow("stored identifier") << fileOf({u"Set Off"_s, u"Set ALL"_s, Identifier, u"No"_s})
+                                       << UserPrefs{u"Set Off"_s, u"Set MI"_s, Identifier, u"No"_s};
+    QTest::addRow("fresh install")
+        << QByteArray() << UserPrefs{u"Set Off"_s, u"Set MI"_s, Made, u"No"_s};
+}
+
+void TestSettingsViewPanel::recordThatDoesNotReadBackIsReportedOnceItDoes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(UserPrefs, record);
+
     // The write goes through, but the record cannot be read back for its
-    // identifier: nothing is sent rather than a guess.
-    Fixture f(fileOf({u"Set Off"_s, u"Set ALL"_s, Identifier, u"No"_s}));
+    // identifier: nothing is sent rather than a guess, and the choice waits.
+    Fixture f(file);
     SettingsViewPanel &panel = f.open();
+    f.shell.fakes.transport.setResponder(
+        [](const HttpRequest &) { return FakeTransport::document("<Result>OK</Result>"); });
     f.storage().failReads = true;
     panel.toggleCheck(u"mostimpUnchk"_s);
+    f.shell.fakes.clock.advance(2500);
     QCOMPARE(f.sent(), QStringList{});
-    f.storage().failReads = false;
-    QCOMPARE(f.stored(), std::optional(UserPrefs{u"Set Off"_s, u"Set MI"_s, Identifier, u"No"_s}));
     QCOMPARE(f.marks(), (QStringList{u"asasi"_s, u"mostimp"_s}));
+
+    // Readable again: the screen's next retry reports it, and stops.
+    f.storage().failReads = false;
+    QCOMPARE(f.stored().value_or(UserPrefs{}).Push, u"Set MI"_s);
+    QVERIFY(!f.stored()->pushReported);
+    f.shell.fakes.clock.advance(60000);
+    QCOMPARE(f.reports(), QStringList{u"3000 Set MI"_s});
+    QCOMPARE(f.stored(), f.resolved(std::optional(record)));
+    QCOMPARE(
+        QUrlQuery(f.shell.fakes.transport.sent().value(0).request.url).queryItemValue(u"UDID"_s),
+        f.stored()->UUID);
 }
 
-void TestSettingsViewPanel::reportIsSentOnceAndOutlivesTheScreen_data()
+void TestSettingsViewPanel::choiceIsSentAgainUntilAnswered_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("taps");
+    QTest::addColumn<QList<HttpResult>>("answers"); // then every report is answered
+    QTest::addColumn<QStringList>("reports");       // when, and which choice
+    QTest::addColumn<QString>("push");              // the stored choice, reported
+
+    const QByteArray stored = fileOf({u"Set Off"_s, u"Set ALL"_s, Identifier, u"No"_s});
+    const QStringList none{u"notabUnchk"_s};
+    const HttpResult failed = FakeTransport::failure();
+    QTest::addRow("answered at once")
+        << stored << none << QList<HttpResult>{} << QStringList{u"0 Set NO"_s} << u"Set NO"_s;
+    // A second after each failure, for as long as it takes.
+    QTest::addRow("offline for four sends")
+        << stored << none << QList<HttpResult>{failed, failed, failed, failed}
+        << QStringList{u"0 Set NO"_s, u"1000 Set NO"_s, u"2000 Set NO"_s, u"3000 Set NO"_s,
+                       u"4000 Set NO"_s}
+        << u"Set NO"_s;
+    QTest::addRow("server error, then not a document")
+        << stored << none
+        << QList<HttpResult>{serverError(), HttpResult{HttpResult::Outcome::Ok, 200, "OK"}}
+        << QStringList{u"0 Set NO"_s, u"1000 Set NO"_s, u"2000 Set NO"_s} << u"Set NO"_s;
+    QTest::addRow("timed out") << stored << none
+                               << QList<HttpResult>{HttpResult{
+                                      HttpResult::Outcome::TimedOut, 0, {}}}
+                               << QStringList{u"0 Set NO"_s, u"1000 Set NO"_s} << u"Set NO"_s;
+    // The answer to the older choice does not count for the newer one.
+    QTest::addRow("a newer choice while the older is out")
+        << stored << QStringList{u"mostimpUnchk"_s, u"notabUnchk"_s}
+        << QList<HttpResult>{FakeTransport::document("<Result>OK</Result>"), failed}
+        << QStringList{u"0 Set MI"_s, u"0 Set NO"_s, u"1000 Set NO"_s} << u"Set NO"_s;
+    // A choice an earlier visit left waiting goes out when the screen opens.
+    QTest::addRow("opened with a choice waiting")
+        << fileOf(waiting({u"Set Off"_s, u"Set NO"_s, Identifier, u"No"_s})) << QStringList{}
+        << QList<HttpResult>{failed} << QStringList{u"0 Set NO"_s, u"1000 Set NO"_s} << u"Set NO"_s;
+    QTest::addRow("opened with a choice reported")
+        << fileOf({u"Set Off"_s, u"Set NO"_s, Identifier, u"No"_s}) << QStringList{}
+        << QList<HttpResult>{} << QStringList{} << u"Set NO"_s;
+}
+
+void TestSettingsViewPanel::choiceIsSentAgainUntilAnswered()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, taps);
+    QFETCH(QList<HttpResult>, answers);
+    QFETCH(QStringList, reports);
+    QFETCH(QString, push);
+
+    Fixture f(file);
+    f.shell.fakes.transport.setResponder([&answers](const HttpRequest &) {
+        return answers.isEmpty() ? FakeTransport::document("<Result>OK</Result>")
+                                 : answers.takeFirst();
+    });
+    SettingsViewPanel &panel = f.open();
+    for (const QString &tap : taps)
+        panel.toggleCheck(tap);
+    // Answered: nothing more goes out, however long the screen stays.
+    f.shell.fakes.clock.advance(60000);
+    QCOMPARE(f.reports(), reports);
+    QCOMPARE(f.stored(), std::optional(UserPrefs{u"Set Off"_s, push, Identifier, u"No"_s}));
+    QCOMPARE(panel.up(), *f.stored());
+    for (const FakeTransport::Sent &sent : f.shell.fakes.transport.sent())
+        QCOMPARE(QUrlQuery(sent.request.url).queryItemValue(u"UDID"_s), Identifier);
+    QCOMPARE(f.shell.calls, QStringList{}); // nothing shown
+}
+
+void TestSettingsViewPanel::reportOutlivesTheScreen_data()
 {
     QTest::addColumn<bool>("screenLeft");
     QTest::addColumn<HttpResult>("answer");
+    QTest::addColumn<QStringList>("reports");
+    QTest::addColumn<bool>("reported");
 
     for (const bool left : {false, true}) {
         const char *when = left ? "screen gone" : "screen open";
         QTest::addRow("%s: answered", when)
-            << left << FakeTransport::document("<Result>OK</Result>");
+            << left << FakeTransport::document("<Result>OK</Result>") << QStringList{u"0 Set MI"_s}
+            << true;
+        // Not taken: sent again while the screen is open; once it has
+        // gone, the choice waits for the next visit or registration.
+        const QStringList retried =
+            left ? QStringList{u"0 Set MI"_s} : QStringList{u"0 Set MI"_s, u"1000 Set MI"_s};
         QTest::addRow("%s: not a document", when)
-            << left << HttpResult{HttpResult::Outcome::Ok, 200, "OK"};
-        QTest::addRow("%s: server error", when)
-            << left << HttpResult{HttpResult::Outcome::HttpError, 500, {}};
-        QTest::addRow("%s: failed", when) << left << FakeTransport::failure();
+            << left << HttpResult{HttpResult::Outcome::Ok, 200, "OK"} << retried << false;
+        QTest::addRow("%s: server error", when) << left << serverError() << retried << false;
+        QTest::addRow("%s: failed", when) << left << FakeTransport::failure() << retried << false;
     }
 }
 
-void TestSettingsViewPanel::reportIsSentOnceAndOutlivesTheScreen()
+void TestSettingsViewPanel::reportOutlivesTheScreen()
 {
     QFETCH(bool, screenLeft);
     QFETCH(HttpResult, answer);
+    QFETCH(QStringList, reports);
+    QFETCH(bool, reported);
 
     Fixture f(fileOf({u"Set Off"_s, u"Set ALL"_s, Identifier, u"No"_s}));
     f.open().toggleCheck(u"mostimpUnchk"_s);
@@ -462,10 +615,11 @@ void TestSettingsViewPanel::reportIsSentOnceAndOutlivesTheScreen()
 
     f.shell.fakes.transport.answer(0, answer);
     f.shell.fakes.clock.advance(60000);
-    // Answered or not: no retry, nothing shown, nothing stored.
-    QCOMPARE(f.sent().size(), 1);
+    QCOMPARE(f.reports(), reports);
     QCOMPARE(f.shell.calls, QStringList{});
-    QCOMPARE(f.stored(), std::optional(UserPrefs{u"Set Off"_s, u"Set MI"_s, Identifier, u"No"_s}));
+    UserPrefs chosen{u"Set Off"_s, u"Set MI"_s, Identifier, u"No"_s};
+    chosen.pushReported = reported;
+    QCOMPARE(f.stored(), std::optional(chosen));
 }
 
 void TestSettingsViewPanel::makersCreditOpensTheMakersSite_data()
