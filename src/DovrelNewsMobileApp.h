@@ -162,7 +162,7 @@ public:
     Q_INVOKABLE void closeSideMenu() override;
     // The side menu's entries that open a screen: move2 plays first, then
     // the state becomes "Two".
-    void leaveSideMenu();
+    void leaveSideMenu() override;
 
     // The options menu of the screens that carry the quit item.
     bool quitItemAvailable() const { return m_current && m_current->hasQuitItem(); }

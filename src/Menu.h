@@ -5,17 +5,18 @@
 #include <QtQml/qqmlregistration.h>
 
 class CategoryEntry;
-class DovrelNewsMobileApp;
 class FeedElement;
 class FeedListModel;
 class FeedRequest;
 class RetryTimer;
+class ScreenContext;
 class SlideTransition;
 
 // The side menu: the site's categories, each with its sub-categories, and the
 // links to the settings screen, the site and its maker. It loads its
 // categories itself and retries silently until they come; its entries close
-// the menu and push their screen through the shell.
+// the menu and push their screen through the shell, which is all they
+// reach of it.
 class Menu : public QObject
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     // The categories document's own names.
     static inline const QString SubCategoriesPath = QStringLiteral("SubCategories/SubCategory");
 
-    Menu(DovrelNewsMobileApp &shell, QObject *parent);
+    Menu(ScreenContext &shell, QObject *parent);
     ~Menu() override;
 
     // The panel exists: take its size and load the categories.
@@ -64,7 +65,7 @@ Q_SIGNALS:
     void sizeChanged();
 
 private:
-    DovrelNewsMobileApp &m_shell;
+    ScreenContext &m_shell;
     FeedListModel *m_categories;
     QList<CategoryEntry *> m_entries;
     SlideTransition *m_transition; // the platform's defaults

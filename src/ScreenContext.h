@@ -38,8 +38,12 @@ public:
     // the header restored whatever it shows.
     virtual void ImScrolling(double newValue, double oldValue) = 0;
     virtual void SlideUp() = 0;
+    // The side menu: opened, and closed by its own controls (the state,
+    // then move2), or left for a screen that one of its entries opens
+    // (move2, then the state).
     virtual void openSideMenu() = 0;
     virtual void closeSideMenu() = 0;
+    virtual void leaveSideMenu() = 0;
 
     virtual bool isTablet() const = 0;
     // The text-size coefficient, and the two it is set to: large and normal.
