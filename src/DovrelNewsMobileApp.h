@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppServices.h"
-#include "Menu.h"
+#include "Components/Menu.h"
 #include "PushNotifications.h"
 #include "ScreenContext.h"
 #include "SharedConstants.h"

@@ -1,5 +1,5 @@
 #include "AppUnderTest.h"
-#include "CategoryEntry.h"
+#include "Components/CategoryEntry.h"
 #include "ItemSearch.h"
 
 #include <QQmlContext>

@@ -1,7 +1,7 @@
-#include "CategoryEntry.h"
+#include "Components/CategoryEntry.h"
+#include "Components/Menu.h"
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
-#include "Menu.h"
 #include "feed/FeedListModel.h"
 #include "feed/RetryTimer.h"
 
