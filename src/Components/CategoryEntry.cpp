@@ -76,20 +76,18 @@ void CategoryEntry::ToggleSubMenu(double bcSubCategoryHeight)
 
 void CategoryEntry::GoToCatLink()
 {
-    m_menu.openScreen(u"CategoryView"_s,
-                      {{u"CategoryId"_s, text(u"Id"_s)}, {u"CategoryName"_s, text(u"Name"_s)}});
+    m_menu.openScreen(u"CategoryView"_s, {{u"CategoryId"_s, text(u"Id"_s).trimmed()},
+                                          {u"CategoryName"_s, text(u"Name"_s)}});
 }
 
 void CategoryEntry::subEntryToggleSubMenu(int subRow)
 {
     const FeedListModel *subs = subCategories();
-    if (!subs)
+    if (!subs || subRow < 0 || subRow >= subs->count())
         return;
-    // A sub-category without a plain id (one that carries "Id" instead of
-    // "id", say) would ask for a category that does not exist.
-    const QString id = subs->text(subRow, u"id"_s);
-    if (!DecimalId::isPlain(id))
-        return;
-    m_menu.openScreen(u"CategoryView"_s,
-                      {{u"CategoryId"_s, id}, {u"CategoryName"_s, subs->text(subRow, u"Name"_s)}});
+    // Like the go-link, whatever the id holds: one that is missing (a
+    // sub-category that carries "Id" instead of "id") gives the category
+    // screen an empty CategoryId, which the server knows no news for.
+    m_menu.openScreen(u"CategoryView"_s, {{u"CategoryId"_s, subs->text(subRow, u"id"_s).trimmed()},
+                                          {u"CategoryName"_s, subs->text(subRow, u"Name"_s)}});
 }

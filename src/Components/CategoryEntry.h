@@ -42,8 +42,8 @@ public:
     // sub-list is open (or opening), so it closes.
     Q_INVOKABLE void ToggleSubMenu(double bcSubCategoryHeight);
     Q_INVOKABLE void GoToCatLink();
-    // The tap on a sub-entry's label: that sub-category opens, when its id
-    // is a plain decimal number; otherwise nothing happens.
+    // The tap on a sub-entry's label: that sub-category opens, with its id
+    // as the document gives it, blanks around it dropped.
     Q_INVOKABLE void subEntryToggleSubMenu(int subRow);
 
 Q_SIGNALS:

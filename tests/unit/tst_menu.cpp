@@ -179,11 +179,28 @@ void TestMenu::entryTaps_data()
     QTest::addRow("Id -2 opens the video section")
         << category("-2", "فيديو", "0") << QStringList{u"row"_s} << u"VideosCategoriesView"_s
         << u"Two"_s << QString() << QList<double>{0} << false;
-    for (const char *id : {"0", "-7", "", "x", " 12", "+12", "1.5", "99999999999999999999"}) {
+    for (const char *id :
+         {"0", "-7", "", "x", " ", "1 2", "- 2", "+12", "1.5", "99999999999999999999"}) {
         QTest::addRow("Id \"%s\" opens a new home screen", id)
             << category(id, "الرئيسية", "0") << QStringList{u"row"_s} << u"HomeSmallView"_s
             << u"Two"_s << QString() << QList<double>{0} << false;
     }
+    // Blanks around a value are no part of it.
+    for (const char *id : {" 12", "12 ", "\n\t12\n"}) {
+        QTest::addRow("Id \"%s\" is category 12", id)
+            << category(id, "رياضة", "0") << QStringList{u"row"_s} << sport << u"Two"_s << QString()
+            << QList<double>{0} << false;
+    }
+    QTest::addRow("Id \" -2 \" opens the video section")
+        << category(" -2 ", "فيديو", " 0") << QStringList{u"row"_s} << u"VideosCategoriesView"_s
+        << u"Two"_s << QString() << QList<double>{0} << false;
+    QTest::addRow("ChildrensCnt \" 3\" toggles")
+        << category(" 12", "عربي ودولي", " 3", threeSubs) << QStringList{u"row"_s, u"row"_s}
+        << QString() << u"One"_s << u"DU"_s << QList<double>{-90, 0} << true;
+    QTest::addRow("the go-link drops the blanks around its Id")
+        << category("\n 2 ", "عربي ودولي", "3", threeSubs) << QStringList{u"link"_s}
+        << u"CategoryView CategoryId=2 CategoryName=عربي ودولي"_s << u"Two"_s << QString()
+        << QList<double>{0} << true;
     QTest::addRow("Id 012 is category 12")
         << category("012", "رياضة", "0") << QStringList{u"row"_s} << sport << u"Two"_s << QString()
         << QList<double>{0} << false;
@@ -196,13 +213,22 @@ void TestMenu::entryTaps_data()
         << QStringList{u"row"_s, u"sub 1"_s}
         << u"CategoryView CategoryId=40 CategoryName=رياضات أخرى"_s << u"Two"_s << u"D"_s
         << QList<double>{-90, -90} << true;
-    // An empty CategoryId would ask for a category that does not exist.
-    QTest::addRow("a sub-category with Id only opens nothing")
-        << category("4", "رياضة", "1", {"40:رياضات أخرى"}, "Id")
-        << QStringList{u"row"_s, u"sub 0"_s} << QString() << u"One"_s << u"D"_s
+    QTest::addRow("a sub-category id with blanks around it")
+        << category("4", "رياضة", "1", {" 40\n:رياضات أخرى"}) << QStringList{u"row"_s, u"sub 0"_s}
+        << u"CategoryView CategoryId=40 CategoryName=رياضات أخرى"_s << u"Two"_s << u"D"_s
         << QList<double>{-90, -90} << true;
-    QTest::addRow("a sub-category id that is not a plain number opens nothing")
+    // Never a dead control: like the go-link, the sub-entry makes no checks.
+    QTest::addRow("a sub-category with Id only opens an empty CategoryId")
+        << category("4", "رياضة", "1", {"40:رياضات أخرى"}, "Id")
+        << QStringList{u"row"_s, u"sub 0"_s}
+        << u"CategoryView CategoryId= CategoryName=رياضات أخرى"_s << u"Two"_s << u"D"_s
+        << QList<double>{-90, -90} << true;
+    QTest::addRow("a sub-category id that is not a plain number is handed on")
         << category("4", "رياضة", "1", {"-40:رياضات أخرى"}) << QStringList{u"row"_s, u"sub 0"_s}
+        << u"CategoryView CategoryId=-40 CategoryName=رياضات أخرى"_s << u"Two"_s << u"D"_s
+        << QList<double>{-90, -90} << true;
+    QTest::addRow("a sub-entry that is not there opens nothing")
+        << category("4", "رياضة", "1", {"40:رياضات أخرى"}) << QStringList{u"row"_s, u"sub 1"_s}
         << QString() << u"One"_s << u"D"_s << QList<double>{-90, -90} << true;
 }
 
