@@ -28,9 +28,9 @@ void CategoryEntry::received()
 {
     const FeedListModel *subs = subCategories();
     m_subCount = subs ? subs->count() : 0;
-    m_arrowRotation = ArrowClosed;
-    Q_EMIT changed();
     Q_EMIT collapse();
+    m_open = false;
+    Q_EMIT changed();
 }
 
 void CategoryEntry::subListLaidOut(double height)
@@ -41,26 +41,22 @@ void CategoryEntry::subListLaidOut(double height)
     Q_EMIT changed();
 }
 
-void CategoryEntry::setArrowRotation(double rotation)
+void CategoryEntry::setOpen(bool open)
 {
-    if (m_arrowRotation == rotation)
-        return;
-    m_arrowRotation = rotation;
+    if (open)
+        Q_EMIT playSlideDown();
+    else
+        Q_EMIT playSlideUp();
+    m_open = open;
     Q_EMIT changed();
 }
 
-void CategoryEntry::ToggleSubMenu(double bcSubCategoryHeight)
+void CategoryEntry::ToggleSubMenu()
 {
     // The toggle follows the count the document states, the arrow the
     // sub-categories it holds.
     if (DecimalId::number(text(u"ChildrensCnt"_s)).value_or(0) > 0) {
-        if (bcSubCategoryHeight > 0) {
-            Q_EMIT playSlideUp();
-            setArrowRotation(ArrowClosed);
-        } else {
-            Q_EMIT playSlideDown();
-            setArrowRotation(ArrowOpen);
-        }
+        setOpen(!m_open);
         return;
     }
     const QString id = text(u"Id"_s);

@@ -38,30 +38,21 @@ QByteArray category(const QByteArray &id, const QByteArray &name,
     return xml + "</SubCategories></category>";
 }
 
-// The view's part of an entry: BcSubCategory's height, as the effects leave
-// it, reported with each tap; the sub-list laid out 40 high per sub-entry.
+// The view's part of an entry: the effects it is told to play, and the
+// sub-list laid out 40 high per sub-entry.
 struct EntryView
 {
     explicit EntryView(CategoryEntry *entry) : entry(entry)
     {
-        QObject::connect(entry, &CategoryEntry::playSlideDown, entry, [this] {
-            effects += u'D';
-            height = this->entry->ListHieght();
-        });
-        QObject::connect(entry, &CategoryEntry::playSlideUp, entry, [this] {
-            effects += u'U';
-            height = 0;
-        });
-        QObject::connect(entry, &CategoryEntry::collapse, entry, [this] {
-            effects += u'C';
-            height = 0;
-        });
+        QObject::connect(entry, &CategoryEntry::playSlideDown, entry, [this] { effects += u'D'; });
+        QObject::connect(entry, &CategoryEntry::playSlideUp, entry, [this] { effects += u'U'; });
+        QObject::connect(entry, &CategoryEntry::collapse, entry, [this] { effects += u'C'; });
         entry->subListLaidOut(40.0 * entry->listSubCatCount());
     }
-    void tapRow() { entry->ToggleSubMenu(height); }
+    void tapRow() { entry->ToggleSubMenu(); }
+    double height() const { return entry->subListHeight(); }
 
     CategoryEntry *entry;
-    double height = 0;
     QString effects;
 };
 
@@ -310,13 +301,13 @@ void TestMenu::effectsAndStateInOrder()
             [&seen, shell] { seen << shell->currentScreen()->screenName(); });
     Menu *menu = f.menu();
     if (tap == "entry"_L1)
-        menu->entry(0)->ToggleSubMenu(0);
+        menu->entry(0)->ToggleSubMenu();
     else if (tap == "sub"_L1)
         menu->entry(0)->subEntryToggleSubMenu(0);
     else if (tap == "link"_L1)
         menu->entry(1)->GoToCatLink();
     else if (tap == "toggle"_L1)
-        menu->entry(1)->ToggleSubMenu(0);
+        menu->entry(1)->ToggleSubMenu();
     else if (tap == "settings"_L1)
         menu->GoToSettings();
     else if (tap == "site"_L1)
@@ -392,8 +383,8 @@ void TestMenu::refillClosesEverySubList()
     first.tapRow();
     second.tapRow();
     QCOMPARE(first.effects + second.effects, u"DD"_s);
-    QCOMPARE(first.height, 120.0);
-    QCOMPARE(second.height, 80.0);
+    QCOMPARE(first.height(), 120.0);
+    QCOMPARE(second.height(), 80.0);
 
     QSignalSpy resets(model, &QAbstractItemModel::modelAboutToBeReset);
     f.refill(refill);
@@ -410,7 +401,7 @@ void TestMenu::refillClosesEverySubList()
         QCOMPARE(entry->arrowRotation(), 0.0);
     }
     QCOMPARE(first.effects, u"DC"_s);
-    QCOMPARE(first.height, 0.0);
+    QCOMPARE(first.height(), 0.0);
     QVERIFY(!f.menu()->entry(int(subCounts.size())));
     // Closed, so the next tap opens again.
     first.tapRow();
@@ -484,7 +475,7 @@ void TestMenu::pushesWithItsOwnTransition()
     f.shell->push(u"DetailsView"_s);
     f.shell->GoBack();
     QCOMPARE(f.shell->lastTransitionDuration(), 500);
-    f.menu()->entry(0)->ToggleSubMenu(0);
+    f.menu()->entry(0)->ToggleSubMenu();
     QCOMPARE(f.pushed(), u"CategoryView CategoryId=12 CategoryName=رياضة"_s);
     QCOMPARE(f.shell->lastTransitionDuration(), 300);
     QCOMPARE(f.shell->lastTransitionActionBarMode(), QString());
