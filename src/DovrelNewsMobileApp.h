@@ -148,7 +148,7 @@ public:
 
     // Action-bar taps.
     Q_INVOKABLE void GoBack();
-    Q_INVOKABLE void iconSettingsClick();
+    Q_INVOKABLE void iconSettingsClick() override;
     Q_INVOKABLE void logo_clickHandler();
     Q_INVOKABLE void weather_clickHandler();
     // The device's back key: an open side menu closes (no home request);

@@ -44,6 +44,9 @@ public:
     virtual void openSideMenu() = 0;
     virtual void closeSideMenu() = 0;
     virtual void leaveSideMenu() = 0;
+    // The menu icon's tap: a closed side menu opens, an open one closes and
+    // the home document is asked for again.
+    virtual void iconSettingsClick() = 0;
 
     virtual bool isTablet() const = 0;
     // The text-size coefficient, and the two it is set to: large and normal.

@@ -94,6 +94,11 @@ void Menu::timerHandler()
     getCategories();
 }
 
+void Menu::iconSettingsClick()
+{
+    m_shell.iconSettingsClick();
+}
+
 void Menu::CloseMenu()
 {
     m_shell.closeSideMenu();

@@ -53,6 +53,10 @@ public:
     void timerHandler();
     RetryTimer &retryTimer() { return *m_retryTimer; }
 
+    // The menu icon, which the open menu shows over itself where the action
+    // bar has it: it closes the menu as the icon does.
+    Q_INVOKABLE void iconSettingsClick();
+    // A tap beside the open menu.
     Q_INVOKABLE void CloseMenu();
     Q_INVOKABLE void GoToSettings();
     Q_INVOKABLE void GoToDovrelWebsite();

@@ -60,6 +60,7 @@ public:
     void openSideMenu() override { calls.append(QStringLiteral("openSideMenu")); }
     void closeSideMenu() override { calls.append(QStringLiteral("closeSideMenu")); }
     void leaveSideMenu() override { calls.append(QStringLiteral("leaveSideMenu")); }
+    void iconSettingsClick() override { calls.append(QStringLiteral("iconSettingsClick")); }
 
     bool isTablet() const override { return tablet; }
     double ViewCoof() const override { return viewCoof; }

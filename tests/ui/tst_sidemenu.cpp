@@ -33,6 +33,7 @@ private Q_SLOTS:
     void subListStaysOpenWhenScrolledAway();
     void subCategoryOpensItsScreen();
     void tapBesideTheMenuClosesIt();
+    void menuIconStaysOverTheOpenMenu();
 
 private:
     QQuickWindow *window() { return m_app.runtime().window(); }
@@ -194,8 +195,9 @@ void TestSideMenu::tappables_data()
 {
     QTest::addColumn<QString>("target");
 
-    for (const char *name : {"CloseMenu", "GoToSettings", "GoToDovrelWebsite", "GoToKestrane",
-                             "lstCategoriesRow", "GoToCatLink", "lstSubCategoriesRow"})
+    for (const char *name :
+         {"imageSettingsOverMenu", "GoToSettings", "GoToDovrelWebsite", "GoToKestrane",
+          "lstCategoriesRow", "GoToCatLink", "lstSubCategoriesRow"})
         QTest::addRow("%s", name) << QString::fromLatin1(name);
 }
 
@@ -310,6 +312,33 @@ void TestSideMenu::tapBesideTheMenuClosesIt()
     QCOMPARE(shell().stackDepth(), 1);
     // Unlike the menu icon, it asks for no home document.
     QCOMPARE(m_app.server().requestsTo(u"feeds/getHomePageV2.aspx"_s), 0);
+}
+
+void TestSideMenu::menuIconStaysOverTheOpenMenu()
+{
+    QQuickItem *header = item(u"actionBar"_s);
+    QTRY_COMPARE(header->height(), header->property("fullHeight").toDouble());
+    QQuickItem *icon = item(u"imageSettingsTouchTarget"_s);
+    const QRectF iconRect = icon->mapRectToScene(icon->boundingRect());
+    openMenu();
+    // Over the open menu, the icon is drawn where the action bar has it.
+    QQuickItem *over = item(u"imageSettingsOverMenu"_s);
+    QVERIFY(over && over->isVisible());
+    QCOMPARE(over->mapRectToScene(over->boundingRect()), iconRect);
+    screenshot(u"side-menu-icon"_s);
+
+    // A tap there closes the menu as the icon does: the weather strip is
+    // asked for again.
+    m_app.server().reset();
+    click(icon);
+    QTRY_COMPARE(shell().sideMenuState(), u"Two"_s);
+    QTRY_VERIFY(!panel()->isVisible());
+    QTRY_COMPARE(m_app.server().requestsTo(u"feeds/getHomePageV2.aspx"_s), 1);
+    // And it opens the menu again.
+    click(icon);
+    openMenu();
+    click(icon);
+    QTRY_VERIFY(!panel()->isVisible());
 }
 
 QTEST_MAIN(TestSideMenu)

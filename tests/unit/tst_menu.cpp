@@ -14,6 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString CategoriesPath = u"/getCategoriesV2.aspx"_s;
+const QString HomePath = u"/getHomePageV2.aspx"_s;
 
 QByteArray categories(const QByteArray &entries)
 {
@@ -260,7 +261,7 @@ void TestMenu::effectsAndStateInOrder_data()
 {
     QTest::addColumn<bool>("open"); // the menu is open before the tap
     QTest::addColumn<QString>("tap");
-    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("events"); // then "home" per home document request
 
     QTest::addRow("an entry: move2, then the state, then the screen")
         << true << u"entry"_s << QStringList{u"move2"_s, u"Two"_s, u"CategoryView"_s};
@@ -272,6 +273,12 @@ void TestMenu::effectsAndStateInOrder_data()
                               << QStringList{u"move2"_s, u"Two"_s, u"SettingsViewPanel"_s};
     QTest::addRow("close: the state, then move2")
         << true << u"close"_s << QStringList{u"Two"_s, u"move2"_s};
+    // The icon that the open menu shows over itself is the menu icon: only
+    // it asks for the home document again, for the weather strip.
+    QTest::addRow("the icon over the menu: as the menu icon")
+        << true << u"icon"_s << QStringList{u"Two"_s, u"move2"_s, u"home"_s};
+    QTest::addRow("the icon over a closed menu opens it")
+        << false << u"icon"_s << QStringList{u"One"_s, u"move1"_s};
     // Already closed, the state stays, and the effect plays all the same.
     QTest::addRow("close when closed") << false << u"close"_s << QStringList{u"move2"_s};
     QTest::addRow("settings when closed")
@@ -300,6 +307,7 @@ void TestMenu::effectsAndStateInOrder()
     connect(shell, &DovrelNewsMobileApp::screenChanged, this,
             [&seen, shell] { seen << shell->currentScreen()->screenName(); });
     Menu *menu = f.menu();
+    const qsizetype homeSends = f.fakes.transport.sendTimes(HomePath).size();
     if (tap == "entry"_L1)
         menu->entry(0)->ToggleSubMenu();
     else if (tap == "sub"_L1)
@@ -312,8 +320,12 @@ void TestMenu::effectsAndStateInOrder()
         menu->GoToSettings();
     else if (tap == "site"_L1)
         menu->GoToDovrelWebsite();
+    else if (tap == "icon"_L1)
+        menu->iconSettingsClick();
     else
         menu->CloseMenu();
+    for (qsizetype n = f.fakes.transport.sendTimes(HomePath).size() - homeSends; n > 0; --n)
+        seen << u"home"_s;
     QCOMPARE(seen, events);
 }
 
