@@ -9,10 +9,11 @@ class SharedConstants;
 class SlideTransition;
 struct AppServices;
 
-// What a screen or a block reaches of the shell: the services, the shared
-// constants, the stack, the action bar and side menu it drives, and the
-// states the screens share, with their changes. The shell implements it; a
-// test of one screen or block fakes it, without a shell.
+// What a screen, a block or the side menu reaches of the shell: the
+// services, the shared constants, the stack, the action bar and side menu
+// they drive, and the states the screens share, with their changes. The
+// shell implements it; a test of one screen or block fakes it, without a
+// shell.
 class ScreenContext : public QObject
 {
     Q_OBJECT
