@@ -14,7 +14,7 @@ namespace DecimalId {
 
 constexpr qsizetype MaxDigits = 18;
 
-// The text as it is, without blanks.
+// Whether the text itself, blanks and all, is plain.
 bool isPlain(QStringView text);
 // The id without its surrounding blanks, when that is plain; nothing for any
 // other text (empty, blanks only, a sign, letters, a blank inside).
