@@ -12,7 +12,7 @@
 // BASE is the server's base location (its first line of output).
 
 #include "AppRuntime.h"
-#include "Menu.h"
+#include "Components/Menu.h"
 #include "feed/FeedListModel.h"
 #include "frame_recorder.h"
 #include "probe_support.h"

@@ -20,7 +20,7 @@
 // Prints figures; exits non-zero only when the app did not get going.
 
 #include "AppRuntime.h"
-#include "Menu.h"
+#include "Components/Menu.h"
 #include "probe_support.h"
 #include "screen_items.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppServices.h"
-#include "Menu.h"
+#include "Components/Menu.h"
 #include "PushNotifications.h"
 #include "ScreenContext.h"
 #include "SharedConstants.h"
@@ -148,7 +148,7 @@ public:
 
     // Action-bar taps.
     Q_INVOKABLE void GoBack();
-    Q_INVOKABLE void iconSettingsClick();
+    Q_INVOKABLE void iconSettingsClick() override;
     Q_INVOKABLE void logo_clickHandler();
     Q_INVOKABLE void weather_clickHandler();
     // The device's back key: an open side menu closes (no home request);
@@ -162,7 +162,7 @@ public:
     Q_INVOKABLE void closeSideMenu() override;
     // The side menu's entries that open a screen: move2 plays first, then
     // the state becomes "Two".
-    void leaveSideMenu();
+    void leaveSideMenu() override;
 
     // The options menu of the screens that carry the quit item.
     bool quitItemAvailable() const { return m_current && m_current->hasQuitItem(); }

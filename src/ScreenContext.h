@@ -9,10 +9,11 @@ class SharedConstants;
 class SlideTransition;
 struct AppServices;
 
-// What a screen or a block reaches of the shell: the services, the shared
-// constants, the stack, the action bar and side menu it drives, and the
-// states the screens share, with their changes. The shell implements it; a
-// test of one screen or block fakes it, without a shell.
+// What a screen, a block or the side menu reaches of the shell: the
+// services, the shared constants, the stack, the action bar and side menu
+// they drive, and the states the screens share, with their changes. The
+// shell implements it; a test of one screen or block fakes it, without a
+// shell.
 class ScreenContext : public QObject
 {
     Q_OBJECT
@@ -38,8 +39,15 @@ public:
     // the header restored whatever it shows.
     virtual void ImScrolling(double newValue, double oldValue) = 0;
     virtual void SlideUp() = 0;
+    // The side menu: opened, and closed by its own controls (the state,
+    // then move2), or left for a screen that one of its entries opens
+    // (move2, then the state).
     virtual void openSideMenu() = 0;
     virtual void closeSideMenu() = 0;
+    virtual void leaveSideMenu() = 0;
+    // The menu icon's tap: a closed side menu opens, an open one closes and
+    // the home document is asked for again.
+    virtual void iconSettingsClick() = 0;
 
     virtual bool isTablet() const = 0;
     // The text-size coefficient, and the two it is set to: large and normal.

@@ -3,7 +3,7 @@
 #   feed/        not Components/, views/, Skins/ nor the shell
 #   Components/  not views/, Skins/ nor the shell
 #   views/       not Skins/ nor the shell
-# The shell is the application object, its side menu and what builds it; the other files at
+# The shell is the application object and what builds it; the other files at
 # the top level (constants, transition, screen context, settings,
 # preferences) serve every layer but platform/.
 # Quoted includes are resolved as the compiler finds them: beside the file,
@@ -14,7 +14,7 @@
 
 cmake_minimum_required(VERSION 3.24)
 
-set(shell_files DovrelNewsMobileApp.h Menu.h CategoryEntry.h ScreenCatalog.h AppRuntime.h)
+set(shell_files DovrelNewsMobileApp.h ScreenCatalog.h AppRuntime.h)
 set(search_folders . feed Components views Skins platform)
 set(forbidden_platform feed Components views Skins top shell)
 set(forbidden_feed Components views Skins shell)

@@ -31,8 +31,8 @@ void VideoItemOpener::open(const FeedListModel *videos, int row)
     if (!videos)
         return;
     // An id that is not one would reach the details request as it is.
-    const QString videoId = videos->text(row, IdPath);
-    if (!DecimalId::isPlain(videoId))
+    const std::optional<QString> videoId = DecimalId::plain(videos->text(row, IdPath));
+    if (!videoId)
         return;
-    m_shell.push(u"VideosDetailsView"_s, {{u"VideoId"_s, videoId}}, *m_transition);
+    m_shell.push(u"VideosDetailsView"_s, {{u"VideoId"_s, *videoId}}, *m_transition);
 }

@@ -23,8 +23,9 @@ public:
     // The roles of a list of Video elements, as the video item shows them.
     static QList<FeedListModel::Role> roles(const SharedConstants &constants);
 
-    // Pushes the page of the video in that row; an id that is not a plain
-    // decimal, or a row that does not exist, opens nothing.
+    // Pushes the page of the video in that row, its id without the blanks
+    // around it; an id that is not a plain decimal, or a row that does not
+    // exist, opens nothing.
     Q_INVOKABLE void open(const FeedListModel *videos, int row);
 
 private:

@@ -33,21 +33,11 @@ Rectangle {
             Layout.leftMargin: 16 * bcHeader.ratio
             spacing: 16 * bcHeader.ratio
 
-            TouchTarget {
+            MenuIcon {
                 objectName: "imageSettingsTouchTarget"
-                control: imageSettings
-                onClicked: bcHeader.shell.iconSettingsClick()
-
-                Image {
-                    id: imageSettings
-                    objectName: "imageSettings"
-                    anchors.centerIn: parent
-                    source: "qrc:/qt/qml/Dovrel/assets/menu.svg"; asynchronous: true
-                    sourceSize.width: Math.round(48 * bcHeader.ratio)
-                    sourceSize.height: Math.round(48 * bcHeader.ratio)
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "القائمة"
-                }
+                pictureName: "imageSettings"
+                ratio: bcHeader.ratio
+                onActivated: bcHeader.shell.iconSettingsClick()
             }
 
             TouchTarget {

@@ -4,8 +4,9 @@ import Dovrel
 
 // One category of the side menu: its row (the label and the arrow, a tap
 // opens or closes the sub-list or opens the category), its go-link, and
-// below them the box of its sub-categories, which slides and fades open
-// and shut as the entry says.
+// below them the box of its sub-categories, open or shut as the entry
+// says: it slides and fades when the entry plays an effect, and a view
+// made again shows it as it is, at once.
 Item {
     id: categoryEntry
     required property int index
@@ -15,6 +16,9 @@ Item {
     required property real ratio
     readonly property CategoryEntry entry: menu.entry(index)
     readonly property int effectMs: 250
+    // Set by the entry's effects; the state it holds at creation, or after
+    // a refill, is shown without one.
+    property bool effectsPlay: false
 
     objectName: "lstCategoriesItemRenderer"
     height: row.height + bcSubCategory.height
@@ -30,10 +34,10 @@ Item {
             anchors.left: parent.left
             anchors.right: goToCatLink.left
             height: parent.height
-            onClicked: categoryEntry.entry.ToggleSubMenu(bcSubCategory.height)
+            onClicked: categoryEntry.entry.ToggleSubMenu()
             Accessible.role: Accessible.Button
             Accessible.name: categoryEntry.name
-            Accessible.onPressAction: categoryEntry.entry.ToggleSubMenu(bcSubCategory.height)
+            Accessible.onPressAction: categoryEntry.entry.ToggleSubMenu()
 
             RtlText {
                 anchors.left: parent.left
@@ -59,6 +63,7 @@ Item {
                 sourceSize.height: Math.round(36 * categoryEntry.ratio)
                 rotation: categoryEntry.entry.arrowRotation
                 Behavior on rotation {
+                    enabled: categoryEntry.effectsPlay
                     NumberAnimation { duration: categoryEntry.effectMs; easing.type: Easing.OutCubic }
                 }
             }
@@ -98,14 +103,24 @@ Item {
         objectName: "BcSubCategory"
         anchors.top: row.bottom
         width: parent.width
-        height: 0
+        height: categoryEntry.entry.subListHeight
         clip: true
+        // SlideDown and SlideUp.
+        Behavior on height {
+            enabled: categoryEntry.effectsPlay
+            NumberAnimation { duration: categoryEntry.effectMs; easing.type: Easing.InOutCubic }
+        }
 
         Column {
             id: vgSubCategory
             objectName: "VgSubCategory"
             width: parent.width
-            opacity: 0
+            opacity: categoryEntry.entry.subListOpen ? 1 : 0
+            // FadeIn and FadeOut.
+            Behavior on opacity {
+                enabled: categoryEntry.effectsPlay
+                NumberAnimation { duration: categoryEntry.effectMs }
+            }
             // The full height, once laid out: what the sub-list opens to.
             onImplicitHeightChanged: categoryEntry.entry.subListLaidOut(implicitHeight)
             Component.onCompleted: categoryEntry.entry.subListLaidOut(implicitHeight)
@@ -123,41 +138,10 @@ Item {
         }
     }
 
-    ParallelAnimation {
-        id: slideDown
-        NumberAnimation {
-            target: bcSubCategory; property: "height"
-            from: 0; to: categoryEntry.entry.ListHieght
-            duration: categoryEntry.effectMs; easing.type: Easing.OutCubic
-        }
-        NumberAnimation {
-            id: fadeIn
-            target: vgSubCategory; property: "opacity"
-            to: 1; duration: categoryEntry.effectMs
-        }
-    }
-    ParallelAnimation {
-        id: slideUp
-        NumberAnimation {
-            target: bcSubCategory; property: "height"
-            to: 0; duration: categoryEntry.effectMs; easing.type: Easing.InCubic
-        }
-        NumberAnimation {
-            id: fadeOut
-            target: vgSubCategory; property: "opacity"
-            to: 0; duration: categoryEntry.effectMs
-        }
-    }
-
     Connections {
         target: categoryEntry.entry
-        function onPlaySlideDown() { slideUp.stop(); slideDown.restart() }
-        function onPlaySlideUp() { slideDown.stop(); slideUp.restart() }
-        function onCollapse() {
-            slideDown.stop()
-            slideUp.stop()
-            bcSubCategory.height = 0
-            vgSubCategory.opacity = 0
-        }
+        function onPlaySlideDown() { categoryEntry.effectsPlay = true }
+        function onPlaySlideUp() { categoryEntry.effectsPlay = true }
+        function onCollapse() { categoryEntry.effectsPlay = false }
     }
 }

@@ -1,10 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Layouts
 import Dovrel
 
-// The side menu's content: the close control at the top, the categories,
-// and at the foot the settings row, the site link and the maker's credit.
-// Rows draw no highlight of their own.
+// The side menu's content: at the top the menu icon, in the place where the
+// action bar has it, with the title; the categories; and at the foot the
+// settings row, the site link and the maker's credit. Rows draw no
+// highlight of their own.
 Rectangle {
     id: panel
     required property SideMenu menu
@@ -21,38 +23,25 @@ Rectangle {
         Accessible.ignored: true
     }
 
-    Item {
+    // As high as the action bar and laid out as it is, so that the icon
+    // sits exactly over the action bar's; its tap closes the menu as the
+    // icon does.
+    RowLayout {
         id: header
         width: parent.width
         height: 100 * panel.ratio
+        spacing: 16 * panel.ratio
 
-        TouchTarget {
-            id: closeMenu
-            objectName: "CloseMenu"
-            control: closePicture
-            anchors.left: parent.left
-            anchors.leftMargin: 16 * panel.ratio
-            anchors.verticalCenter: parent.verticalCenter
-            onClicked: panel.menu.CloseMenu()
-            Accessible.role: Accessible.Button
-            Accessible.name: "إغلاق القائمة"
-            Accessible.onPressAction: panel.menu.CloseMenu()
-
-            Image {
-                id: closePicture
-                anchors.centerIn: parent
-                source: "qrc:/qt/qml/Dovrel/assets/close.svg"
-                sourceSize.width: Math.round(48 * panel.ratio)
-                sourceSize.height: Math.round(48 * panel.ratio)
-            }
+        MenuIcon {
+            objectName: "imageSettingsOverMenu"
+            Layout.leftMargin: 16 * panel.ratio
+            ratio: panel.ratio
+            onActivated: panel.menu.iconSettingsClick()
         }
 
         RtlText {
             objectName: "menuTitle"
-            anchors.left: closeMenu.right
-            anchors.leftMargin: 16 * panel.ratio
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
+            Layout.fillWidth: true
             text: "الأقسام"
             color: "#bdbdbd"
             font.pixelSize: 30 * panel.ratio

@@ -66,6 +66,8 @@ public:
     void SlideUp() override { calls.append(QStringLiteral("SlideUp")); }
     void openSideMenu() override { calls.append(QStringLiteral("openSideMenu")); }
     void closeSideMenu() override { calls.append(QStringLiteral("closeSideMenu")); }
+    void leaveSideMenu() override { calls.append(QStringLiteral("leaveSideMenu")); }
+    void iconSettingsClick() override { calls.append(QStringLiteral("iconSettingsClick")); }
 
     bool isTablet() const override { return tablet; }
     double ViewCoof() const override { return viewCoof; }

@@ -1,5 +1,5 @@
 #include "AppUnderTest.h"
-#include "CategoryEntry.h"
+#include "Components/CategoryEntry.h"
 #include "Components/HighlightedVideoBlock.h"
 #include "Components/PopupPair.h"
 #include "Components/loaderPopup.h"

@@ -1,5 +1,5 @@
 #include "AppUnderTest.h"
-#include "CategoryEntry.h"
+#include "Components/CategoryEntry.h"
 #include "ItemSearch.h"
 
 #include <QQmlContext>
@@ -30,8 +30,10 @@ private Q_SLOTS:
     void categoryOpensAndClosesItsSubList();
     void tappables_data();
     void tappables();
+    void subListStaysOpenWhenScrolledAway();
     void subCategoryOpensItsScreen();
     void tapBesideTheMenuClosesIt();
+    void menuIconStaysOverTheOpenMenu();
 
 private:
     QQuickWindow *window() { return m_app.runtime().window(); }
@@ -49,6 +51,11 @@ private:
     void openMenu();
     // The entry of the first category that has sub-categories.
     QQuickItem *entryWithSubCategories();
+    // The entry the list shows for that logic, if it shows one.
+    QQuickItem *entryFor(const CategoryEntry *logic);
+    // Opens or closes the entry's sub-list with a tap on its row, and waits
+    // until it is all the way open or shut.
+    void tapRowUntil(QQuickItem *entry, bool open);
     QQuickItem *inside(QQuickItem *root, const QString &objectName)
     {
         const QList<QQuickItem *> found = itemsNamed(root, objectName);
@@ -87,6 +94,24 @@ QQuickItem *TestSideMenu::entryWithSubCategories()
             return entry;
     }
     return nullptr;
+}
+
+QQuickItem *TestSideMenu::entryFor(const CategoryEntry *logic)
+{
+    for (QQuickItem *entry : m_app.items(u"lstCategoriesItemRenderer"_s)) {
+        if (entry->property("entry").value<CategoryEntry *>() == logic)
+            return entry;
+    }
+    return nullptr;
+}
+
+void TestSideMenu::tapRowUntil(QQuickItem *entry, bool open)
+{
+    const auto *logic = entry->property("entry").value<CategoryEntry *>();
+    QQuickItem *box = inside(entry, u"BcSubCategory"_s);
+    if ((box->height() > 0) != open)
+        click(inside(entry, u"lstCategoriesRow"_s));
+    QTRY_COMPARE(box->height(), open ? logic->ListHieght() : 0.0);
 }
 
 void TestSideMenu::opensFromTheMenuIconOverTheScreen()
@@ -133,6 +158,15 @@ void TestSideMenu::categoryOpensAndClosesItsSubList()
     QVERIFY(arrow->isVisible());
     QCOMPARE(arrow->rotation(), 0.0);
     QTRY_VERIFY(logic->ListHieght() > 0);
+    // An entry without sub-categories shows no arrow.
+    int withoutArrow = 0;
+    for (QQuickItem *other : m_app.items(u"lstCategoriesItemRenderer"_s)) {
+        if (other->property("entry").value<CategoryEntry *>()->listSubCatCount() == 0) {
+            QVERIFY(!inside(other, u"ArrowCat"_s)->isVisible());
+            ++withoutArrow;
+        }
+    }
+    QVERIFY(withoutArrow > 0);
 
     click(inside(entry, u"lstCategoriesRow"_s));
     QTRY_COMPARE(box->height(), logic->ListHieght());
@@ -161,8 +195,9 @@ void TestSideMenu::tappables_data()
 {
     QTest::addColumn<QString>("target");
 
-    for (const char *name : {"CloseMenu", "GoToSettings", "GoToDovrelWebsite", "GoToKestrane",
-                             "lstCategoriesRow", "GoToCatLink", "lstSubCategoriesRow"})
+    for (const char *name :
+         {"imageSettingsOverMenu", "GoToSettings", "GoToDovrelWebsite", "GoToKestrane",
+          "lstCategoriesRow", "GoToCatLink", "lstSubCategoriesRow"})
         QTest::addRow("%s", name) << QString::fromLatin1(name);
 }
 
@@ -192,6 +227,49 @@ void TestSideMenu::tappables()
     // Named, in Arabic, for a screen reader.
     const QString name = QQmlProperty(it, u"Accessible.name"_s, qmlContext(it)).read().toString();
     QVERIFY2(name.contains(QRegularExpression(u"\\p{Arabic}"_s)), qPrintable(name));
+}
+
+void TestSideMenu::subListStaysOpenWhenScrolledAway()
+{
+    openMenu();
+    QQuickItem *list = item(u"lstCategories"_s);
+    // Every sub-list open makes the list longer than the panel; with no
+    // entries kept beyond the view, one scrolled away is made again.
+    const QVariant cacheBuffer = list->property("cacheBuffer");
+    list->setProperty("cacheBuffer", 0);
+    QPointer<QQuickItem> entry = entryWithSubCategories();
+    QVERIFY(entry);
+    const auto *logic = entry->property("entry").value<CategoryEntry *>();
+    // Each opened pushes the ones below it down, out of the list if far
+    // enough.
+    for (int row = 0; const CategoryEntry *other = shell().menu()->entry(row); ++row) {
+        if (QQuickItem *shown = entryFor(other); shown && other->listSubCatCount() > 0)
+            tapRowUntil(shown, true);
+    }
+    QVERIFY(list->property("contentHeight").toDouble() > list->height());
+
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTRY_VERIFY2(!entry, "the entry was not scrolled out of the list");
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    QTRY_VERIFY(entryFor(logic));
+    // Made again open, at once: its full height and its arrow turned.
+    QQuickItem *again = entryFor(logic);
+    QCOMPARE(inside(again, u"BcSubCategory"_s)->height(), logic->ListHieght());
+    QCOMPARE(inside(again, u"VgSubCategory"_s)->opacity(), 1.0);
+    QQuickItem *arrow = inside(again, u"ArrowCat"_s);
+    QVERIFY(arrow->isVisible());
+    QCOMPARE(arrow->rotation(), -90.0);
+    screenshot(u"side-menu-scrolled-back"_s);
+
+    // And it still closes with one tap.
+    tapRowUntil(again, false);
+    QTRY_COMPARE(arrow->rotation(), 0.0);
+    // The others shut again, shown or not, for the tests that follow.
+    for (int row = 0; CategoryEntry *other = shell().menu()->entry(row); ++row) {
+        if (other->subListOpen())
+            other->ToggleSubMenu();
+    }
+    list->setProperty("cacheBuffer", cacheBuffer);
 }
 
 void TestSideMenu::subCategoryOpensItsScreen()
@@ -234,6 +312,33 @@ void TestSideMenu::tapBesideTheMenuClosesIt()
     QCOMPARE(shell().stackDepth(), 1);
     // Unlike the menu icon, it asks for no home document.
     QCOMPARE(m_app.server().requestsTo(u"feeds/getHomePageV2.aspx"_s), 0);
+}
+
+void TestSideMenu::menuIconStaysOverTheOpenMenu()
+{
+    QQuickItem *header = item(u"actionBar"_s);
+    QTRY_COMPARE(header->height(), header->property("fullHeight").toDouble());
+    QQuickItem *icon = item(u"imageSettingsTouchTarget"_s);
+    const QRectF iconRect = icon->mapRectToScene(icon->boundingRect());
+    openMenu();
+    // Over the open menu, the icon is drawn where the action bar has it.
+    QQuickItem *over = item(u"imageSettingsOverMenu"_s);
+    QVERIFY(over && over->isVisible());
+    QCOMPARE(over->mapRectToScene(over->boundingRect()), iconRect);
+    screenshot(u"side-menu-icon"_s);
+
+    // A tap there closes the menu as the icon does: the weather strip is
+    // asked for again.
+    m_app.server().reset();
+    click(icon);
+    QTRY_COMPARE(shell().sideMenuState(), u"Two"_s);
+    QTRY_VERIFY(!panel()->isVisible());
+    QTRY_COMPARE(m_app.server().requestsTo(u"feeds/getHomePageV2.aspx"_s), 1);
+    // And it opens the menu again.
+    click(icon);
+    openMenu();
+    click(icon);
+    QTRY_VERIFY(!panel()->isVisible());
 }
 
 QTEST_MAIN(TestSideMenu)

@@ -255,7 +255,13 @@ void TestHighlightedVideoBlock::itemTapOpensItsVideo_data()
     QTest::addRow("a row that does not exist") << QByteArray("2001") << 5 << QStringList{};
     QTest::addRow("no id") << QByteArray() << 0 << QStringList{};
     QTest::addRow("a signed id") << QByteArray("-4") << 0 << QStringList{};
-    QTest::addRow("an id with a blank") << QByteArray("12 ") << 0 << QStringList{};
+    // Blanks around an id are no part of it; one inside it makes no id.
+    QTest::addRow("an id with blanks around it")
+        << QByteArray(" 201\n") << 0 << QStringList{u"VideosDetailsView"_s, u"201"_s};
+    QTest::addRow("an id with a tab and blanks")
+        << QByteArray("\t 12  ") << 0 << QStringList{u"VideosDetailsView"_s, u"12"_s};
+    QTest::addRow("blanks only") << QByteArray("  ") << 0 << QStringList{};
+    QTest::addRow("a blank inside an id") << QByteArray("2 01") << 0 << QStringList{};
     QTest::addRow("an id with a path") << QByteArray("1/../2") << 0 << QStringList{};
     QTest::addRow("Arabic digits") << QByteArray("١٢") << 0 << QStringList{};
 }

@@ -1,7 +1,7 @@
-#include "CategoryEntry.h"
+#include "Components/CategoryEntry.h"
+#include "Components/Menu.h"
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
-#include "Menu.h"
 #include "feed/FeedListModel.h"
 #include "feed/RetryTimer.h"
 
@@ -14,6 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString CategoriesPath = u"/getCategoriesV2.aspx"_s;
+const QString HomePath = u"/getHomePageV2.aspx"_s;
 
 QByteArray categories(const QByteArray &entries)
 {
@@ -38,30 +39,21 @@ QByteArray category(const QByteArray &id, const QByteArray &name,
     return xml + "</SubCategories></category>";
 }
 
-// The view's part of an entry: BcSubCategory's height, as the effects leave
-// it, reported with each tap; the sub-list laid out 40 high per sub-entry.
+// The view's part of an entry: the effects it is told to play, and the
+// sub-list laid out 40 high per sub-entry.
 struct EntryView
 {
     explicit EntryView(CategoryEntry *entry) : entry(entry)
     {
-        QObject::connect(entry, &CategoryEntry::playSlideDown, entry, [this] {
-            effects += u'D';
-            height = this->entry->ListHieght();
-        });
-        QObject::connect(entry, &CategoryEntry::playSlideUp, entry, [this] {
-            effects += u'U';
-            height = 0;
-        });
-        QObject::connect(entry, &CategoryEntry::collapse, entry, [this] {
-            effects += u'C';
-            height = 0;
-        });
+        QObject::connect(entry, &CategoryEntry::playSlideDown, entry, [this] { effects += u'D'; });
+        QObject::connect(entry, &CategoryEntry::playSlideUp, entry, [this] { effects += u'U'; });
+        QObject::connect(entry, &CategoryEntry::collapse, entry, [this] { effects += u'C'; });
         entry->subListLaidOut(40.0 * entry->listSubCatCount());
     }
-    void tapRow() { entry->ToggleSubMenu(height); }
+    void tapRow() { entry->ToggleSubMenu(); }
+    double height() const { return entry->subListHeight(); }
 
     CategoryEntry *entry;
-    double height = 0;
     QString effects;
 };
 
@@ -179,11 +171,28 @@ void TestMenu::entryTaps_data()
     QTest::addRow("Id -2 opens the video section")
         << category("-2", "فيديو", "0") << QStringList{u"row"_s} << u"VideosCategoriesView"_s
         << u"Two"_s << QString() << QList<double>{0} << false;
-    for (const char *id : {"0", "-7", "", "x", " 12", "+12", "1.5", "99999999999999999999"}) {
+    for (const char *id :
+         {"0", "-7", "", "x", " ", "1 2", "- 2", "+12", "1.5", "99999999999999999999"}) {
         QTest::addRow("Id \"%s\" opens a new home screen", id)
             << category(id, "الرئيسية", "0") << QStringList{u"row"_s} << u"HomeSmallView"_s
             << u"Two"_s << QString() << QList<double>{0} << false;
     }
+    // Blanks around a value are no part of it.
+    for (const char *id : {" 12", "12 ", "\n\t12\n"}) {
+        QTest::addRow("Id \"%s\" is category 12", id)
+            << category(id, "رياضة", "0") << QStringList{u"row"_s} << sport << u"Two"_s << QString()
+            << QList<double>{0} << false;
+    }
+    QTest::addRow("Id \" -2 \" opens the video section")
+        << category(" -2 ", "فيديو", " 0") << QStringList{u"row"_s} << u"VideosCategoriesView"_s
+        << u"Two"_s << QString() << QList<double>{0} << false;
+    QTest::addRow("ChildrensCnt \" 3\" toggles")
+        << category(" 12", "عربي ودولي", " 3", threeSubs) << QStringList{u"row"_s, u"row"_s}
+        << QString() << u"One"_s << u"DU"_s << QList<double>{-90, 0} << true;
+    QTest::addRow("the go-link drops the blanks around its Id")
+        << category("\n 2 ", "عربي ودولي", "3", threeSubs) << QStringList{u"link"_s}
+        << u"CategoryView CategoryId=2 CategoryName=عربي ودولي"_s << u"Two"_s << QString()
+        << QList<double>{0} << true;
     QTest::addRow("Id 012 is category 12")
         << category("012", "رياضة", "0") << QStringList{u"row"_s} << sport << u"Two"_s << QString()
         << QList<double>{0} << false;
@@ -196,13 +205,22 @@ void TestMenu::entryTaps_data()
         << QStringList{u"row"_s, u"sub 1"_s}
         << u"CategoryView CategoryId=40 CategoryName=رياضات أخرى"_s << u"Two"_s << u"D"_s
         << QList<double>{-90, -90} << true;
-    // An empty CategoryId would ask for a category that does not exist.
-    QTest::addRow("a sub-category with Id only opens nothing")
-        << category("4", "رياضة", "1", {"40:رياضات أخرى"}, "Id")
-        << QStringList{u"row"_s, u"sub 0"_s} << QString() << u"One"_s << u"D"_s
+    QTest::addRow("a sub-category id with blanks around it")
+        << category("4", "رياضة", "1", {" 40\n:رياضات أخرى"}) << QStringList{u"row"_s, u"sub 0"_s}
+        << u"CategoryView CategoryId=40 CategoryName=رياضات أخرى"_s << u"Two"_s << u"D"_s
         << QList<double>{-90, -90} << true;
-    QTest::addRow("a sub-category id that is not a plain number opens nothing")
+    // Never a dead control: like the go-link, the sub-entry makes no checks.
+    QTest::addRow("a sub-category with Id only opens an empty CategoryId")
+        << category("4", "رياضة", "1", {"40:رياضات أخرى"}, "Id")
+        << QStringList{u"row"_s, u"sub 0"_s}
+        << u"CategoryView CategoryId= CategoryName=رياضات أخرى"_s << u"Two"_s << u"D"_s
+        << QList<double>{-90, -90} << true;
+    QTest::addRow("a sub-category id that is not a plain number is handed on")
         << category("4", "رياضة", "1", {"-40:رياضات أخرى"}) << QStringList{u"row"_s, u"sub 0"_s}
+        << u"CategoryView CategoryId=-40 CategoryName=رياضات أخرى"_s << u"Two"_s << u"D"_s
+        << QList<double>{-90, -90} << true;
+    QTest::addRow("a sub-entry that is not there opens nothing")
+        << category("4", "رياضة", "1", {"40:رياضات أخرى"}) << QStringList{u"row"_s, u"sub 1"_s}
         << QString() << u"One"_s << u"D"_s << QList<double>{-90, -90} << true;
 }
 
@@ -243,7 +261,7 @@ void TestMenu::effectsAndStateInOrder_data()
 {
     QTest::addColumn<bool>("open"); // the menu is open before the tap
     QTest::addColumn<QString>("tap");
-    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("events"); // then "home" per home document request
 
     QTest::addRow("an entry: move2, then the state, then the screen")
         << true << u"entry"_s << QStringList{u"move2"_s, u"Two"_s, u"CategoryView"_s};
@@ -255,6 +273,12 @@ void TestMenu::effectsAndStateInOrder_data()
                               << QStringList{u"move2"_s, u"Two"_s, u"SettingsViewPanel"_s};
     QTest::addRow("close: the state, then move2")
         << true << u"close"_s << QStringList{u"Two"_s, u"move2"_s};
+    // The icon that the open menu shows over itself is the menu icon: only
+    // it asks for the home document again, for the weather strip.
+    QTest::addRow("the icon over the menu: as the menu icon")
+        << true << u"icon"_s << QStringList{u"Two"_s, u"move2"_s, u"home"_s};
+    QTest::addRow("the icon over a closed menu opens it")
+        << false << u"icon"_s << QStringList{u"One"_s, u"move1"_s};
     // Already closed, the state stays, and the effect plays all the same.
     QTest::addRow("close when closed") << false << u"close"_s << QStringList{u"move2"_s};
     QTest::addRow("settings when closed")
@@ -283,20 +307,25 @@ void TestMenu::effectsAndStateInOrder()
     connect(shell, &DovrelNewsMobileApp::screenChanged, this,
             [&seen, shell] { seen << shell->currentScreen()->screenName(); });
     Menu *menu = f.menu();
+    const qsizetype homeSends = f.fakes.transport.sendTimes(HomePath).size();
     if (tap == "entry"_L1)
-        menu->entry(0)->ToggleSubMenu(0);
+        menu->entry(0)->ToggleSubMenu();
     else if (tap == "sub"_L1)
         menu->entry(0)->subEntryToggleSubMenu(0);
     else if (tap == "link"_L1)
         menu->entry(1)->GoToCatLink();
     else if (tap == "toggle"_L1)
-        menu->entry(1)->ToggleSubMenu(0);
+        menu->entry(1)->ToggleSubMenu();
     else if (tap == "settings"_L1)
         menu->GoToSettings();
     else if (tap == "site"_L1)
         menu->GoToDovrelWebsite();
+    else if (tap == "icon"_L1)
+        menu->iconSettingsClick();
     else
         menu->CloseMenu();
+    for (qsizetype n = f.fakes.transport.sendTimes(HomePath).size() - homeSends; n > 0; --n)
+        seen << u"home"_s;
     QCOMPARE(seen, events);
 }
 
@@ -366,8 +395,8 @@ void TestMenu::refillClosesEverySubList()
     first.tapRow();
     second.tapRow();
     QCOMPARE(first.effects + second.effects, u"DD"_s);
-    QCOMPARE(first.height, 120.0);
-    QCOMPARE(second.height, 80.0);
+    QCOMPARE(first.height(), 120.0);
+    QCOMPARE(second.height(), 80.0);
 
     QSignalSpy resets(model, &QAbstractItemModel::modelAboutToBeReset);
     f.refill(refill);
@@ -384,7 +413,7 @@ void TestMenu::refillClosesEverySubList()
         QCOMPARE(entry->arrowRotation(), 0.0);
     }
     QCOMPARE(first.effects, u"DC"_s);
-    QCOMPARE(first.height, 0.0);
+    QCOMPARE(first.height(), 0.0);
     QVERIFY(!f.menu()->entry(int(subCounts.size())));
     // Closed, so the next tap opens again.
     first.tapRow();
@@ -458,7 +487,7 @@ void TestMenu::pushesWithItsOwnTransition()
     f.shell->push(u"DetailsView"_s);
     f.shell->GoBack();
     QCOMPARE(f.shell->lastTransitionDuration(), 500);
-    f.menu()->entry(0)->ToggleSubMenu(0);
+    f.menu()->entry(0)->ToggleSubMenu();
     QCOMPARE(f.pushed(), u"CategoryView CategoryId=12 CategoryName=رياضة"_s);
     QCOMPARE(f.shell->lastTransitionDuration(), 300);
     QCOMPARE(f.shell->lastTransitionActionBarMode(), QString());

@@ -456,7 +456,9 @@ void TestVideosDetailsView::aVideoOfAListOpensItsPageOnTop_data()
     QTest::addRow("empty") << true << QString() << false;
     QTest::addRow("19 digits") << true << u"1234567890123456789"_s << false;
     QTest::addRow("negative") << false << u"-3"_s << false;
-    QTest::addRow("blanks around") << true << u" 201"_s << false;
+    // Blanks around an id are no part of it; one inside it makes no id.
+    QTest::addRow("blanks around") << true << u" 201\n"_s << true;
+    QTest::addRow("a blank inside") << true << u"2 01"_s << false;
     QTest::addRow("a path") << false << u"../201"_s << false;
     QTest::addRow("form fields") << true << u"1&VideoID=2"_s << false;
     QTest::addRow("Arabic-Indic digits") << true << u"٢٠١"_s << false;
@@ -486,11 +488,11 @@ void TestVideosDetailsView::aVideoOfAListOpensItsPageOnTop()
     }
     auto *next = qobject_cast<VideosDetailsView *>(f.shell.currentScreen());
     QVERIFY(next && next != first);
-    QCOMPARE(next->params().value(u"VideoId"_s).toString(), id);
+    QCOMPARE(next->params().value(u"VideoId"_s).toString(), id.trimmed());
     // A page of its own: its own loading popup and its own request.
     QVERIFY(next->popups()->loader()->opened());
     QVERIFY(!first->popups()->loader()->opened());
-    QCOMPARE(formFields(f.sent(DetailsPath).last()).value(u"VideoID"_s), id);
+    QCOMPARE(formFields(f.sent(DetailsPath).last()).value(u"VideoID"_s), id.trimmed());
 
     // Back returns to the video before, made again.
     f.fakes.clock.advance(200);

@@ -28,9 +28,9 @@ void CategoryEntry::received()
 {
     const FeedListModel *subs = subCategories();
     m_subCount = subs ? subs->count() : 0;
-    m_arrowRotation = ArrowClosed;
-    Q_EMIT changed();
     Q_EMIT collapse();
+    m_open = false;
+    Q_EMIT changed();
 }
 
 void CategoryEntry::subListLaidOut(double height)
@@ -41,26 +41,22 @@ void CategoryEntry::subListLaidOut(double height)
     Q_EMIT changed();
 }
 
-void CategoryEntry::setArrowRotation(double rotation)
+void CategoryEntry::setOpen(bool open)
 {
-    if (m_arrowRotation == rotation)
-        return;
-    m_arrowRotation = rotation;
+    if (open)
+        Q_EMIT playSlideDown();
+    else
+        Q_EMIT playSlideUp();
+    m_open = open;
     Q_EMIT changed();
 }
 
-void CategoryEntry::ToggleSubMenu(double bcSubCategoryHeight)
+void CategoryEntry::ToggleSubMenu()
 {
     // The toggle follows the count the document states, the arrow the
     // sub-categories it holds.
     if (DecimalId::number(text(u"ChildrensCnt"_s)).value_or(0) > 0) {
-        if (bcSubCategoryHeight > 0) {
-            Q_EMIT playSlideUp();
-            setArrowRotation(ArrowClosed);
-        } else {
-            Q_EMIT playSlideDown();
-            setArrowRotation(ArrowOpen);
-        }
+        setOpen(!m_open);
         return;
     }
     const QString id = text(u"Id"_s);
@@ -76,20 +72,18 @@ void CategoryEntry::ToggleSubMenu(double bcSubCategoryHeight)
 
 void CategoryEntry::GoToCatLink()
 {
-    m_menu.openScreen(u"CategoryView"_s,
-                      {{u"CategoryId"_s, text(u"Id"_s)}, {u"CategoryName"_s, text(u"Name"_s)}});
+    m_menu.openScreen(u"CategoryView"_s, {{u"CategoryId"_s, text(u"Id"_s).trimmed()},
+                                          {u"CategoryName"_s, text(u"Name"_s)}});
 }
 
 void CategoryEntry::subEntryToggleSubMenu(int subRow)
 {
     const FeedListModel *subs = subCategories();
-    if (!subs)
+    if (!subs || subRow < 0 || subRow >= subs->count())
         return;
-    // A sub-category without a plain id (one that carries "Id" instead of
-    // "id", say) would ask for a category that does not exist.
-    const QString id = subs->text(subRow, u"id"_s);
-    if (!DecimalId::isPlain(id))
-        return;
-    m_menu.openScreen(u"CategoryView"_s,
-                      {{u"CategoryId"_s, id}, {u"CategoryName"_s, subs->text(subRow, u"Name"_s)}});
+    // Like the go-link, whatever the id holds: one that is missing (a
+    // sub-category that carries "Id" instead of "id") gives the category
+    // screen an empty CategoryId, which the server knows no news for.
+    m_menu.openScreen(u"CategoryView"_s, {{u"CategoryId"_s, subs->text(subRow, u"id"_s).trimmed()},
+                                          {u"CategoryName"_s, subs->text(subRow, u"Name"_s)}});
 }

@@ -5,17 +5,18 @@
 #include <QtQml/qqmlregistration.h>
 
 class CategoryEntry;
-class DovrelNewsMobileApp;
 class FeedElement;
 class FeedListModel;
 class FeedRequest;
 class RetryTimer;
+class ScreenContext;
 class SlideTransition;
 
 // The side menu: the site's categories, each with its sub-categories, and the
 // links to the settings screen, the site and its maker. It loads its
 // categories itself and retries silently until they come; its entries close
-// the menu and push their screen through the shell.
+// the menu and push their screen through the shell, which is all they
+// reach of it.
 class Menu : public QObject
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     // The categories document's own names.
     static inline const QString SubCategoriesPath = QStringLiteral("SubCategories/SubCategory");
 
-    Menu(DovrelNewsMobileApp &shell, QObject *parent);
+    Menu(ScreenContext &shell, QObject *parent);
     ~Menu() override;
 
     // The panel exists: take its size and load the categories.
@@ -52,6 +53,10 @@ public:
     void timerHandler();
     RetryTimer &retryTimer() { return *m_retryTimer; }
 
+    // The menu icon, which the open menu shows over itself where the action
+    // bar has it: it closes the menu as the icon does.
+    Q_INVOKABLE void iconSettingsClick();
+    // A tap beside the open menu.
     Q_INVOKABLE void CloseMenu();
     Q_INVOKABLE void GoToSettings();
     Q_INVOKABLE void GoToDovrelWebsite();
@@ -64,7 +69,7 @@ Q_SIGNALS:
     void sizeChanged();
 
 private:
-    DovrelNewsMobileApp &m_shell;
+    ScreenContext &m_shell;
     FeedListModel *m_categories;
     QList<CategoryEntry *> m_entries;
     SlideTransition *m_transition; // the platform's defaults

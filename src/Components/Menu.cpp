@@ -1,7 +1,9 @@
 #include "Menu.h"
 
+#include "AppServices.h"
 #include "CategoryEntry.h"
-#include "DovrelNewsMobileApp.h"
+#include "ScreenContext.h"
+#include "SharedConstants.h"
 #include "SlideTransition.h"
 #include "feed/FeedListModel.h"
 #include "feed/FeedRequest.h"
@@ -11,7 +13,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Menu::Menu(DovrelNewsMobileApp &shell, QObject *parent)
+Menu::Menu(ScreenContext &shell, QObject *parent)
     : QObject(parent), m_shell(shell),
       m_categories(new FeedListModel({{"categoryId", u"Id"_s},
                                       {"name", u"Name"_s},
@@ -90,6 +92,11 @@ void Menu::ErrorCallingService()
 void Menu::timerHandler()
 {
     getCategories();
+}
+
+void Menu::iconSettingsClick()
+{
+    m_shell.iconSettingsClick();
 }
 
 void Menu::CloseMenu()
