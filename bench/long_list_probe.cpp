@@ -16,11 +16,11 @@
 // Prints figures; exits non-zero only when the app did not get going.
 
 #include "AppRuntime.h"
+#include "list_memory.h"
 #include "probe_support.h"
 #include "screen_items.h"
 #include "views/HomeSmallView.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 
@@ -35,19 +35,6 @@ using namespace ScreenItems;
 namespace {
 
 constexpr int WaitMs = 20000;
-
-// A field of /proc/self/status, in KiB.
-qint64 statusKiB(const QByteArray &field)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(QByteArray(field + ':')))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 bool open(DovrelNewsMobileApp &shell, const QString &screen)
 {
@@ -97,7 +84,9 @@ int main(int argc, char *argv[])
     if (!open(runtime.shell(), args.at(2)))
         fail(u"no screen "_s + args.at(2));
     spin(seconds * 1000);
-    std::printf("peak resident %lld MiB, resident at the end %lld MiB\n", statusKiB("VmHWM") / 1024,
-                statusKiB("VmRSS") / 1024);
+    const ListMemory::Resident resident = ListMemory::resident();
+    std::printf("peak resident %lld MiB, resident at the end %lld MiB\n",
+                static_cast<long long>(resident.peakKb / 1024),
+                static_cast<long long>(resident.totalKb / 1024));
     return 0;
 }
