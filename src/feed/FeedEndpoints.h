@@ -10,7 +10,8 @@
 // gibibyte. The figures are some 16 times the sample server's largest
 // answer, in powers of two and 64 KiB at the least; the article and the
 // video page carry free HTML, so they get more; the two device requests and
-// the VOD platform's feed answer a few lines.
+// the VOD platform's feed answer a few lines. Within a body, each list keeps
+// at most FeedElement::MaxItems items.
 namespace FeedEndpoints {
 
 struct Bound
