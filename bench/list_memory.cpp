@@ -32,6 +32,8 @@ ListMemory::Resident ListMemory::resident()
             continue;
         if (fields.at(0) == "VmRSS:")
             result.totalKb = fields.at(1).toLongLong();
+        else if (fields.at(0) == "VmHWM:")
+            result.peakKb = fields.at(1).toLongLong();
         else if (fields.at(0) == "RssAnon:")
             result.anonKb = fields.at(1).toLongLong();
     }

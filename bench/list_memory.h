@@ -18,6 +18,7 @@ void flushDeletes();
 struct Resident
 {
     qint64 totalKb = 0; // VmRSS
+    qint64 peakKb = 0;  // VmHWM: the most resident so far
     qint64 anonKb = 0;  // RssAnon: without mapped libraries and fonts
     qint64 heapKb = 0;  // malloc'd and not freed, without free chunks kept
 };

@@ -7,13 +7,22 @@
 #   picture-trickle  every news picture comes one byte a second
 #   picture-redirect the first 6 news picture requests redirect within the host
 #   picture-offsite  the first 6 news picture requests redirect to cleartext elsewhere
+#   feed-gzipbomb    the home document comes gzip-compressed with 256 MiB of
+#                    blanks behind it (first 3 requests)
 # For each: the app's peak resident memory (sampled every 0.1 s; the app is
 # stopped past 2 GiB), and from the server's log the requests of the path
 # with their times, outcomes and body bytes taken.
-#   bench/run_hostile_bench.sh [case...]        default every case
-# Environment: APP and SERVER (binaries to use, e.g. an older build of the
-# app; otherwise a Release build in BUILD_DIR, default <repo>/build-bench),
-# SECONDS_PER_CASE (default 15; trickle cases take 45).
+#   long-list        each feed endpoint in turn answers its first 3 requests
+#                    with LIST_ITEMS (default 1,000,000) empty items added to
+#                    its first list, while the screen that asks for it is
+#                    opened (bench/long_list_probe.cpp): one row per endpoint
+#                    with the probe's peak resident memory and the requests.
+#                    Not in the default set; LIST_ITEMS=3000 fits every
+#                    endpoint's body bound, so the item bound is what holds.
+#   bench/run_hostile_bench.sh [case...]        default every case but long-list
+# Environment: APP, SERVER and PROBE (binaries to use, e.g. an older build
+# of the app; otherwise a Release build in BUILD_DIR, default
+# <repo>/build-bench), SECONDS_PER_CASE (default 15; trickle cases take 45).
 # Prints figures only; nothing here fails on a figure. Needs python3.
 set -euo pipefail
 
@@ -21,16 +30,17 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=bench-env.sh
 . "$here/bench-env.sh"
 
-all=(feed-endless feed-oversized feed-trickle picture-endless picture-trickle picture-redirect
-    picture-offsite)
+all=(feed-endless feed-oversized feed-trickle feed-gzipbomb picture-endless picture-trickle
+    picture-redirect picture-offsite)
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=("${all[@]}")
 
-if [ -z "${APP:-}" ] || [ -z "${SERVER:-}" ]; then
-    build_targets dovrel-news dovrel-feed-server
+if [ -z "${APP:-}" ] || [ -z "${SERVER:-}" ] || [ -z "${PROBE:-}" ]; then
+    build_targets dovrel-news dovrel-feed-server long_list_probe
 fi
 app=${APP:-$build_dir/src/dovrel-news}
 server=${SERVER:-$build_dir/tools/feed-server/dovrel-feed-server}
+probe=${PROBE:-$build_dir/bench/long_list_probe}
 start_scratch
 limit_kib=$((2 * 1024 * 1024))
 home=feeds/getHomePageV2.aspx
@@ -66,8 +76,39 @@ if sane:
     print(f"first sane answer {sane[0]['timeMs'] - t0} ms after the first request")
 PY
 
+# long_lists: one row per endpoint, the screen that asks for it named as the
+# probe takes it.
+long_lists() {
+    local items=${LIST_ITEMS:-1000000} row endpoint screen peak
+    local rows=(
+        "getHomePageV2.aspx|start" "getBreakingNews.aspx|start" "getCategoriesV2.aspx|menu"
+        "getNews.aspx|more" "getCategoryNews.aspx|category" "getNewsDetails.aspx|article"
+        "getweather.aspx|weather" "getVideoHighlighted.aspx|video categories"
+        "getVideosCategoriesV2.aspx|video categories"
+        "getCategoryVideosListingV2.aspx|video listing" "getVideoDetails.aspx|video"
+        "GetVideoDcontrols.aspx|video"
+    )
+    echo
+    echo "== long-list: $items empty items added to the first list of each endpoint's answer"
+    for row in "${rows[@]}"; do
+        endpoint=${row%%|*} screen=${row#*|}
+        start_feed_server "$server" --fail "feeds/$endpoint:longlist:3:$items" || exit 1
+        private_folders "$work/long-$endpoint"
+        peak=$(QT_QPA_PLATFORM=offscreen "$probe" "$DOVREL_BASE" "$screen" 2>"$work/long.err" ||
+            echo "probe failed: $(tail -1 "$work/long.err")")
+        curl -s "${DOVREL_BASE}_control/log" >"$work/long.log"
+        echo
+        echo "-- $endpoint ($screen): $peak"
+        python3 "$work/figures.py" "feeds/$endpoint" <"$work/long.log" | sed -n 1,3p
+    done
+}
+
 echo "machine: $(nproc) cores, $(uname -m); app: $app"
 for name in "${cases[@]}"; do
+    if [ "$name" = long-list ]; then
+        long_lists
+        continue
+    fi
     window=${SECONDS_PER_CASE:-15}
     case $name in
     feed-endless) rule=$home:endless:3 path=$home ;;
@@ -77,8 +118,9 @@ for name in "${cases[@]}"; do
     picture-trickle) rule=$pictures:trickle:1000000 path=$pictures window=45 ;;
     picture-redirect) rule=$pictures:redirect:6 path=$pictures ;;
     picture-offsite) rule=$pictures:offsite:6 path=$pictures ;;
+    feed-gzipbomb) rule=$home:gzipbomb:3 path=$home ;;
     *)
-        echo "unknown case $name (${all[*]})" >&2
+        echo "unknown case $name (${all[*]} long-list)" >&2
         exit 2
         ;;
     esac

@@ -14,7 +14,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libqt6svg6 fonts-noto-core
   xvfb xauth dbus-daemon libgl1-mesa-dri
-  libbenchmark-dev libpugixml-dev
+  libbenchmark-dev libpugixml-dev zlib1g-dev
   clang libclang-rt-14-dev
   curl openssl ca-certificates
 )

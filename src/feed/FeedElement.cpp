@@ -114,7 +114,8 @@ QList<FeedElement> FeedElement::children() const
 {
     QList<FeedElement> result;
     const std::shared_ptr<FeedTree> tree = owner();
-    for (pugi::xml_node c = pugi::xml_node(m_node).first_child(); c; c = c.next_sibling()) {
+    for (pugi::xml_node c = pugi::xml_node(m_node).first_child(); c && result.size() < MaxItems;
+         c = c.next_sibling()) {
         if (c.type() == pugi::node_element)
             result.append(FeedElement(tree, c.internal_object()));
     }
@@ -157,7 +158,8 @@ QList<FeedElement> FeedElement::items(QStringView listPath, QStringView itemName
         return result;
     const std::shared_ptr<FeedTree> tree = owner();
     const QByteArray name = itemName.toUtf8();
-    for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
+    for (pugi::xml_node c = list.first_child(); c && result.size() < MaxItems;
+         c = c.next_sibling()) {
         if (std::strcmp(c.name(), name.constData()) == 0 && c.type() == pugi::node_element)
             result.append(FeedElement(tree, c.internal_object()));
     }

@@ -19,6 +19,13 @@ struct xml_node_struct;
 class FeedElement
 {
 public:
+    // The most items kept of one list, and of an element's children: the
+    // rest are dropped, so that a document of a million empty items costs
+    // no more than this. Real lists are far shorter: a page of category news
+    // holds 40 items, the menu and the video sections a few dozen entries,
+    // a gallery a few dozen pictures.
+    static constexpr qsizetype MaxItems = 500;
+
     FeedElement() = default;
     // An element of its own, for documents built by hand.
     explicit FeedElement(QString name);
@@ -31,6 +38,7 @@ public:
     QString name() const;
     // The texts directly inside the element, CDATA included, in order.
     QString ownText() const;
+    // The child elements, in document order, at most MaxItems of them.
     QList<FeedElement> children() const;
 
     // The first child of that name, or null. The element it points to lives
@@ -42,8 +50,8 @@ public:
     // A flag element counts as set only when its text is "True".
     bool flag(QStringView path) const;
     // The items of the list at a path of child names ("lstCategory" or
-    // "SubCategories"), in document order; an absent list reads as an empty
-    // one.
+    // "SubCategories"), in document order, at most MaxItems of them; an
+    // absent list reads as an empty one.
     QList<FeedElement> items(QStringView listPath, QStringView itemName) const;
 
     // Changing an element never changes a copy of it, nor the document it

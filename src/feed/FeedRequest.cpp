@@ -1,5 +1,7 @@
 #include "FeedRequest.h"
 
+#include "FeedEndpoints.h"
+
 FeedRequest::FeedRequest(FeedClient &client, Endpoint endpoint, ResultHandler onResult,
                          FailureHandler onFailure, QObject *parent)
     : QObject(parent), m_client(client), m_endpoint(std::move(endpoint)),
@@ -44,6 +46,7 @@ void FeedRequest::send()
     HttpRequest request;
     request.url = location();
     request.method = m_endpoint.method;
+    request.maxBodyBytes = FeedEndpoints::maxBodyBytes(m_endpoint.path);
     if (m_endpoint.method == HttpRequest::Method::Post) {
         request.body = FeedClient::formBody(m_values);
         request.contentType = "application/x-www-form-urlencoded";

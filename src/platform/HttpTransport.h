@@ -16,6 +16,9 @@ struct HttpRequest
     Method method = Method::Get;
     QByteArray body;
     QByteArray contentType;
+    // The most bytes of answer body taken, below the transport's own bound;
+    // 0 leaves the transport's.
+    qint64 maxBodyBytes = 0;
 };
 
 struct HttpResult

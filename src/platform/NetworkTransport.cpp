@@ -1,5 +1,6 @@
 #include "NetworkTransport.h"
 
+#include "BodyInflater.h"
 #include "Clock.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,9 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,8 +23,9 @@ constexpr qint64 ReadBufferBytes = 64 * 1024;
 class NetworkReply final : public HttpReply
 {
 public:
-    NetworkReply(QNetworkReply *reply, Clock &clock, const NetworkTransport::Limits &limits)
-        : m_reply(reply), m_location(reply->url()), m_max(limits.maxBodyBytes)
+    NetworkReply(QNetworkReply *reply, Clock &clock, const NetworkTransport::Limits &limits,
+                 qint64 maxBodyBytes)
+        : m_reply(reply), m_location(reply->url()), m_max(maxBodyBytes)
     {
         reply->setParent(this);
         reply->setReadBufferSize(ReadBufferBytes);
@@ -33,7 +38,12 @@ public:
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > m_max)
-                fail(HttpResult::Outcome::TooLarge);
+                return fail(HttpResult::Outcome::TooLarge);
+            const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+            if (!BodyInflater::accepts(encoding))
+                return fail(HttpResult::Outcome::NetworkError);
+            const bool packed = !encoding.isEmpty() && encoding != "identity";
+            m_inflater.reset(packed ? new BodyInflater(m_max) : nullptr);
         });
         connect(reply, &QNetworkReply::readyRead, this, &NetworkReply::take);
         connect(reply, &QNetworkReply::finished, this, &NetworkReply::onFinished);
@@ -65,12 +75,30 @@ private:
     }
 
     // Moves what arrived into the body, so the stack's buffer never fills
-    // past ReadBufferBytes, and stops the moment the body passes the bound.
+    // past ReadBufferBytes, and stops the moment the body passes the bound;
+    // a packed body is unpacked here, so the bound holds for what it unpacks
+    // to, as it unpacks.
     void take()
     {
-        m_body += m_reply->read(m_max + 1 - m_body.size());
-        if (m_body.size() > m_max)
-            fail(HttpResult::Outcome::TooLarge);
+        if (!m_inflater) {
+            m_body += m_reply->read(m_max + 1 - m_body.size());
+            if (m_body.size() > m_max)
+                fail(HttpResult::Outcome::TooLarge);
+            return;
+        }
+        while (!m_done && m_reply->bytesAvailable() > 0) {
+            switch (m_inflater->feed(m_reply->read(ReadBufferBytes), m_body)) {
+            case BodyInflater::Result::More:
+            case BodyInflater::Result::Ended:
+                break;
+            case BodyInflater::Result::TooLarge:
+                fail(HttpResult::Outcome::TooLarge);
+                break;
+            case BodyInflater::Result::Broken:
+                fail(HttpResult::Outcome::NetworkError);
+                break;
+            }
+        }
     }
 
     void onFinished()
@@ -79,6 +107,8 @@ private:
             return;
         if (m_reply->error() == QNetworkReply::NoError)
             take();
+        if (m_inflater && !m_inflater->ended() && m_reply->error() == QNetworkReply::NoError)
+            fail(HttpResult::Outcome::NetworkError); // cut before its end
         if (m_done)
             return;
         m_done = true;
@@ -106,6 +136,7 @@ private:
     QUrl m_location; // where the last step of a redirect chain went
     Timer *m_deadline;
     qint64 m_max;
+    std::unique_ptr<BodyInflater> m_inflater; // for a packed body
     QByteArray m_body;
     bool m_done = false;
 };
@@ -194,6 +225,9 @@ HttpReply *NetworkTransport::send(const HttpRequest &request)
                                      QCoreApplication::applicationVersion()));
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                                 QNetworkRequest::AlwaysNetwork);
+    // Asked for here, the network stack leaves packed bodies packed: they
+    // are unpacked as they arrive, under the size bound (BodyInflater).
+    networkRequest.setRawHeader("Accept-Encoding", BodyInflater::AcceptedEncodings);
     QNetworkReply *reply = nullptr;
     if (request.method == HttpRequest::Method::Post) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
@@ -201,5 +235,8 @@ HttpReply *NetworkTransport::send(const HttpRequest &request)
     } else {
         reply = m_manager.get(networkRequest);
     }
-    return new NetworkReply(reply, m_clock, m_limits);
+    const qint64 maxBodyBytes = request.maxBodyBytes > 0
+                                    ? std::min(request.maxBodyBytes, m_limits.maxBodyBytes)
+                                    : m_limits.maxBodyBytes;
+    return new NetworkReply(reply, m_clock, m_limits, maxBodyBytes);
 }

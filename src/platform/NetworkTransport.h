@@ -20,6 +20,7 @@ public:
     {
         int transferTimeoutMs = 20000; // with no byte arriving
         int deadlineMs = 30000;        // for the whole exchange
+        // The most any request takes; a request may name less (FeedEndpoints).
         qint64 maxBodyBytes = 16 * 1024 * 1024;
     };
 

@@ -48,10 +48,26 @@ ScreenPage {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Column {
-                id: list
+            // Room for every video in the column, and over it a view of
+            // the part in the scroller's sight: only the videos in sight are
+            // made, however long the list.
+            Item {
+                id: room
                 width: parent.width
-                Repeater {
+                height: list.contentHeight
+
+                ListView {
+                    id: list
+                    // Where the room is in the scroller's content.
+                    readonly property real roomTop: group.y + room.y
+                    readonly property real sightTop: Math.max(
+                        0, videosCategoriesScroller.contentY - roomTop)
+                    width: parent.width
+                    height: Math.min(room.height, videosCategoriesScroller.height)
+                    y: Math.min(sightTop, room.height - height)
+                    contentY: originY + y
+                    interactive: false
+                    reuseItems: true
                     model: group.videos
                     delegate: VideoItem {
                         shell: view.shell

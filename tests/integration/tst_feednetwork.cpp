@@ -5,6 +5,8 @@
 #include "SharedConstants.h"
 #include "VirtualClock.h"
 #include "feed/FeedCycle.h"
+#include "feed/FeedEndpoints.h"
+#include "feed/FeedRequest.h"
 #include "platform/NetworkTransport.h"
 #include "platform/PictureNetworkFactory.h"
 #include "platform/QtClock.h"
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void hostileAnswerFailsWithinBounds();
     void screenShowsContentSoonAfterHostileAnswer_data();
     void screenShowsContentSoonAfterHostileAnswer();
+    void endpointBodyBound_data();
+    void endpointBodyBound();
     void picturesHeldToLimits_data();
     void picturesHeldToLimits();
     void refusedPictureRedirectsFreeTheirConnections();
@@ -300,6 +304,82 @@ void TestFeedNetwork::screenShowsContentSoonAfterHostileAnswer()
     QVERIFY(!popups.message()->shown());
     QCOMPARE(m_server.requestsTo(home), 2);
     QVERIFY(ProcessMemory::peakKiB() < ResidentBound);
+}
+
+void TestFeedNetwork::endpointBodyBound_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("post");
+    QTest::addColumn<QString>("mode");
+    // For a long list, the body's size against the endpoint's bound: -1 just
+    // under or at it, 1 just over.
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("answered");
+
+    QTest::addRow("gzip-compressed document, GET")
+        << u"getHomePageV2.aspx"_s << false << u"gzip"_s << 0 << true;
+    QTest::addRow("gzip-compressed document, POST")
+        << u"getCategoryNews.aspx"_s << true << u"gzip"_s << 0 << true;
+    QTest::addRow("gzip bomb, GET")
+        << u"getHomePageV2.aspx"_s << false << u"gzipbomb"_s << 0 << false;
+    QTest::addRow("gzip bomb, POST")
+        << u"getCategoryNews.aspx"_s << true << u"gzipbomb"_s << 0 << false;
+    QTest::addRow("endless body") << u"getweather.aspx"_s << false << u"endless"_s << 0 << false;
+    QTest::addRow("just under the bound")
+        << u"getCategoriesV2.aspx"_s << false << u"longlist"_s << -1 << true;
+    QTest::addRow("just over the bound")
+        << u"getCategoriesV2.aspx"_s << false << u"longlist"_s << 1 << false;
+}
+
+// Each endpoint's answer is held to its own bound, a compressed one as it
+// unpacks, GET and POST alike: the send fails the moment the bound is
+// passed, on virtual time that never moves, with an idle time-out too long
+// to end any of them.
+void TestFeedNetwork::endpointBodyBound()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, post);
+    QFETCH(QString, mode);
+    QFETCH(int, side);
+    QFETCH(bool, answered);
+
+    QNetworkAccessManager network;
+    VirtualClock clock;
+    NetworkTransport transport(
+        network, clock,
+        {.transferTimeoutMs = 600000, .deadlineMs = 30000, .maxBodyBytes = 16 << 20});
+    FeedClient client(transport, m_server.feeds());
+    const FeedValues values =
+        post ? FeedValues{{u"CategoryId"_s, u"1"_s}, {u"LastIndex"_s, u"0"_s}} : FeedValues{};
+    int answers = 0;
+    int failures = 0;
+    FeedRequest request(
+        client, {path, post ? HttpRequest::Method::Post : HttpRequest::Method::Get},
+        [&answers](const FeedElement &) { ++answers; }, [&failures] { ++failures; }, nullptr);
+    request.setValues(values);
+
+    int items = 0;
+    if (side != 0) {
+        // As many empty items as fit in the bound beside the sane answer.
+        HttpRequest sane;
+        sane.url = request.location();
+        QSignalSpy plain(transport.send(sane), &HttpReply::finished);
+        QVERIFY(plain.wait(10000));
+        const qint64 saneBytes = plain.first().first().value<HttpResult>().body.size();
+        const qint64 itemBytes = qsizetype(strlen("<category/>"));
+        items = int((FeedEndpoints::maxBodyBytes(path) - saneBytes) / itemBytes) + (side > 0);
+    }
+    m_server.failNext(u"feeds/"_s + path, mode, 1, items);
+
+    ProcessMemory::resetPeak();
+    request.send();
+    QTRY_VERIFY_WITH_TIMEOUT(answers + failures == 1, 20000);
+    QCOMPARE(answers, int(answered));
+    QCOMPARE(clock.nowMs(), 0);
+    QVERIFY(ProcessMemory::peakKiB() < ResidentBound);
+    QTRY_VERIFY(lastEntry(m_server, u"feeds/"_s + path).value(u"status").toString() !=
+                u"pending"_s);
+    QCOMPARE(m_server.requestsTo(u"feeds/"_s + path), 1 + (side != 0));
 }
 
 void TestFeedNetwork::picturesHeldToLimits_data()

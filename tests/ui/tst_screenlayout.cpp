@@ -83,6 +83,10 @@ private:
     bool textDrawn(const QQuickItem *label);
     // The action bar whole and still, its controls where a tap finds them.
     void waitForWholeHeader();
+    // The feed pictures of that screen in the window, shown.
+    QList<QQuickItem *> picturesInSight(const QString &screen);
+    // Every one of them loaded, so a screenshot shows them.
+    bool picturesLoaded(const QString &screen);
 
     AppUnderTest m_app;
     QString m_size;
@@ -534,6 +538,30 @@ bool TestScreenLayout::drawnWhereItIs(const QString &objectName)
     return false;
 }
 
+QList<QQuickItem *> TestScreenLayout::picturesInSight(const QString &screen)
+{
+    const QRectF scene(QPointF(), window()->size());
+    QList<QQuickItem *> pictures;
+    QList<QQuickItem *> pending{item(screen)};
+    while (!pending.isEmpty()) {
+        QQuickItem *it = pending.takeLast();
+        pending.append(it->childItems());
+        if (it->inherits("QQuickImage") && it->isVisible() &&
+            it->property("source").toUrl().scheme().startsWith(u"http"_s) &&
+            it->mapRectToScene(it->boundingRect()).intersects(scene))
+            pictures.append(it);
+    }
+    return pictures;
+}
+
+bool TestScreenLayout::picturesLoaded(const QString &screen)
+{
+    const QList<QQuickItem *> pictures = picturesInSight(screen);
+    return std::all_of(pictures.cbegin(), pictures.cend(), [](const QQuickItem *picture) {
+        return picture->property("status").toInt() == 1 /* Image.Ready */;
+    });
+}
+
 bool TestScreenLayout::textDrawn(const QQuickItem *label)
 {
     if (!label)
@@ -613,20 +641,7 @@ void TestScreenLayout::listsDrawCheaply()
     auto *scroller = item(screen)->property("mainScroller").value<QQuickItem *>();
     QVERIFY(scroller);
     scroller->setProperty("contentY", scroller->property("originY"));
-    const QRectF scene(QPointF(), window()->size());
-    const auto shownPictures = [&] {
-        QList<QQuickItem *> pictures;
-        QList<QQuickItem *> pending{item(screen)};
-        while (!pending.isEmpty()) {
-            QQuickItem *it = pending.takeLast();
-            pending.append(it->childItems());
-            if (it->inherits("QQuickImage") && it->isVisible() &&
-                it->property("source").toUrl().scheme().startsWith(u"http"_s) &&
-                it->mapRectToScene(it->boundingRect()).intersects(scene))
-                pictures.append(it);
-        }
-        return pictures;
-    };
+    const auto shownPictures = [&] { return picturesInSight(screen); };
     QTRY_VERIFY(!shownPictures().isEmpty());
     const QList<QQuickItem *> pictures = shownPictures();
     for (QQuickItem *picture : pictures) {
@@ -674,11 +689,15 @@ void TestScreenLayout::videoPageKeepsTheListsRoom()
     // Down to the lists: the most viewed as rows, the related as tiles.
     QQuickItem *scroller = item(u"VideosCategoriesScroller"_s);
     const QQuickItem *mostViewed = item(u"HGmostVideos"_s);
+    // The videos come into sight as the page is scrolled: their pictures
+    // load then.
     scroller->setProperty("contentY",
                           mostViewed->mapToItem(scroller->childItems().first(), {0, 0}).y());
+    QTRY_VERIFY_WITH_TIMEOUT(picturesLoaded(u"VideosDetailsView"_s), 10000);
     screenshot(u"video-page-most-viewed"_s);
     scroller->setProperty("contentY",
                           scroller->property("contentHeight").toDouble() - scroller->height());
+    QTRY_VERIFY_WITH_TIMEOUT(picturesLoaded(u"VideosDetailsView"_s), 10000);
     screenshot(u"video-page-related"_s);
 }
 

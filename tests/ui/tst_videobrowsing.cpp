@@ -183,7 +183,8 @@ void TestVideoBrowsing::relatedVideoOpensItsPageOnTop()
     QVERIFY(!relatedId.isEmpty());
     QQuickItem *scroller = item(u"VideosCategoriesScroller"_s);
     QQuickItem *tile = nullptr;
-    for (QQuickItem *child : item(u"lstRelVideos"_s)->childItems()) {
+    const auto *tiles = item(u"lstRelVideos"_s)->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *child : tiles->childItems()) {
         if (!tile && child->property("thumbnailUrl").isValid())
             tile = child;
     }

@@ -3,6 +3,7 @@
 #include "Components/PopupPair.h"
 #include "Components/loaderPopup.h"
 #include "feed/FeedListModel.h"
+#include "views/HomeSmallView.h"
 #include "views/VideosDetailsView.h"
 
 #include <QJsonObject>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void pageFillsRightToLeft();
     void relatedVideoOpensItsPageOnTop();
     void backReturnsTheWayItCame();
+    void longListMakesOnlyTheVideosInSight();
 
 private:
     QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
@@ -70,10 +72,12 @@ private:
         return bodies;
     }
     // The delegates of a video list, in order.
+    // The videos a list has made, in sight or about to be.
     QList<QQuickItem *> videoItems(const QString &list) const
     {
         QList<QQuickItem *> found;
-        for (QQuickItem *child : item(list)->childItems()) {
+        const auto *rows = item(list)->property("contentItem").value<QQuickItem *>();
+        for (QQuickItem *child : rows->childItems()) {
             if (child->property("thumbnailUrl").isValid())
                 found << child;
         }
@@ -153,8 +157,8 @@ void TestVideoPage::pageFillsRightToLeft()
     QVERIFY(item(u"HGrelVideos"_s)->isVisible());
     const QList<QQuickItem *> rows = videoItems(u"lstCategoryVideos"_s);
     const QList<QQuickItem *> tiles = videoItems(u"lstRelVideos"_s);
-    QCOMPARE(rows.size(), page()->lstCategoryVideos()->count());
-    QCOMPARE(tiles.size(), page()->lstRelVideos()->count());
+    QVERIFY(!rows.isEmpty() && rows.size() <= page()->lstCategoryVideos()->count());
+    QVERIFY(!tiles.isEmpty() && tiles.size() <= page()->lstRelVideos()->count());
     const auto child = [](QQuickItem *parent, const char *name) {
         return parent->findChild<QQuickItem *>(QString::fromLatin1(name));
     };
@@ -213,6 +217,50 @@ void TestVideoPage::backReturnsTheWayItCame()
     tap(item(u"imageBackTouchTarget"_s));
     QTRY_VERIFY(item(u"HomeSmallView"_s) && !item(u"VideosDetailsView"_s));
     QCOMPARE(shell().stackDepth(), 1);
+}
+
+// A most-viewed list hundreds of videos long: the page makes the videos in
+// sight and a few around them, its room still holds them all, and at its end
+// the last one shows.
+void TestVideoPage::longListMakesOnlyTheVideosInSight()
+{
+    constexpr int added = 400;
+    m_app.server().failNext(u"feeds/GetVideoDcontrols.aspx"_s, u"longlist"_s, 1, added);
+    qobject_cast<HomeSmallView *>(shell().currentScreen())->openTopVideo(0);
+    QTRY_VERIFY_WITH_TIMEOUT(filledPageShows(), 15000);
+    const int count = page()->lstCategoryVideos()->count();
+    QVERIFY(count > added);
+    QTRY_VERIFY(!videoItems(u"lstCategoryVideos"_s).isEmpty());
+    QTRY_VERIFY(m_app.pageAtRest());
+
+    const auto inSight = [this](const QQuickItem *video) {
+        const QQuickItem *scroller = item(u"VideosCategoriesScroller"_s);
+        const QRectF sight =
+            scroller->mapRectToScene({0, 0, scroller->width(), scroller->height()});
+        const QRectF place = video->mapRectToScene({0, 0, video->width(), video->height()});
+        return video->isVisible() && sight.intersects(place);
+    };
+    const auto lastMadeShows = [&] {
+        for (QQuickItem *video : videoItems(u"lstCategoryVideos"_s)) {
+            if (video->property("index").toInt() == count - 1 && inSight(video))
+                return true;
+        }
+        return false;
+    };
+    QQuickItem *scroller = item(u"VideosCategoriesScroller"_s);
+    const double rowHeight = videoItems(u"lstCategoryVideos"_s).first()->height();
+    QVERIFY(scroller->property("contentHeight").toDouble() > count * rowHeight);
+    const int fewest = int(scroller->height() / rowHeight) + 1;
+    QVERIFY2(videoItems(u"lstCategoryVideos"_s).size() < 3 * fewest,
+             qPrintable(QString::number(videoItems(u"lstCategoryVideos"_s).size())));
+
+    const QQuickItem *room = item(u"lstCategoryVideos"_s)->parentItem();
+    const QQuickItem *content = scroller->property("contentItem").value<QQuickItem *>();
+    const double roomEnd = room->mapToItem(content, {0, room->height()}).y();
+    scroller->setProperty("contentY", roomEnd - scroller->height());
+    QTRY_VERIFY(lastMadeShows());
+    QVERIFY(videoItems(u"lstCategoryVideos"_s).size() < 3 * fewest);
+    QVERIFY(m_app.screenshot(u"video-page-long-list"_s));
 }
 
 QTEST_MAIN(TestVideoPage)

@@ -29,6 +29,9 @@ constexpr Named<FaultInjector::Mode> Modes[] = {
     {FaultInjector::Mode::Offsite, u"offsite"},
     {FaultInjector::Mode::NotAPicture, u"notapicture"},
     {FaultInjector::Mode::HugePicture, u"hugepicture"},
+    {FaultInjector::Mode::Gzip, u"gzip"},
+    {FaultInjector::Mode::GzipBomb, u"gzipbomb"},
+    {FaultInjector::Mode::LongList, u"longlist"},
 };
 
 } // namespace
@@ -45,7 +48,14 @@ QString FaultInjector::modeNames()
 
 int FaultInjector::defaultDelayMs(Mode mode)
 {
-    return mode == Mode::Trickle ? TrickleDelayMs : DefaultDelayMs;
+    switch (mode) {
+    case Mode::Trickle:
+        return TrickleDelayMs;
+    case Mode::LongList:
+        return LongListItems;
+    default:
+        return DefaultDelayMs;
+    }
 }
 
 QString FaultInjector::modeName(Mode mode)

@@ -26,11 +26,15 @@ public:
         Offsite,      // 302 to the same path on a cleartext host elsewhere
         NotAPicture,  // HTTP 200 with a web page declared as a PNG picture
         HugePicture,  // HTTP 200 with a PNG that declares 20,000 x 20,000 pixels
+        Gzip,         // the right document, gzip-compressed: no fault, an encoding
+        GzipBomb,     // the document and 256 MiB of blanks, gzip-compressed to 256 KiB
+        LongList,     // the document with empty items added to its first list
     };
 
     struct Fault
     {
         Mode mode = Mode::ServerError;
+        // For LongList, the number of items added.
         int delayMs = DefaultDelayMs;
     };
 
@@ -45,12 +49,13 @@ public:
 
     static constexpr int DefaultDelayMs = 5000;
     static constexpr int TrickleDelayMs = 1000;
+    static constexpr int LongListItems = 1000000;
 
     static std::optional<Mode> modeFromName(const QString &name);
     static QString modeName(Mode mode);
     // Every mode's name, for messages: "500, drop, ...".
     static QString modeNames();
-    // The delay a rule gets when none is given.
+    // The delay (the items of a long list) a rule gets when none is given.
     static int defaultDelayMs(Mode mode);
     // "path:mode:count" or "path:mode:count:delayMs", as given on the command line.
     static std::optional<Rule> parseRule(const QString &text, QString *error);

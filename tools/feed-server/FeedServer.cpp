@@ -1,5 +1,6 @@
 #include "FeedServer.h"
 
+#include "HostileDocuments.h"
 #include "HostilePictures.h"
 #include "StreamedAnswer.h"
 
@@ -185,6 +186,16 @@ bool FeedServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
                           : HostilePictures::hugePicture(),
                       {{"Cache-Control", "no-store"}},
                       false};
+            break;
+        case FaultInjector::Mode::Gzip:
+        case FaultInjector::Mode::GzipBomb:
+            answer.body = fault->mode == FaultInjector::Mode::Gzip
+                              ? HostileDocuments::gzipped(answer.body)
+                              : HostileDocuments::gzipBomb(answer.body);
+            answer.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+            break;
+        case FaultInjector::Mode::LongList:
+            answer.body = HostileDocuments::withLongList(answer.body, fault->delayMs);
             break;
         case FaultInjector::Mode::Redirect:
         case FaultInjector::Mode::Downgrade:

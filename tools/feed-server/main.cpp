@@ -27,7 +27,8 @@ const char description[] =
     "  _control/       GET log[?since=SEQ], GET faults, POST reset,\n"
     "                  POST fail?path=P&mode=M&count=N[&delayMs=D]\n"
     "Fault modes: 500, drop, slow, malformed, encoding1256, endless, oversized,\n"
-    "trickle, redirect, downgrade, offsite, notapicture, hugepicture; a path ending\n"
+    "trickle, redirect, downgrade, offsite, notapicture, hugepicture, gzip, gzipbomb,\n"
+    "longlist (its delay field is the number of items, default a million); a path ending\n"
     "in * takes in every path below.";
 
 void fatal(const QString &message)
