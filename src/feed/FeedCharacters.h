@@ -13,6 +13,11 @@ bool allowed(QByteArrayView utf8);
 // &quot;, or a character reference to a character that XML allows.
 bool onlyReferences(QByteArrayView text);
 
+// Whether a name of an element, attribute or processing instruction (valid
+// UTF-8) is an XML name. pugixml checks the ASCII characters of names and
+// lets every other one through.
+bool isName(const char *name);
+
 // How many times "]]>" occurs; each CDATA section ends with one.
 qsizetype cdataEnds(QByteArrayView utf8);
 

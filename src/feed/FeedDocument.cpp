@@ -17,10 +17,10 @@ constexpr unsigned int Options = pugi::parse_cdata | pugi::parse_escapes | pugi:
                                  pugi::parse_comments | pugi::parse_fragment |
                                  pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
 
-// pugixml keeps an '&' that starts no reference it knows as it stands, and
-// takes "]]>" in a text for a text; both are errors outside CDATA sections
-// and comments. Whether they are there is seen in a second parse that keeps
-// references as written; only documents whose bytes hold either need it.
+// pugixml keeps an '&' that starts no reference it knows as it stands, takes
+// "]]>" in a text for a text and a '<' in an attribute value for a
+// character; all are errors outside CDATA sections and comments. Whether they are there is seen in
+// a second parse that keeps references as written; only documents that may hold one need it.
 bool textsWellFormed(const QByteArray &utf8)
 {
     FeedTree written(utf8);
@@ -40,10 +40,11 @@ std::optional<FeedElement> FeedDocument::parse(const QByteArray &bytes)
     if (!tree->parse(Options))
         return std::nullopt;
     const int bomLength = utf8->startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const std::optional<qsizetype> cdata = FeedShape::cdataSections(tree->document(), bomLength);
-    if (!cdata)
+    const std::optional<FeedShape::Summary> shape = FeedShape::summary(tree->document(), bomLength);
+    if (!shape)
         return std::nullopt;
-    if ((!FeedCharacters::onlyReferences(*utf8) || FeedCharacters::cdataEnds(*utf8) != *cdata) &&
+    if ((shape->angleInAttribute || !FeedCharacters::onlyReferences(*utf8) ||
+         FeedCharacters::cdataEnds(*utf8) != shape->cdataSections) &&
         !textsWellFormed(*utf8))
         return std::nullopt;
     return tree->element(tree->document().document_element().internal_object());

@@ -44,10 +44,24 @@ std::optional<Encoding> builtIn(const QByteArray &name)
     return QStringConverter::encodingForName(name.constData());
 }
 
-// Bytes that the encoding does not define become U+FFFD, as ever.
-QByteArray decoded(QStringDecoder &decoder, const QByteArray &bytes)
+// Nothing when a byte sequence is not one of the encoding's: XML makes that a
+// fatal error, and a U+FFFD in its place would pass for text. The decoder is
+// stateless so that a sequence cut at the end counts too; a UTF-16 or UTF-32
+// tail too short for a unit, and a surrogate that the UTF-16 and UTF-32
+// decoders let through unpaired, are caught here.
+std::optional<QByteArray> decoded(QStringDecoder &decoder, const QByteArray &bytes, int unitSize)
 {
-    return QString(decoder.decode(bytes)).toUtf8();
+    if (bytes.size() % unitSize != 0)
+        return std::nullopt;
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || !text.isValidUtf16())
+        return std::nullopt;
+    return text.toUtf8();
+}
+
+int unitSize(Encoding e)
+{
+    return isUtf32(e) ? 4 : isUtf16(e) ? 2 : 1;
 }
 
 } // namespace
@@ -56,10 +70,12 @@ std::optional<QByteArray> FeedEncoding::toUtf8(const QByteArray &bytes)
 {
     const std::optional<Encoding> marked = QStringConverter::encodingForData(bytes, u'<');
     if (marked && *marked != Encoding::Utf8) {
-        QStringDecoder decoder(*marked);
-        const QByteArray utf8 = decoded(decoder, bytes);
+        QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
+        const std::optional<QByteArray> utf8 = decoded(decoder, bytes, unitSize(*marked));
+        if (!utf8)
+            return std::nullopt;
         // A declaration may only repeat the width the first bytes showed.
-        const QByteArray declared = declaredEncoding(utf8);
+        const QByteArray declared = declaredEncoding(*utf8);
         if (!declared.isEmpty()) {
             const std::optional<Encoding> named = builtIn(declared);
             if (!named || isUtf16(*named) != isUtf16(*marked) ||
@@ -68,17 +84,21 @@ std::optional<QByteArray> FeedEncoding::toUtf8(const QByteArray &bytes)
         }
         return utf8;
     }
+    // A UTF-8 byte order mark says UTF-8 whatever the declaration names: a
+    // document saved as UTF-8 under an older declaration is read as written.
+    if (marked)
+        return bytes;
 
     const QByteArray declared = declaredEncoding(bytes);
     const std::optional<Encoding> named = builtIn(declared);
     if (declared.isEmpty() || named == Encoding::Utf8)
         return bytes;
-    // A UTF-8 byte order mark and another encoding declared; or UTF-16 or
-    // UTF-32 declared in bytes that do not start as such.
-    if (marked || (named && (isUtf16(*named) || isUtf32(*named))))
+    // UTF-16 or UTF-32 declared in bytes that do not start as such; or
+    // "Locale", which names this machine's own encoding, not the document's.
+    if (named && (isUtf16(*named) || isUtf32(*named) || *named == Encoding::System))
         return std::nullopt;
-    QStringDecoder decoder(declared.constData());
+    QStringDecoder decoder(declared.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
         return std::nullopt;
-    return decoded(decoder, bytes);
+    return decoded(decoder, bytes, 1);
 }
