@@ -16,8 +16,6 @@ constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
 // the rest of it.
 QByteArray declaredEncoding(QByteArrayView utf8)
 {
-    if (utf8.startsWith(Utf8Bom))
-        utf8 = utf8.sliced(Utf8Bom.size());
     if (!utf8.startsWith("<?xml") || utf8.size() < 6 || !QChar::isSpace(uchar(utf8.at(5))))
         return {};
     const qsizetype end = utf8.indexOf("?>");
@@ -29,26 +27,30 @@ QByteArray declaredEncoding(QByteArrayView utf8)
     return QByteArray(declaration.child("xml").attribute("encoding").value());
 }
 
-bool isUtf16(Encoding e)
+// What the first bytes say, as XML reads them: a byte order mark, or the
+// "<?" of a declaration in UTF-16 without one.
+std::optional<Encoding> signature(QByteArrayView bytes)
 {
-    return e == Encoding::Utf16 || e == Encoding::Utf16LE || e == Encoding::Utf16BE;
+    if (bytes.startsWith(Utf8Bom))
+        return Encoding::Utf8;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArrayView("<\0?\0", 4)))
+        return Encoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("\0<\0?", 4)))
+        return Encoding::Utf16BE;
+    return std::nullopt;
 }
 
-bool isUtf32(Encoding e)
+bool isWide(Encoding e)
 {
-    return e == Encoding::Utf32 || e == Encoding::Utf32LE || e == Encoding::Utf32BE;
-}
-
-std::optional<Encoding> builtIn(const QByteArray &name)
-{
-    return QStringConverter::encodingForName(name.constData());
+    return e == Encoding::Utf16 || e == Encoding::Utf16LE || e == Encoding::Utf16BE ||
+           e == Encoding::Utf32 || e == Encoding::Utf32LE || e == Encoding::Utf32BE;
 }
 
 // Nothing when a byte sequence is not one of the encoding's: XML makes that a
 // fatal error, and a U+FFFD in its place would pass for text. The decoder is
-// stateless so that a sequence cut at the end counts too; a UTF-16 or UTF-32
-// tail too short for a unit, and a surrogate that the UTF-16 and UTF-32
-// decoders let through unpaired, are caught here.
+// stateless so that a sequence cut at the end counts too; a UTF-16 tail too
+// short for a unit, and a surrogate that the UTF-16 decoder lets through
+// unpaired, are caught here.
 std::optional<QByteArray> decoded(QStringDecoder &decoder, const QByteArray &bytes, int unitSize)
 {
     if (bytes.size() % unitSize != 0)
@@ -59,43 +61,28 @@ std::optional<QByteArray> decoded(QStringDecoder &decoder, const QByteArray &byt
     return text.toUtf8();
 }
 
-int unitSize(Encoding e)
-{
-    return isUtf32(e) ? 4 : isUtf16(e) ? 2 : 1;
-}
-
 } // namespace
 
 std::optional<QByteArray> FeedEncoding::toUtf8(const QByteArray &bytes)
 {
-    const std::optional<Encoding> marked = QStringConverter::encodingForData(bytes, u'<');
-    if (marked && *marked != Encoding::Utf8) {
-        QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
-        const std::optional<QByteArray> utf8 = decoded(decoder, bytes, unitSize(*marked));
-        if (!utf8)
-            return std::nullopt;
-        // A declaration may only repeat the width the first bytes showed.
-        const QByteArray declared = declaredEncoding(*utf8);
-        if (!declared.isEmpty()) {
-            const std::optional<Encoding> named = builtIn(declared);
-            if (!named || isUtf16(*named) != isUtf16(*marked) ||
-                isUtf32(*named) != isUtf32(*marked))
-                return std::nullopt;
-        }
-        return utf8;
-    }
-    // A UTF-8 byte order mark says UTF-8 whatever the declaration names: a
-    // document saved as UTF-8 under an older declaration is read as written.
-    if (marked)
+    // The signature decides; a declaration of another encoding is taken for
+    // one left behind when the document was saved anew.
+    const std::optional<Encoding> mark = signature(bytes);
+    if (mark == Encoding::Utf8)
         return bytes;
+    if (mark) {
+        QStringDecoder decoder(*mark, QStringConverter::Flag::Stateless);
+        return decoded(decoder, bytes, 2);
+    }
 
     const QByteArray declared = declaredEncoding(bytes);
-    const std::optional<Encoding> named = builtIn(declared);
+    const std::optional<Encoding> named = QStringConverter::encodingForName(declared.constData());
     if (declared.isEmpty() || named == Encoding::Utf8)
         return bytes;
-    // UTF-16 or UTF-32 declared in bytes that do not start as such; or
-    // "Locale", which names this machine's own encoding, not the document's.
-    if (named && (isUtf16(*named) || isUtf32(*named) || *named == Encoding::System))
+    // UTF-16 without its signature, and UTF-32, which XML does not ask a
+    // reader to know; or "Locale", which names this machine's own encoding,
+    // not the document's.
+    if (named && (isWide(*named) || *named == Encoding::System))
         return std::nullopt;
     QStringDecoder decoder(declared.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())

@@ -5,12 +5,11 @@
 #include <optional>
 
 // The bytes of a feed answer in UTF-8, decided as an XML reader does: a byte
-// order mark or the pattern of a first '<' in UTF-16 or UTF-32, otherwise
-// the encoding that the XML declaration names, otherwise UTF-8. A UTF-8 byte
-// order mark decides over any declaration. Nothing for an encoding that this
-// machine cannot decode, for a UTF-16 or UTF-32 document declaring another
-// width, and for bytes that the encoding cannot decode. Bytes already in
-// UTF-8 come back as they are, unchecked.
+// order mark, or the "<?" of a declaration in UTF-16 without one, whatever
+// the declaration then names; otherwise the encoding that the declaration
+// names, otherwise UTF-8. Nothing for an encoding that this machine cannot
+// decode, for UTF-32, and for bytes that the encoding cannot decode. Bytes
+// already in UTF-8 come back as they are, unchecked.
 namespace FeedEncoding {
 
 std::optional<QByteArray> toUtf8(const QByteArray &bytes);

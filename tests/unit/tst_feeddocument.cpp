@@ -145,15 +145,19 @@ void TestFeedDocument::readable_data()
         << QByteArray("<?xml version='1.0' encoding='UTF-16'?><r>a</r>") << false;
     QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     QTest::addRow("UTF-16 declaring windows-1256")
-        << QByteArray(utf16(u"<?xml version='1.0' encoding='windows-1256'?><r>a</r>"_s)) << false;
+        << QByteArray(utf16(u"<?xml version='1.0' encoding='windows-1256'?><r>a</r>"_s)) << true;
+    QTest::addRow("UTF-16 declaring a malformed encoding name")
+        << QByteArray(utf16(u"<?xml version='1.0' encoding='-16'?><r>a</r>"_s)) << false;
     const QByteArray utf16Document = utf16(u"<r>\u0639</r>"_s);
     QTest::addRow("UTF-16 cut inside a unit") << utf16Document.chopped(1) << false;
     QTest::addRow("UTF-16 with an unpaired surrogate")
         << QByteArray(utf16Document).replace("\x39\x06", QByteArray("\x00\xD8", 2)) << false;
-    QTest::addRow("UTF-32 beyond Unicode")
-        << QByteArray("\xFF\xFE\x00\x00<\0\0\0r\0\0\0>\0\0\0\0\0\x11\0<\0\0\0/\0\0\0r\0\0\0>\0\0\0",
-                      40)
-        << false;
+    QTest::addRow("UTF-16 without a byte order mark or declaration")
+        << QByteArray(utf16Document).sliced(2) << false;
+    QStringEncoder utf32(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom);
+    QTest::addRow("UTF-32") << QByteArray(utf32(u"<r>a</r>"_s)) << false;
+    QTest::addRow("UTF-32 declared")
+        << QByteArray(utf32(u"<?xml version='1.0' encoding='UTF-32'?><r>a</r>"_s)) << false;
     // Bytes that the declared encoding does not define are an error, not U+FFFD.
     QTest::addRow("US-ASCII over a byte above 127")
         << QByteArray("<?xml version='1.0' encoding='US-ASCII'?><r>\xE9</r>") << false;
@@ -209,8 +213,10 @@ void TestFeedDocument::texts_data()
                               QString::fromUtf8(document("القاهرة"))))
         << u"القاهرة"_s;
     QStringEncoder utf16be(QStringConverter::Utf16BE);
-    QTest::addRow("UTF-16 without one")
-        << QByteArray(utf16be(QString::fromUtf8(document("القاهرة")))) << u"القاهرة"_s;
+    QTest::addRow("UTF-16 without one, declared")
+        << QByteArray(utf16be(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"_s +
+                              QString::fromUtf8(document("القاهرة"))))
+        << u"القاهرة"_s;
     QTest::addRow("UTF-8 byte order mark over a windows-1256 declaration")
         << ("\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1256'?>" + document("عمّان"))
         << u"عمّان"_s;
