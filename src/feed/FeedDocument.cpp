@@ -28,6 +28,17 @@ bool textsWellFormed(const QByteArray &utf8)
            FeedShape::textsWellFormed(written.document());
 }
 
+// pugixml reads references in the declaration's values too, where XML has
+// none: "1.0&#0;" would pass for "1.0".
+bool declarationHasReference(QByteArrayView utf8, int bomLength)
+{
+    utf8 = utf8.sliced(bomLength);
+    if (!utf8.startsWith("<?xml") || utf8.size() < 6 || !QChar::isSpace(uchar(utf8.at(5))))
+        return false;
+    const qsizetype end = utf8.indexOf("?>");
+    return (end < 0 ? utf8 : utf8.first(end)).contains('&');
+}
+
 } // namespace
 
 std::optional<FeedElement> FeedDocument::parse(const QByteArray &bytes)
@@ -36,10 +47,12 @@ std::optional<FeedElement> FeedDocument::parse(const QByteArray &bytes)
     if (!utf8 || !FeedCharacters::allowed(*utf8))
         return std::nullopt;
 
+    const int bomLength = utf8->startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (declarationHasReference(*utf8, bomLength))
+        return std::nullopt;
     auto tree = std::make_shared<FeedTree>(*utf8);
     if (!tree->parse(Options))
         return std::nullopt;
-    const int bomLength = utf8->startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const std::optional<FeedShape::Summary> shape = FeedShape::summary(tree->document(), bomLength);
     if (!shape)
         return std::nullopt;

@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include <utility>
+
 namespace {
 
 using Encoding = QStringConverter::Encoding;
@@ -40,12 +42,6 @@ std::optional<Encoding> signature(QByteArrayView bytes)
     return std::nullopt;
 }
 
-bool isWide(Encoding e)
-{
-    return e == Encoding::Utf16 || e == Encoding::Utf16LE || e == Encoding::Utf16BE ||
-           e == Encoding::Utf32 || e == Encoding::Utf32LE || e == Encoding::Utf32BE;
-}
-
 // Nothing when a byte sequence is not one of the encoding's: XML makes that a
 // fatal error, and a U+FFFD in its place would pass for text. The decoder is
 // stateless so that a sequence cut at the end counts too; a UTF-16 tail too
@@ -59,6 +55,39 @@ std::optional<QByteArray> decoded(QStringDecoder &decoder, const QByteArray &byt
     if (decoder.hasError() || !text.isValidUtf16())
         return std::nullopt;
     return text.toUtf8();
+}
+
+// The encodings read besides UTF-16, by the names they are declared with
+// (in any case, as XML asks), and the decoder of each: UTF-8, the encodings
+// of Arabic text, and ASCII and Latin-1. XML lets a reader refuse the
+// others, and this one does: which bytes a windows-1254 or a Big5 defines
+// differs from one decoder's tables to the next, so no reader can promise to
+// read them as the writer meant.
+const char *decoderFor(const QByteArray &declared)
+{
+    static constexpr std::pair<const char *, const char *> Known[]{
+        {"UTF-8", "UTF-8"},
+        {"UTF8", "UTF-8"},
+        {"windows-1256", "windows-1256"},
+        {"cp1256", "windows-1256"},
+        {"ISO-8859-6", "ISO-8859-6"},
+        {"ISO_8859-6", "ISO-8859-6"},
+        {"ISO-IR-127", "ISO-8859-6"},
+        {"ECMA-114", "ISO-8859-6"},
+        {"ASMO-708", "ISO-8859-6"},
+        {"arabic", "ISO-8859-6"},
+        {"ISO-8859-1", "ISO-8859-1"},
+        {"ISO_8859-1", "ISO-8859-1"},
+        {"latin1", "ISO-8859-1"},
+        {"l1", "ISO-8859-1"},
+        {"US-ASCII", "US-ASCII"},
+        {"ASCII", "US-ASCII"},
+    };
+    for (const auto &[name, decoder] : Known) {
+        if (declared.compare(name, Qt::CaseInsensitive) == 0)
+            return decoder;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -76,16 +105,13 @@ std::optional<QByteArray> FeedEncoding::toUtf8(const QByteArray &bytes)
     }
 
     const QByteArray declared = declaredEncoding(bytes);
-    const std::optional<Encoding> named = QStringConverter::encodingForName(declared.constData());
-    if (declared.isEmpty() || named == Encoding::Utf8)
+    if (declared.isEmpty())
         return bytes;
-    // UTF-16 without its signature, and UTF-32, which XML does not ask a
-    // reader to know; or "Locale", which names this machine's own encoding,
-    // not the document's.
-    if (named && (isWide(*named) || *named == Encoding::System))
+    const char *decoderName = decoderFor(declared);
+    if (!decoderName)
         return std::nullopt;
-    QStringDecoder decoder(declared.constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        return std::nullopt;
+    if (qstrcmp(decoderName, "UTF-8") == 0)
+        return bytes;
+    QStringDecoder decoder(decoderName, QStringConverter::Flag::Stateless);
     return decoded(decoder, bytes, 1);
 }

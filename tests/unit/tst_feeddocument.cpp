@@ -115,6 +115,10 @@ void TestFeedDocument::readable_data()
     QTest::addRow("version 1.1, read as 1.0") << QByteArray("<?xml version='1.1'?><r/>") << true;
     QTest::addRow("version 1. without a minor number")
         << QByteArray("<?xml version='1.'?><r/>") << false;
+    QTest::addRow("reference in the version")
+        << QByteArray("<?xml version='1.0&#0;'?><r/>") << false;
+    QTest::addRow("reference in the standalone declaration")
+        << QByteArray("<?xml version='1.0' standalone='&#x79;es'?><r/>") << false;
     QTest::addRow("version 1.x") << QByteArray("<?xml version='1.x'?><r/>") << false;
     QTest::addRow("declaration spelled XML") << QByteArray("<?XML version='1.0'?><r/>") << false;
     QTest::addRow("declaration spelled XmL") << QByteArray("<?XmL version='1.0'?><r/>") << false;
@@ -161,12 +165,15 @@ void TestFeedDocument::readable_data()
     // Bytes that the declared encoding does not define are an error, not U+FFFD.
     QTest::addRow("US-ASCII over a byte above 127")
         << QByteArray("<?xml version='1.0' encoding='US-ASCII'?><r>\xE9</r>") << false;
-    QTest::addRow("Big5 over a lead byte without its trail")
-        << QByteArray("<?xml version='1.0' encoding='Big5'?><r>\xA1 </r>") << false;
-    QTest::addRow("Big5 cut inside a character")
-        << QByteArray("<?xml version='1.0' encoding='Big5'?><r/>\xA4") << false;
-    QTest::addRow("Big5 of a character")
-        << QByteArray("<?xml version='1.0' encoding='Big5'?><r>\xA4\x40</r>") << true;
+    QTest::addRow("ISO-8859-6 over a byte it does not define")
+        << QByteArray("<?xml version='1.0' encoding='ISO-8859-6'?><r>\xC7\xBE</r>") << false;
+    // Beyond Arabic text, ASCII and Latin-1, encodings are refused whole.
+    QTest::addRow("Big5, not read")
+        << QByteArray("<?xml version='1.0' encoding='Big5'?><r>\xA4\x40</r>") << false;
+    QTest::addRow("windows-1254, not read")
+        << QByteArray("<?xml version='1.0' encoding='windows-1254'?><r>a</r>") << false;
+    QTest::addRow("a name that only looks like UTF-8")
+        << QByteArray("<?xml version='1.0' encoding='U-TF-8'?><r>a</r>") << false;
     QTest::addRow("the machine's own encoding declared")
         << QByteArray("<?xml version='1.0' encoding='Locale'?><r/>") << false;
 }
@@ -220,6 +227,9 @@ void TestFeedDocument::texts_data()
     QTest::addRow("UTF-8 byte order mark over a windows-1256 declaration")
         << ("\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1256'?>" + document("عمّان"))
         << u"عمّان"_s;
+    QTest::addRow("cp1256 in capitals declared")
+        << ("<?xml version='1.0' encoding='CP1256'?>" + document("\xC7\xE1\xDE\xC7\xE5\xD1\xC9"))
+        << u"القاهرة"_s;
     // "عمان" in ISO-8859-6.
     QTest::addRow("ISO-8859-6 declared")
         << ("<?xml version='1.0' encoding='ISO-8859-6'?>" + document("\xD9\xE5\xC7\xE6"))
