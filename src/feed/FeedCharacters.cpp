@@ -141,15 +141,9 @@ char32_t decodeAt(const unsigned char *p, int &length)
 
 } // namespace
 
-bool FeedCharacters::isName(const char *name)
+bool FeedCharacters::isNonAsciiName(const char *name)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(name);
-    // Most names are ASCII, which pugixml has judged already.
-    const unsigned char *q = p;
-    while (*q && *q < 0x80)
-        ++q;
-    if (!*q)
-        return true;
     for (bool first = true; *p; first = false) {
         int length = 0;
         const char32_t c = decodeAt(p, length);

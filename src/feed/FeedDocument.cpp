@@ -19,8 +19,9 @@ constexpr unsigned int Options = pugi::parse_cdata | pugi::parse_escapes | pugi:
 
 // pugixml keeps an '&' that starts no reference it knows as it stands, takes
 // "]]>" in a text for a text and a '<' in an attribute value for a
-// character; all are errors outside CDATA sections and comments. Whether they are there is seen in
-// a second parse that keeps references as written; only documents that may hold one need it.
+// character; all are errors outside CDATA sections and comments. Whether
+// they are there is seen in a second parse that keeps references as
+// written; only documents that may hold one need it.
 bool textsWellFormed(const QByteArray &utf8)
 {
     FeedTree written(utf8);
