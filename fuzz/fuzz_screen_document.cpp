@@ -10,6 +10,7 @@
 #include "CategoryEntry.h"
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
+#include "FuzzSink.h"
 #include "Menu.h"
 #include "feed/FeedListModel.h"
 #include "views/Screen.h"
@@ -27,6 +28,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+using FuzzSink::sink;
+using FuzzSink::touch;
 
 struct Reader
 {
@@ -67,18 +71,6 @@ const Reader &reader()
             return r;
     }
     std::abort(); // a target without its reader
-}
-
-// Results go into a sink the optimiser cannot see through, so that every
-// text really is read.
-volatile std::size_t sink;
-
-std::size_t touch(const QString &text)
-{
-    std::size_t sum = std::size_t(text.size());
-    for (QChar c : text)
-        sum += c.unicode();
-    return sum;
 }
 
 std::size_t touchObject(const QObject *object, int depth, QSet<const QObject *> &seen);
