@@ -19,6 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 // The document reader's line between well-formed and not, against libxml2's,
 // on the sample server's documents and one of our own, each mutated many
 // times by a seeded generator (DOVREL_WELLFORMED_SEED moves the seeds).
+// Where both read a document they must read the same elements and texts.
 // Every disagreement fails with its seed and document, except the reader's
 // own refusals: a DTD, nesting deeper than FeedDocument::MaxDepth, and every
 // encoding but UTF-8, UTF-16, windows-1256, ISO-8859-6, ISO-8859-1 and
@@ -50,6 +51,7 @@ struct Reference
     bool hasDtd = false;
     int depth = 0;
     QByteArray encoding; // as declared, when libxml2 read a declaration
+    QString outline;     // see outline()
 };
 
 bool startsWithSignature(const QByteArray &bytes)
@@ -85,6 +87,50 @@ void noteError(void *, xmlErrorPtr error)
         ++encodingErrors;
 }
 
+// An element's name, its own text and its children, nested, as the readers
+// see them: the texts directly inside it, CDATA included, in order, without
+// the blanks between elements (a text of blanks only counts where it is all
+// the element holds).
+QString outline(const FeedElement &element)
+{
+    QString out = element.name() + u'{' + element.ownText();
+    for (const FeedElement &child : element.children())
+        out += outline(child);
+    return out + u'}';
+}
+
+bool isBlank(const xmlChar *text)
+{
+    for (; *text; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+            return false;
+    }
+    return true;
+}
+
+// The same of libxml2's tree. A text is converted whole, as the readers
+// convert it: a U+FEFF at its start goes, as ever with QString::fromUtf8.
+QString outline(xmlNodePtr element)
+{
+    const auto bytes = [](const xmlChar *t) {
+        return QByteArray(reinterpret_cast<const char *>(t));
+    };
+    QByteArray name = bytes(element->name);
+    if (element->ns && element->ns->prefix)
+        name = bytes(element->ns->prefix) + ':' + name;
+    QByteArray own;
+    QString children;
+    const bool alone = element->children && !element->children->next;
+    for (xmlNodePtr c = element->children; c; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE)
+            children += outline(c);
+        else if (c->type == XML_CDATA_SECTION_NODE ||
+                 (c->type == XML_TEXT_NODE && (alone || !isBlank(c->content))))
+            own += bytes(c->content);
+    }
+    return QString::fromUtf8(name) + u'{' + QString::fromUtf8(own) + children + u'}';
+}
+
 Reference readByLibxml2(const QByteArray &bytes)
 {
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -101,8 +147,10 @@ Reference readByLibxml2(const QByteArray &bytes)
     }
     reference.wellFormed = true;
     reference.hasDtd = doc->intSubset || doc->extSubset;
-    if (xmlNodePtr root = xmlDocGetRootElement(doc))
+    if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
         reference.depth = elementDepth(root);
+        reference.outline = outline(root);
+    }
     if (doc->encoding)
         reference.encoding = reinterpret_cast<const char *>(doc->encoding);
     xmlFreeDoc(doc);
@@ -449,8 +497,9 @@ void TestWellFormedness::agreesWithLibxml2()
     QFETCH(QByteArray, document);
     QFETCH(quint32, firstSeed);
 
-    QVERIFY(readByLibxml2(document).wellFormed);
-    QVERIFY(FeedDocument::parse(document));
+    const std::optional<FeedElement> original = FeedDocument::parse(document);
+    QVERIFY(original);
+    QCOMPARE(outline(*original), readByLibxml2(document).outline);
 
     int disagreements = 0;
     int readByBoth = 0;
@@ -459,7 +508,17 @@ void TestWellFormedness::agreesWithLibxml2()
         QStringList steps;
         const QByteArray bytes = mutated(seed, document, steps);
         const Reference reference = readByLibxml2(bytes);
-        const bool read = FeedDocument::parse(bytes).has_value();
+        const std::optional<FeedElement> root = FeedDocument::parse(bytes);
+        const bool read = root.has_value();
+        // Read by both, it must read the same.
+        if (read && reference.wellFormed && outline(*root) != reference.outline) {
+            if (++disagreements <= 3) {
+                qWarning().noquote()
+                    << u"seed %1 (%2): read differently\n"_s.arg(seed).arg(steps.join(u"; "_s))
+                    << escaped(bytes);
+            }
+            continue;
+        }
         readByBoth += read && reference.wellFormed;
         refusedByBoth += !read && !reference.wellFormed;
         if (read == reference.wellFormed ||
