@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes through the document reader and, when they make
 // a root, through the home and latest-news readers, as the app reads answers.
 
+#include "FuzzSink.h"
 #include "feed/FeedDocument.h"
 #include "feed/FeedElementNames.h"
 #include "feed/HomeDocument.h"
@@ -10,17 +11,8 @@
 
 namespace {
 
-// Results go into a sink the optimiser cannot see through, so that every
-// name, text and child really is read.
-volatile std::size_t sink;
-
-std::size_t touch(const QString &text)
-{
-    std::size_t sum = std::size_t(text.size());
-    for (QChar c : text)
-        sum += c.unicode();
-    return sum;
-}
+using FuzzSink::sink;
+using FuzzSink::touch;
 
 std::size_t touch(const FeedElement &element)
 {

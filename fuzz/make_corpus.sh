@@ -121,6 +121,37 @@ printf '%s\n<HomePage><lstLatestNews><latestnews><Title><![CDATA[<b>خبر</b>]]
     "$decl" >"$corpus/edge-cdata-references.xml"
 printf '%s\n<HomePage><a/></HomePage>\n<HomePage/>\n' "$decl" >"$corpus/edge-two-roots.xml"
 
+# The screen targets answer every request of a screen with the same bytes,
+# so one document can fill both of its readers: the two answers of each
+# video screen under one root.
+both() {
+    local name=$1
+    shift
+    {
+        echo "$decl"
+        echo '<Both>'
+        for part in "$@"; do sed '1,2d;$d' "$corpus/$part.xml"; done
+        echo '</Both>'
+    } >"$corpus/$name.xml"
+}
+both both-video-categories video-highlighted video-categories
+both both-video-listing video-highlighted-category category-videos
+both both-video-details video-details video-companions
+# Ids with blanks, paths and query characters, a sub-category under the
+# other spelling of its id, two cities under one id.
+cat >"$corpus/edge-ids.xml" <<'EOF'
+<?xml version="1.0" encoding="utf-8"?>
+<Both><lstCategory><category><Id> 12</Id><Name>رياضة</Name><ChildrensCnt> 2</ChildrensCnt>
+<SubCategories><SubCategory><Id>41</Id><Name>كرة القدم</Name></SubCategory>
+<SubCategory><id>../42</id><Name>السلة</Name></SubCategory></SubCategories></category>
+<category><Id>-2</Id><Name>فيديو</Name><ChildrensCnt>x</ChildrensCnt></category></lstCategory>
+<HighlightedVideo><id> 201</id><Name>افتتاح المعرض</Name><CategoryID>?a=1&amp;b</CategoryID>
+<VideoType>2</VideoType><ItworksId>../x?y</ItworksId></HighlightedVideo>
+<Videos><Video><id>999999999999999999999</id><Name>لقطة</Name></Video></Videos>
+<Weathers><City><cityID>1</cityID><cityName>دبي</cityName></City>
+<City><cityID>1</cityID><cityName>الشارقة</cityName></City></Weathers></Both>
+EOF
+
 # Article bodies for the body pass, as CDATA so that mutations reach the markup.
 article() {
     printf '%s\n<NewsDetails><lstNewsDetails><news><Title>خبر</Title><LongDescription><![CDATA[' "$decl"

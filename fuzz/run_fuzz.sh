@@ -2,8 +2,13 @@
 # Builds the fuzzers with clang (libFuzzer, ASan, UBSan) and runs each in turn
 # on its own copy of the seed corpus, so the committed corpus stays small.
 #   fuzz/run_fuzz.sh [seconds [target...]]   default 60 s for each of
-#       fuzz_feed_document (the document, home and latest-news readers) and
-#       fuzz_article_body (the article reader, the body pass and the shown body)
+#       fuzz_feed_document (the document, home and latest-news readers),
+#       fuzz_article_body (the article reader, the body pass and the shown body),
+#       and one target per screen reader in the shell on faked services:
+#       fuzz_menu_document (the side menu's categories), fuzz_category_document,
+#       fuzz_video_categories_document, fuzz_video_listing_document,
+#       fuzz_video_details_document (each video screen's two answers) and
+#       fuzz_weather_document
 # Environment: BUILD_DIR (default <repo>/build-fuzz), SOURCE_DIR (default
 # <repo>), WORK_DIR (default a new /tmp/dovrel-fuzz.XXXXXX, kept afterwards;
 # one folder per target inside), JOBS (parallel fuzzing processes per target,
@@ -14,7 +19,9 @@ set -euo pipefail
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_feed_document fuzz_article_body)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_feed_document fuzz_article_body fuzz_menu_document
+    fuzz_category_document fuzz_video_categories_document fuzz_video_listing_document
+    fuzz_video_details_document fuzz_weather_document)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=${SOURCE_DIR:-$(dirname "$here")}
 build_dir=${BUILD_DIR:-$source_dir/build-fuzz}

@@ -15,6 +15,7 @@ packages=(
   libqt6svg6 fonts-noto-core
   xvfb xauth dbus-daemon libgl1-mesa-dri
   libbenchmark-dev libpugixml-dev zlib1g-dev
+  libxml2-dev
   clang libclang-rt-14-dev
   curl openssl ca-certificates
 )

@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include <utility>
+
 namespace {
 
 using Encoding = QStringConverter::Encoding;
@@ -16,8 +18,6 @@ constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
 // the rest of it.
 QByteArray declaredEncoding(QByteArrayView utf8)
 {
-    if (utf8.startsWith(Utf8Bom))
-        utf8 = utf8.sliced(Utf8Bom.size());
     if (!utf8.startsWith("<?xml") || utf8.size() < 6 || !QChar::isSpace(uchar(utf8.at(5))))
         return {};
     const qsizetype end = utf8.indexOf("?>");
@@ -29,56 +29,89 @@ QByteArray declaredEncoding(QByteArrayView utf8)
     return QByteArray(declaration.child("xml").attribute("encoding").value());
 }
 
-bool isUtf16(Encoding e)
+// What the first bytes say, as XML reads them: a byte order mark, or the
+// "<?" of a declaration in UTF-16 without one.
+std::optional<Encoding> signature(QByteArrayView bytes)
 {
-    return e == Encoding::Utf16 || e == Encoding::Utf16LE || e == Encoding::Utf16BE;
+    if (bytes.startsWith(Utf8Bom))
+        return Encoding::Utf8;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArrayView("<\0?\0", 4)))
+        return Encoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("\0<\0?", 4)))
+        return Encoding::Utf16BE;
+    return std::nullopt;
 }
 
-bool isUtf32(Encoding e)
+// Nothing when a byte sequence is not one of the encoding's: XML makes that a
+// fatal error, and a U+FFFD in its place would pass for text. The decoder is
+// stateless so that a sequence cut at the end counts too; a UTF-16 tail too
+// short for a unit, and a surrogate that the UTF-16 decoder lets through
+// unpaired, are caught here.
+std::optional<QByteArray> decoded(QStringDecoder &decoder, const QByteArray &bytes, int unitSize)
 {
-    return e == Encoding::Utf32 || e == Encoding::Utf32LE || e == Encoding::Utf32BE;
+    if (bytes.size() % unitSize != 0)
+        return std::nullopt;
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || !text.isValidUtf16())
+        return std::nullopt;
+    return text.toUtf8();
 }
 
-std::optional<Encoding> builtIn(const QByteArray &name)
+// The encodings read besides UTF-16, by the names they are declared with
+// (in any case, as XML asks), and the decoder of each: UTF-8, the encodings
+// of Arabic text, and ASCII and Latin-1. XML lets a reader refuse the
+// others, and this one does: which bytes a windows-1254 or a Big5 defines
+// differs from one decoder's tables to the next, so no reader can promise to
+// read them as the writer meant.
+const char *decoderFor(const QByteArray &declared)
 {
-    return QStringConverter::encodingForName(name.constData());
-}
-
-// Bytes that the encoding does not define become U+FFFD, as ever.
-QByteArray decoded(QStringDecoder &decoder, const QByteArray &bytes)
-{
-    return QString(decoder.decode(bytes)).toUtf8();
+    static constexpr std::pair<const char *, const char *> Known[]{
+        {"UTF-8", "UTF-8"},
+        {"UTF8", "UTF-8"},
+        {"windows-1256", "windows-1256"},
+        {"cp1256", "windows-1256"},
+        {"ISO-8859-6", "ISO-8859-6"},
+        {"ISO_8859-6", "ISO-8859-6"},
+        {"ISO-IR-127", "ISO-8859-6"},
+        {"ECMA-114", "ISO-8859-6"},
+        {"ASMO-708", "ISO-8859-6"},
+        {"arabic", "ISO-8859-6"},
+        {"ISO-8859-1", "ISO-8859-1"},
+        {"ISO_8859-1", "ISO-8859-1"},
+        {"latin1", "ISO-8859-1"},
+        {"l1", "ISO-8859-1"},
+        {"US-ASCII", "US-ASCII"},
+        {"ASCII", "US-ASCII"},
+    };
+    for (const auto &[name, decoder] : Known) {
+        if (declared.compare(name, Qt::CaseInsensitive) == 0)
+            return decoder;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 std::optional<QByteArray> FeedEncoding::toUtf8(const QByteArray &bytes)
 {
-    const std::optional<Encoding> marked = QStringConverter::encodingForData(bytes, u'<');
-    if (marked && *marked != Encoding::Utf8) {
-        QStringDecoder decoder(*marked);
-        const QByteArray utf8 = decoded(decoder, bytes);
-        // A declaration may only repeat the width the first bytes showed.
-        const QByteArray declared = declaredEncoding(utf8);
-        if (!declared.isEmpty()) {
-            const std::optional<Encoding> named = builtIn(declared);
-            if (!named || isUtf16(*named) != isUtf16(*marked) ||
-                isUtf32(*named) != isUtf32(*marked))
-                return std::nullopt;
-        }
-        return utf8;
+    // The signature decides; a declaration of another encoding is taken for
+    // one left behind when the document was saved anew.
+    const std::optional<Encoding> mark = signature(bytes);
+    if (mark == Encoding::Utf8)
+        return bytes;
+    if (mark) {
+        QStringDecoder decoder(*mark, QStringConverter::Flag::Stateless);
+        return decoded(decoder, bytes, 2);
     }
 
     const QByteArray declared = declaredEncoding(bytes);
-    const std::optional<Encoding> named = builtIn(declared);
-    if (declared.isEmpty() || named == Encoding::Utf8)
+    if (declared.isEmpty())
         return bytes;
-    // A UTF-8 byte order mark and another encoding declared; or UTF-16 or
-    // UTF-32 declared in bytes that do not start as such.
-    if (marked || (named && (isUtf16(*named) || isUtf32(*named))))
+    const char *decoderName = decoderFor(declared);
+    if (!decoderName)
         return std::nullopt;
-    QStringDecoder decoder(declared.constData());
-    if (!decoder.isValid())
-        return std::nullopt;
-    return decoded(decoder, bytes);
+    if (qstrcmp(decoderName, "UTF-8") == 0)
+        return bytes;
+    QStringDecoder decoder(decoderName, QStringConverter::Flag::Stateless);
+    return decoded(decoder, bytes, 1);
 }

@@ -5,10 +5,12 @@
 #include <optional>
 
 // The bytes of a feed answer in UTF-8, decided as an XML reader does: a byte
-// order mark or the pattern of a first '<' in UTF-16 or UTF-32, otherwise
-// the encoding that the XML declaration names, otherwise UTF-8. Nothing for
-// an encoding that this machine cannot decode or one that contradicts the
-// byte order mark. Bytes already in UTF-8 come back as they are, unchecked.
+// order mark, or the "<?" of a declaration in UTF-16 without one, whatever
+// the declaration then names; otherwise the encoding that the declaration
+// names, otherwise UTF-8. Besides UTF-8 and UTF-16 only windows-1256,
+// ISO-8859-6, ISO-8859-1 and US-ASCII are read. Nothing for any other
+// encoding, and for bytes that the encoding cannot decode. Bytes already in
+// UTF-8 come back as they are, unchecked.
 namespace FeedEncoding {
 
 std::optional<QByteArray> toUtf8(const QByteArray &bytes);

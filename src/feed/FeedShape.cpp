@@ -23,12 +23,21 @@ bool isEncodingName(std::string_view name)
     });
 }
 
-// version="1.0", then an encoding name, then standalone yes or no; the last
+// "1." and digits: a 1.x document is read as XML 1.0.
+bool isVersionNumber(std::string_view version)
+{
+    return version.size() > 2 && version.starts_with("1.") &&
+           std::all_of(version.begin() + 2, version.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// version="1.x", then an encoding name, then standalone yes or no; the last
 // two may be left out, nothing else may be there.
 bool isWellFormedDeclaration(pugi::xml_node declaration)
 {
     pugi::xml_attribute a = declaration.first_attribute();
-    if (!a || std::strcmp(a.name(), "version") != 0 || std::strcmp(a.value(), "1.0") != 0)
+    if (std::strcmp(declaration.name(), "xml") != 0 || !a ||
+        std::strcmp(a.name(), "version") != 0 || !isVersionNumber(a.value()))
         return false;
     a = a.next_attribute();
     if (a && std::strcmp(a.name(), "encoding") == 0) {
@@ -57,11 +66,15 @@ bool isProcessingTarget(std::string_view name)
            std::tolower(name[2]) != 'l';
 }
 
-bool hasWellFormedAttributes(pugi::xml_node element)
+// Attributes named once each, with XML names. A '<' in a value is noted for
+// the parse that sees references as written: "&lt;" is well formed.
+bool hasWellFormedAttributes(pugi::xml_node element, bool &angle)
 {
     std::vector<std::string_view> names;
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         if (std::strchr(a.value(), '<'))
+            angle = true;
+        if (!FeedCharacters::isName(a.name()))
             return false;
         names.emplace_back(a.name());
     }
@@ -90,18 +103,21 @@ template <typename Visit> bool everyNodeBelow(pugi::xml_node root, Visit visit)
 
 } // namespace
 
-std::optional<qsizetype> FeedShape::cdataSections(const pugi::xml_document &document, int bomLength)
+std::optional<FeedShape::Summary> FeedShape::summary(const pugi::xml_document &document,
+                                                     int bomLength)
 {
     qsizetype roots = 0;
-    qsizetype cdata = 0;
+    Summary summary;
     const bool ok = everyNodeBelow(document, [&](pugi::xml_node node, int depth) {
         switch (node.type()) {
         case pugi::node_element:
             if (depth == 1)
                 ++roots;
-            return roots <= 1 && depth <= FeedDocument::MaxDepth && hasWellFormedAttributes(node);
+            return roots <= 1 && depth <= FeedDocument::MaxDepth &&
+                   FeedCharacters::isName(node.name()) &&
+                   hasWellFormedAttributes(node, summary.angleInAttribute);
         case pugi::node_cdata:
-            ++cdata;
+            ++summary.cdataSections;
             return depth > 1;
         case pugi::node_pcdata:
             return depth > 1; // text beside the root element
@@ -111,14 +127,14 @@ std::optional<qsizetype> FeedShape::cdataSections(const pugi::xml_document &docu
         case pugi::node_comment:
             return isWellFormedComment(node.value());
         case pugi::node_pi:
-            return isProcessingTarget(node.name());
+            return isProcessingTarget(node.name()) && FeedCharacters::isName(node.name());
         default: // a DTD
             return false;
         }
     });
     if (!ok || roots != 1)
         return std::nullopt;
-    return cdata;
+    return summary;
 }
 
 bool FeedShape::textsWellFormed(const pugi::xml_document &document)
@@ -127,7 +143,7 @@ bool FeedShape::textsWellFormed(const pugi::xml_document &document)
         switch (node.type()) {
         case pugi::node_element:
             for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-                if (!FeedCharacters::onlyReferences(a.value()))
+                if (std::strchr(a.value(), '<') || !FeedCharacters::onlyReferences(a.value()))
                     return false;
             }
             [[fallthrough]]; // an element's value is its lone text

@@ -82,6 +82,29 @@ void TestFeedDocument::readable_data()
         << QByteArray("<r><![CDATA[&nbsp;]]><!-- &nbsp; --></r>") << true;
     QTest::addRow("attribute given twice") << QByteArray("<r a='1' a='2'/>") << false;
     QTest::addRow("'<' in an attribute") << QByteArray("<r a='<'/>") << false;
+    QTest::addRow("'<' in an attribute beside a reference")
+        << QByteArray("<r a='&amp;<'/>") << false;
+    QTest::addRow("&lt; in an attribute") << QByteArray("<r a='&lt;'/>") << true;
+    QTest::addRow("&#60; in an attribute") << QByteArray("<r a=\"x&#60;y\"/>") << true;
+    QTest::addRow("&#x3C; in an attribute") << QByteArray("<r><a b='&#x3C;'/></r>") << true;
+    QTest::addRow("Arabic names")
+        << QByteArray("<\xD8\xAE\xD8\xA8\xD8\xB1 "
+                      "\xD9\x86\xD9\x88\xD8\xB9='1'>x</\xD8\xAE\xD8\xA8\xD8\xB1>")
+        << true;
+    QTest::addRow("middle dot and combining mark inside a name") << QByteArray("<a\xC2\xB7"
+                                                                               "b\xCC\x80/>")
+                                                                 << true;
+    QTest::addRow("name start beyond the BMP") << QByteArray("<\xF0\x90\x80\x80/>") << true;
+    QTest::addRow("multiplication sign in an element name")
+        << QByteArray("<r\xC3\x97>x</r\xC3\x97>") << false;
+    QTest::addRow("element name starting with a combining mark")
+        << QByteArray("<\xCC\x80r/>") << false;
+    QTest::addRow("element name starting with a middle dot") << QByteArray("<\xC2\xB7r/>") << false;
+    QTest::addRow("division sign in an attribute name")
+        << QByteArray("<r a\xC3\xB7='1'/>") << false;
+    QTest::addRow("no-break space in an instruction target")
+        << QByteArray("<r><?p\xC2\xA0 x?></r>") << false;
+    QTest::addRow("name character beyond U+EFFFF") << QByteArray("<a\xF3\xB0\x80\x80/>") << false;
     QTest::addRow("declaration after the root") << QByteArray("<r/><?xml version='1.0'?>") << false;
     QTest::addRow("declaration after a space") << QByteArray(" <?xml version='1.0'?><r/>") << false;
     QTest::addRow("second declaration")
@@ -89,6 +112,16 @@ void TestFeedDocument::readable_data()
     QTest::addRow("declaration without a version")
         << QByteArray("<?xml encoding='utf-8'?><r/>") << false;
     QTest::addRow("version 2.0") << QByteArray("<?xml version='2.0'?><r/>") << false;
+    QTest::addRow("version 1.1, read as 1.0") << QByteArray("<?xml version='1.1'?><r/>") << true;
+    QTest::addRow("version 1. without a minor number")
+        << QByteArray("<?xml version='1.'?><r/>") << false;
+    QTest::addRow("reference in the version")
+        << QByteArray("<?xml version='1.0&#0;'?><r/>") << false;
+    QTest::addRow("reference in the standalone declaration")
+        << QByteArray("<?xml version='1.0' standalone='&#x79;es'?><r/>") << false;
+    QTest::addRow("version 1.x") << QByteArray("<?xml version='1.x'?><r/>") << false;
+    QTest::addRow("declaration spelled XML") << QByteArray("<?XML version='1.0'?><r/>") << false;
+    QTest::addRow("declaration spelled XmL") << QByteArray("<?XmL version='1.0'?><r/>") << false;
     QTest::addRow("standalone neither yes nor no")
         << QByteArray("<?xml version='1.0' standalone='maybe'?><r/>") << false;
     QTest::addRow("empty encoding name")
@@ -106,12 +139,43 @@ void TestFeedDocument::readable_data()
     QTest::addRow("U+FFFE") << QByteArray("<r>\xEF\xBF\xBE</r>") << false;
     QTest::addRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF<r>x</r>") << true;
     QTest::addRow("UTF-8 byte order mark, windows-1256 declared")
-        << QByteArray("\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1256'?><r>x</r>") << false;
+        << QByteArray("\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1256'?><r>x</r>") << true;
+    QTest::addRow("UTF-8 byte order mark, malformed encoding name")
+        << QByteArray("\xEF\xBB\xBF<?xml version='1.0' encoding='1256'?><r>x</r>") << false;
+    QTest::addRow("UTF-8 byte order mark, windows-1256 declared, invalid UTF-8")
+        << QByteArray("\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1256'?><r>\xC7</r>")
+        << false;
     QTest::addRow("UTF-16 declared in single bytes")
         << QByteArray("<?xml version='1.0' encoding='UTF-16'?><r>a</r>") << false;
     QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     QTest::addRow("UTF-16 declaring windows-1256")
-        << QByteArray(utf16(u"<?xml version='1.0' encoding='windows-1256'?><r>a</r>"_s)) << false;
+        << QByteArray(utf16(u"<?xml version='1.0' encoding='windows-1256'?><r>a</r>"_s)) << true;
+    QTest::addRow("UTF-16 declaring a malformed encoding name")
+        << QByteArray(utf16(u"<?xml version='1.0' encoding='-16'?><r>a</r>"_s)) << false;
+    const QByteArray utf16Document = utf16(u"<r>\u0639</r>"_s);
+    QTest::addRow("UTF-16 cut inside a unit") << utf16Document.chopped(1) << false;
+    QTest::addRow("UTF-16 with an unpaired surrogate")
+        << QByteArray(utf16Document).replace("\x39\x06", QByteArray("\x00\xD8", 2)) << false;
+    QTest::addRow("UTF-16 without a byte order mark or declaration")
+        << QByteArray(utf16Document).sliced(2) << false;
+    QStringEncoder utf32(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom);
+    QTest::addRow("UTF-32") << QByteArray(utf32(u"<r>a</r>"_s)) << false;
+    QTest::addRow("UTF-32 declared")
+        << QByteArray(utf32(u"<?xml version='1.0' encoding='UTF-32'?><r>a</r>"_s)) << false;
+    // Bytes that the declared encoding does not define are an error, not U+FFFD.
+    QTest::addRow("US-ASCII over a byte above 127")
+        << QByteArray("<?xml version='1.0' encoding='US-ASCII'?><r>\xE9</r>") << false;
+    QTest::addRow("ISO-8859-6 over a byte it does not define")
+        << QByteArray("<?xml version='1.0' encoding='ISO-8859-6'?><r>\xC7\xBE</r>") << false;
+    // Beyond Arabic text, ASCII and Latin-1, encodings are refused whole.
+    QTest::addRow("Big5, not read")
+        << QByteArray("<?xml version='1.0' encoding='Big5'?><r>\xA4\x40</r>") << false;
+    QTest::addRow("windows-1254, not read")
+        << QByteArray("<?xml version='1.0' encoding='windows-1254'?><r>a</r>") << false;
+    QTest::addRow("a name that only looks like UTF-8")
+        << QByteArray("<?xml version='1.0' encoding='U-TF-8'?><r>a</r>") << false;
+    QTest::addRow("the machine's own encoding declared")
+        << QByteArray("<?xml version='1.0' encoding='Locale'?><r/>") << false;
 }
 
 void TestFeedDocument::readable()
@@ -156,8 +220,16 @@ void TestFeedDocument::texts_data()
                               QString::fromUtf8(document("القاهرة"))))
         << u"القاهرة"_s;
     QStringEncoder utf16be(QStringConverter::Utf16BE);
-    QTest::addRow("UTF-16 without one")
-        << QByteArray(utf16be(QString::fromUtf8(document("القاهرة")))) << u"القاهرة"_s;
+    QTest::addRow("UTF-16 without one, declared")
+        << QByteArray(utf16be(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"_s +
+                              QString::fromUtf8(document("القاهرة"))))
+        << u"القاهرة"_s;
+    QTest::addRow("UTF-8 byte order mark over a windows-1256 declaration")
+        << ("\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1256'?>" + document("عمّان"))
+        << u"عمّان"_s;
+    QTest::addRow("cp1256 in capitals declared")
+        << ("<?xml version='1.0' encoding='CP1256'?>" + document("\xC7\xE1\xDE\xC7\xE5\xD1\xC9"))
+        << u"القاهرة"_s;
     // "عمان" in ISO-8859-6.
     QTest::addRow("ISO-8859-6 declared")
         << ("<?xml version='1.0' encoding='ISO-8859-6'?>" + document("\xD9\xE5\xC7\xE6"))
