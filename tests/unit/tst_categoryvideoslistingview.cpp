@@ -173,28 +173,28 @@ void TestCategoryVideosListingView::paging_data()
         << 23 << L{answer, end, answer, end, answer, end, answer, end} << u"-o-o-o--"_s
         << u"nnnnnnnn"_s << L{u"0"_s, u"10"_s, u"20"_s, u"30"_s} << 1 << 23 << u"40"_s << false;
     QTest::addRow("an empty page ends paging, the index still grows")
-        << 10 << L{answer, end, answer, end, end} << u"-o---"_s << u"nnnnn"_s
-        << L{u"0"_s, u"10"_s} << 1 << 10 << u"20"_s << false;
+        << 10 << L{answer, end, answer, end, end} << u"-o---"_s << u"nnnnn"_s << L{u"0"_s, u"10"_s}
+        << 1 << 10 << u"20"_s << false;
     QTest::addRow("an empty first page arms; the end asks for li 10")
         << 0 << L{answer, end, answer} << u"-o-"_s << u"nnn"_s << L{u"0"_s, u"10"_s} << 1 << 0
         << u"20"_s << false;
     QTest::addRow("an early scroll does not send li 0 twice")
-        << 30 << L{end, end, answer, end, answer} << u"oo-o-"_s << u"--nnn"_s
-        << L{u"0"_s, u"10"_s} << 1 << 20 << u"20"_s << true;
+        << 30 << L{end, end, answer, end, answer} << u"oo-o-"_s << u"--nnn"_s << L{u"0"_s, u"10"_s}
+        << 1 << 20 << u"20"_s << true;
     QTest::addRow("a reload while a page is out drops that page")
         << 30 << L{answer, end, u"reload"_s, answer, end, answer} << u"-oo-o-"_s << u"nnnnnn"_s
         << L{u"0"_s, u"10"_s, u"0"_s, u"10"_s} << 2 << 20 << u"20"_s << true;
     QTest::addRow("a reload while the first page is out")
-        << 30 << L{u"reload"_s, end, answer} << u"oo-"_s << u"--n"_s << L{u"0"_s, u"0"_s} << 2
-        << 10 << u"10"_s << true;
+        << 30 << L{u"reload"_s, end, answer} << u"oo-"_s << u"--n"_s << L{u"0"_s, u"0"_s} << 2 << 10
+        << u"10"_s << true;
     QTest::addRow("a reload after the last page pages again")
         << 10 << L{answer, end, answer, u"reload"_s, answer, end, answer} << u"-o-o-o-"_s
         << u"nnnnnnn"_s << L{u"0"_s, u"10"_s, u"0"_s, u"10"_s} << 2 << 10 << u"20"_s << false;
     // A tick sends again only what failed: the page the reader asked for is
     // awaited, and the next page waits for the reader.
     QTest::addRow("a retry tick while a page is out leaves that page alone")
-        << 30 << L{failHighlighted, end, tick, answer, end, answer} << u"-oo-o-"_s
-        << u"nnnnnn"_s << L{u"0"_s, u"10"_s, u"20"_s} << 2 << 30 << u"30"_s << true;
+        << 30 << L{failHighlighted, end, tick, answer, end, answer} << u"-oo-o-"_s << u"nnnnnn"_s
+        << L{u"0"_s, u"10"_s, u"20"_s} << 2 << 30 << u"30"_s << true;
     QTest::addRow("a retry tick asks for no page")
         << 30 << L{failHighlighted, tick, answer, end, answer} << u"---o-"_s << u"nnnnn"_s
         << L{u"0"_s, u"10"_s} << 2 << 20 << u"20"_s << true;
@@ -206,8 +206,8 @@ void TestCategoryVideosListingView::paging_data()
         << 30 << failingForTenTicks << QString(failingForTenTicks.size(), u'-')
         << QString(failingForTenTicks.size(), u'n') << L{u"0"_s} << 12 << 10 << u"10"_s << true;
     QTest::addRow("a failed later page is asked for again at its place, the block not")
-        << 30 << L{answer, end, u"failListing"_s, end, tick, answer} << u"-oooo-"_s
-        << u"nnnnnn"_s << L{u"0"_s, u"10"_s, u"10"_s} << 1 << 20 << u"20"_s << true;
+        << 30 << L{answer, end, u"failListing"_s, end, tick, answer} << u"-oooo-"_s << u"nnnnnn"_s
+        << L{u"0"_s, u"10"_s, u"10"_s} << 1 << 20 << u"20"_s << true;
     QTest::addRow("a failed first page: asked for again a second later, the block not")
         << 30 << L{u"failListing"_s, end, tick, answer} << u"ooo-"_s << u"---n"_s
         << L{u"0"_s, u"0"_s} << 1 << 10 << u"10"_s << true;

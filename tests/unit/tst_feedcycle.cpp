@@ -255,8 +255,8 @@ void TestFeedCycle::twoRetriedRequests()
     });
     int otherAnswers = 0;
     FeedRequest *home = f.addHome();
-    FeedRequest *other = f.cycle.addRequest({u"getBreakingNews.aspx"_s}, {},
-                                            [&otherAnswers](const FeedElement &) { ++otherAnswers; });
+    FeedRequest *other = f.cycle.addRequest(
+        {u"getBreakingNews.aspx"_s}, {}, [&otherAnswers](const FeedElement &) { ++otherAnswers; });
     f.cycle.send(home);
     f.cycle.load(other);
     f.fakes.clock.advance(9'500);
@@ -275,8 +275,8 @@ void TestFeedCycle::sendStillOutIsAwaitedNotDoubled()
     Fixture f({.retry = FeedCycle::Retry::UntilEveryAnswer, .errorPopup = false});
     FeedRequest *home = f.addHome();
     int otherAnswers = 0;
-    FeedRequest *other = f.cycle.addRequest({u"getBreakingNews.aspx"_s}, {},
-                                            [&otherAnswers](const FeedElement &) { ++otherAnswers; });
+    FeedRequest *other = f.cycle.addRequest(
+        {u"getBreakingNews.aspx"_s}, {}, [&otherAnswers](const FeedElement &) { ++otherAnswers; });
     f.cycle.send(home);  // send 0
     f.cycle.load(other); // send 1, slow
     f.fakes.transport.answer(0, FakeTransport::failure());

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void answersAfterLeavingChangeNothing_data();
     void answersAfterLeavingChangeNothing();
     void playStopsWhenTheScreenIsLeft();
+    void whatsAppLinkNamesTheHighlightedVideo();
 
 private:
     static constexpr auto Highlighted = "/getVideoHighlighted.aspx";
@@ -183,12 +184,12 @@ void TestVideosCategoriesView::retryTickSendsWhatFailed_data()
     };
     QTest::addRow("only the highlighted video fails: the list is fetched once")
         << 1 << 0 << seconds(2) << seconds(1);
-    QTest::addRow("only the categories fail")
-        << 0 << 1 << seconds(1) << seconds(2);
+    QTest::addRow("only the categories fail") << 0 << 1 << seconds(1) << seconds(2);
     QTest::addRow("both fail twice: a second tick a second later")
         << 2 << 2 << seconds(3) << seconds(3);
     // The other's answer at a tick does not end the retry.
-    QTest::addRow("the highlighted video fails for ten ticks: the list is fetched and laid out once")
+    QTest::addRow(
+        "the highlighted video fails for ten ticks: the list is fetched and laid out once")
         << 11 << 0 << seconds(12) << seconds(1);
     QTest::addRow("the categories fail at the tick too: retried until they come")
         << 0 << 3 << seconds(1) << seconds(4);
@@ -407,6 +408,23 @@ void TestVideosCategoriesView::playStopsWhenTheScreenIsLeft()
     QCOMPARE(f.fakes.webViews.attachedCount(), 0);
     QVERIFY(!view.highlightedVideo()->playback()->bottomCloseButtonVisible());
     QVERIFY(!f.fakes.device.keepAwake);
+}
+
+void TestVideosCategoriesView::whatsAppLinkNamesTheHighlightedVideo()
+{
+    Fixture f;
+    f.highlighted = "<VideoHighlighted><HighlightedVideo><id>2001</id><Name>حفل</Name>"
+                    "</HighlightedVideo></VideoHighlighted>";
+    VideosCategoriesView &view = f.open();
+    f.fakes.clock.advance(0);
+    view.highlightedVideo()->onWhatsAppClick();
+
+    // The video's name, a blank and its page, whose title part is the name.
+    QCOMPARE(f.fakes.links.opened,
+             QList<QUrl>{QUrl::fromEncoded(
+                 "whatsapp://send?text=%D8%AD%D9%81%D9%84%20https%3A%2F%2Fsite.test%2Fvideos%2F"
+                 "2001%2F%25D8%25AD%25D9%2581%25D9%2584%2Far",
+                 QUrl::StrictMode)});
 }
 
 QTEST_GUILESS_MAIN(TestVideosCategoriesView)
