@@ -123,6 +123,10 @@ void TestFeedCycle::retryTimeline_data()
     QTest::addRow("back at the third send, answers take 300 ms")
         << R::UntilAnswer << true << 300 << QList<bool>{false, false, true}
         << QList<qint64>{0, 1300, 2300} << false << false << 0;
+    // A send still out at a tick is awaited, not sent again.
+    QTest::addRow("down for good, answers take 1500 ms")
+        << R::UntilAnswer << true << 1500 << QList<bool>{} << QList<qint64>{0, 2500} << true << true
+        << 2;
     QTest::addRow("reset before each send, down, answers take 300 ms")
         << R::ResetBeforeEachSend << true << 300 << QList<bool>{}
         << QList<qint64>{0, 1300, 2600, 3900} << true << true << 0;
