@@ -64,7 +64,8 @@ void laidOut(const QString &html)
 QString unbounded(const QString &html)
 {
     QTextDocument document;
-    document.setHtml(ArticleBody::widenPictures(html, 375));
+    document.setHtml(html);
+    ArticleBody::widenPictures(document, 375);
     ArticleBody::applyParagraphDirections(document);
     return document.toHtml();
 }

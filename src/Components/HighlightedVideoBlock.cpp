@@ -32,8 +32,26 @@ QString HighlightedVideoBlock::text(QStringView element) const
     return m_video ? m_video->text(element) : QString();
 }
 
+bool HighlightedVideoBlock::hasVideo() const
+{
+    return !MyVideoID().trimmed().isEmpty();
+}
+
+bool HighlightedVideoBlock::playable() const
+{
+    return hasVideo() && m_playback->canPlay(playbackValues());
+}
+
+InlineVideoPlayback::Video HighlightedVideoBlock::playbackValues() const
+{
+    return {text(u"VideoType"), text(u"YoutubeVideoID"), text(u"ItworksId")};
+}
+
 QUrl HighlightedVideoBlock::pictureSource() const
 {
+    // Without a video the folder itself is no picture to fetch.
+    if (!hasVideo())
+        return {};
     return QUrl(SharedConstants::pictureLocation(m_shell.sharedConstants()->VideosImagesLocation(),
                                                  text(u"Picture")));
 }
@@ -50,7 +68,7 @@ double HighlightedVideoBlock::pictureHeight() const
 
 QString HighlightedVideoBlock::shareLink() const
 {
-    if (!filled())
+    if (!hasVideo())
         return {};
     const QString name = m_linkName == LinkName::VideoName ? lblName() : u"DovrelNews-Videos"_s;
     return m_shell.sharedConstants()->getVideoUrl(MyVideoID(), name);
@@ -59,15 +77,14 @@ QString HighlightedVideoBlock::shareLink() const
 void HighlightedVideoBlock::btnPlayVideo_clickHandler()
 {
     std::optional<InlineVideoPlayback::Video> video;
-    if (filled())
-        video = InlineVideoPlayback::Video{text(u"VideoType"), text(u"YoutubeVideoID"),
-                                           text(u"ItworksId")};
+    if (hasVideo())
+        video = playbackValues();
     m_playback->btnPlayVideo_clickHandler(video);
 }
 
 void HighlightedVideoBlock::onWhatsAppClick()
 {
-    if (!filled())
+    if (!hasVideo())
         return;
     m_shell.services().links.open(Sharing::whatsAppLink(lblName(), shareLink()));
 }

@@ -14,9 +14,11 @@ class ScreenContext;
 // The video at the top of each video screen: its picture with the play
 // control, its name, date and time, and the WhatsApp share. The screen asks
 // for the document and hands it over; until then the separator and the share
-// group are hidden and play does nothing. The block plays in the screen with
-// the video screens' margins. In QML it is HighlightedVideo, as the page's
-// HighlightedVideoBlock lays it out.
+// group are hidden and play does nothing. A document whose video has no id
+// (a category without videos) holds no video: the block then offers neither
+// play nor share and shows its empty state. The block plays in the screen
+// with the video screens' margins. In QML it is HighlightedVideo, as the
+// page's HighlightedVideoBlock lays it out.
 class HighlightedVideoBlock : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,9 @@ class HighlightedVideoBlock : public QObject
     QML_UNCREATABLE("Owned by a screen")
     Q_PROPERTY(InlineVideoPlayback *playback READ playback CONSTANT FINAL)
     Q_PROPERTY(bool filled READ filled NOTIFY documentApplied FINAL)
+    Q_PROPERTY(bool hasVideo READ hasVideo NOTIFY documentApplied FINAL)
+    // The play control is offered: the video has something to play.
+    Q_PROPERTY(bool playable READ playable NOTIFY documentApplied FINAL)
     Q_PROPERTY(QString MyVideoID READ MyVideoID NOTIFY documentApplied FINAL)
     Q_PROPERTY(QString lblName READ lblName NOTIFY documentApplied FINAL)
     Q_PROPERTY(QString lblPubDate READ lblPubDate NOTIFY documentApplied FINAL)
@@ -49,7 +54,10 @@ public:
     // Reads the root's HighlightedVideo; a root without one changes nothing.
     void apply(const FeedElement &root);
 
+    // A document has come, with or without a video in it.
     bool filled() const { return m_video.has_value(); }
+    bool hasVideo() const;
+    bool playable() const;
     QString MyVideoID() const { return text(u"id"); }
     QString lblName() const { return text(u"Name"); }
     QString lblPubDate() const { return text(u"PublishingDate"); }
@@ -58,7 +66,7 @@ public:
     double pictureWidth() const;
     double pictureHeight() const;
 
-    // The link on the site that the share sends; empty before the document.
+    // The link on the site that the share sends; empty without a video.
     QString shareLink() const;
 
     Q_INVOKABLE void btnPlayVideo_clickHandler();
@@ -70,6 +78,7 @@ Q_SIGNALS:
 
 private:
     QString text(QStringView element) const;
+    InlineVideoPlayback::Video playbackValues() const;
 
     ScreenContext &m_shell;
     const LinkName m_linkName;

@@ -3,7 +3,9 @@ import Dovrel
 
 // The video at the top of a video screen: the picture with the play control,
 // the name, the date and time, and the WhatsApp share. Before the video's
-// document the picture and the name are grey room of their final size.
+// document the picture and the name are grey room of their final size; a
+// document without a video leaves the picture's room to a short note, with
+// nothing to play or share.
 Column {
     id: root
     required property HighlightedVideo block
@@ -25,6 +27,7 @@ Column {
             id: videoPicture
             objectName: "VideoPicture"
             anchors.fill: parent
+            visible: !root.block.filled || root.block.hasVideo
             source: root.block.pictureSource
             sourceSize.width: width
             fillMode: Image.PreserveAspectCrop
@@ -34,9 +37,27 @@ Column {
         }
         PicturePlaceholder { anchors.fill: parent; picture: videoPicture }
 
+        Rectangle {
+            objectName: "videoEmptyState"
+            anchors.fill: parent
+            visible: root.block.filled && !root.block.hasVideo
+            color: "#f2f2f2"
+            RtlText {
+                objectName: "lblNoVideo"
+                anchors.centerIn: parent
+                width: parent.width - 2 * root.margin
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: "لا يتوفر فيديو للعرض حاليًا"
+                color: "#666666"
+                font.pixelSize: 28 * root.textScale
+            }
+        }
+
         TouchTarget {
             objectName: "btnPlayVideo"
             anchors.centerIn: parent
+            visible: root.block.playable
             control: playMark
             onClicked: root.block.btnPlayVideo_clickHandler()
             PlayMark {
@@ -50,8 +71,10 @@ Column {
     }
 
     Column {
+        objectName: "videoTexts"
         x: root.margin
         width: parent.width - 2 * root.margin
+        visible: !root.block.filled || root.block.hasVideo
         spacing: 10 * root.ratio
         topPadding: 16 * root.ratio
         bottomPadding: 16 * root.ratio
@@ -59,7 +82,7 @@ Column {
         RtlText {
             objectName: "lblName"
             width: parent.width
-            visible: root.block.filled
+            visible: root.block.hasVideo
             text: root.block.lblName
             wrapMode: Text.WordWrap
             maximumLineCount: 3
@@ -87,7 +110,7 @@ Column {
             }
             RtlText {
                 objectName: "separator"
-                visible: root.block.filled
+                visible: root.block.hasVideo
                 text: "|"
                 color: "#999999"
                 font.pixelSize: 22 * root.textScale
@@ -104,7 +127,7 @@ Column {
             objectName: "HGSocial"
             // Mirrored: at the start of the line, on the right.
             anchors.left: parent.left
-            visible: root.block.filled
+            visible: root.block.hasVideo
             ShareButton {
                 objectName: "btnWhatsAppShare"
                 ratio: root.ratio

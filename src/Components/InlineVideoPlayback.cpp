@@ -7,6 +7,8 @@
 #include "platform/WebAddress.h"
 #include "platform/WebView.h"
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 InlineVideoPlayback::InlineVideoPlayback(Config config, ScreenContext &shell,
@@ -22,19 +24,40 @@ bool InlineVideoPlayback::onAndroid() const
     return m_shell.services().device.osVersionText().contains("AND"_L1);
 }
 
+std::optional<InlineVideoPlayback::Target> InlineVideoPlayback::targetOf(const Video &video) const
+{
+    const bool youTube =
+        onAndroid() || m_config.source == Source::AlwaysYouTube || video.videoType == "1"_L1;
+    if (!youTube && video.videoType != "2"_L1)
+        return std::nullopt;
+    const QString &id = youTube ? video.youtubeId : video.itworksId;
+    if (id.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<QString> segment = WebAddress::pathSegment(id);
+    if (!segment)
+        return std::nullopt;
+    return Target{!youTube, *segment};
+}
+
+bool InlineVideoPlayback::canPlay(const Video &video) const
+{
+    return targetOf(video).has_value();
+}
+
 void InlineVideoPlayback::btnPlayVideo_clickHandler(const std::optional<Video> &video)
 {
-    if (!video)
+    const std::optional<Target> target = video ? targetOf(*video) : std::nullopt;
+    if (!target)
         return;
+    ++m_playback;
     m_shell.services().device.setKeepAwake(true);
     ensureWebView();
     m_webViewVideo->attach();
-    const bool android = onAndroid();
-    setViewPort(android ? m_config.bottomMarginAndroid : m_config.bottomMarginElsewhere);
-    if (android || m_config.source == Source::AlwaysYouTube || video->videoType == "1"_L1)
-        loadYouTube(video->youtubeId);
-    else if (video->videoType == "2"_L1)
-        requestStream(video->itworksId);
+    setViewPort(onAndroid() ? m_config.bottomMarginAndroid : m_config.bottomMarginElsewhere);
+    if (target->vod)
+        requestStream(target->segment);
+    else
+        loadYouTube(target->segment);
     setOpen(true);
 }
 
@@ -45,6 +68,7 @@ void InlineVideoPlayback::btnBottomCloseVideo_clickHandler()
 
 void InlineVideoPlayback::closeWebView()
 {
+    ++m_playback;
     if (m_webViewVideo) {
         m_webViewVideo->detach();
         m_webViewVideo->setViewPort({});
@@ -88,7 +112,8 @@ void InlineVideoPlayback::ensureWebView()
 void InlineVideoPlayback::setViewPort(int bottomMargin)
 {
     const QSize display = m_shell.services().device.displaySizePixels();
-    const QRect viewPort(0, 0, display.width(), std::max(0, display.height() - bottomMargin));
+    const QRect viewPort(0, 0, display.width(),
+                         std::max(0, display.height() - stripPixels(bottomMargin)));
     m_webViewVideo->setViewPort(viewPort);
     const int freeStrip = display.height() - viewPort.height();
     if (freeStrip != m_freeStrip) {
@@ -97,28 +122,36 @@ void InlineVideoPlayback::setViewPort(int bottomMargin)
     }
 }
 
-void InlineVideoPlayback::loadYouTube(const QString &youtubeId)
+int InlineVideoPlayback::stripPixels(int bottomMargin) const
 {
-    const std::optional<QString> segment = WebAddress::pathSegment(youtubeId);
-    if (!segment)
-        return;
+    // Display pixels per layout unit, from the longer sides, which an
+    // orientation change swaps together.
+    const Device &device = m_shell.services().device;
+    const QSize display = device.displaySizePixels();
+    const QSizeF application = device.applicationSize();
+    const double longer = std::max(application.width(), application.height());
+    const double scale = longer > 0 ? std::max(display.width(), display.height()) / longer : 1.0;
+    return std::max(bottomMargin, int(std::ceil(CloseControlUnits * scale)));
+}
+
+void InlineVideoPlayback::loadYouTube(const QString &segment)
+{
     m_webViewVideo->load(
-        m_shell.youtubeLocation().resolved(QUrl(u"embed/"_s + *segment, QUrl::StrictMode)));
+        m_shell.youtubeLocation().resolved(QUrl(u"embed/"_s + segment, QUrl::StrictMode)));
 }
 
-void InlineVideoPlayback::requestStream(const QString &itworksId)
+void InlineVideoPlayback::requestStream(const QString &segment)
 {
-    const std::optional<QString> segment = WebAddress::pathSegment(itworksId);
-    if (!segment)
-        return;
     FeedRequest::sendOnce(
-        m_shell.services().vod, {u"mobilefeed/"_s + *segment}, {},
-        [this](const FeedElement &root) { streamArrived(root); }, [] {}, this);
+        m_shell.services().vod, {u"mobilefeed/"_s + segment}, {},
+        [this, playback = m_playback](const FeedElement &root) { streamArrived(playback, root); },
+        [] {}, this);
 }
 
-void InlineVideoPlayback::streamArrived(const FeedElement &root)
+void InlineVideoPlayback::streamArrived(quint64 playback, const FeedElement &root)
 {
-    if (!m_open || !m_webViewVideo)
+    // Closed since, or another video played: the stream is not this one's.
+    if (playback != m_playback || !m_open || !m_webViewVideo)
         return;
     m_streamIPhone = root.text(u"iOSHighlink");
     const QUrl stream(m_streamIPhone);

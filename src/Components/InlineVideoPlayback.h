@@ -50,6 +50,10 @@ public:
     };
     // After an orientation change every screen leaves this strip.
     static constexpr int OrientedBottomMargin = 36;
+    // The strip holds the close control, the only way out of an open video:
+    // whatever the margin and the display's scale, it is at least this many
+    // layout units high, room for a finger.
+    static constexpr int CloseControlUnits = 44;
 
     // screenOnStage tells whether the screen that holds the playback is on
     // the display.
@@ -57,7 +61,11 @@ public:
                         QObject *parent);
     ~InlineVideoPlayback() override;
 
-    // Nothing before the screen's document has arrived.
+    // Whether play has something to load for the video: a player page or a
+    // stream to ask for. Without one the player would open blank.
+    bool canPlay(const Video &video) const;
+    // Nothing before the screen's document has arrived, nor for a video that
+    // cannot play.
     void btnPlayVideo_clickHandler(const std::optional<Video> &video);
     Q_INVOKABLE void btnBottomCloseVideo_clickHandler();
     void closeWebView();
@@ -77,12 +85,21 @@ Q_SIGNALS:
     void viewPortChanged();
 
 private:
+    // What play loads: YouTube's player page for an id, or the stream that
+    // the VOD platform names for one; each id as its path segment.
+    struct Target
+    {
+        bool vod;
+        QString segment;
+    };
+    std::optional<Target> targetOf(const Video &video) const;
     bool onAndroid() const;
     void ensureWebView();
     void setViewPort(int bottomMargin);
-    void loadYouTube(const QString &youtubeId);
-    void requestStream(const QString &itworksId);
-    void streamArrived(const FeedElement &root);
+    int stripPixels(int bottomMargin) const;
+    void loadYouTube(const QString &segment);
+    void requestStream(const QString &segment);
+    void streamArrived(quint64 playback, const FeedElement &root);
     void setOpen(bool open);
 
     const Config m_config;
@@ -90,6 +107,9 @@ private:
     const std::function<bool()> m_screenOnStage;
     std::unique_ptr<WebView> m_webViewVideo;
     bool m_open = false;
+    // Counts plays and closes: a stream answer loads only into the playback
+    // it was asked for.
+    quint64 m_playback = 0;
     int m_freeStrip = 0;
     QString m_streamIPhone;
 };

@@ -4,7 +4,9 @@ import Dovrel
 
 // One video category: its row (name, description, number of videos), which
 // opens the category's listing, over the strip of its videos, which starts
-// at its right-hand end. Not drawn into a bitmap: its strip moves.
+// at its right-hand end. Not drawn into a bitmap: its strip moves. A
+// category without videos says so under its row instead of a count of
+// nothing; its row still opens the listing.
 Item {
     id: item
     required property int index
@@ -18,10 +20,11 @@ Item {
 
     readonly property real ratio: shell.sharedConstants.Ratio
     readonly property real textScale: ratio * shell.ViewCoof
+    readonly property bool hasVideos: videos.count > 0
 
     objectName: "lstVideosCategoriesItemRenderer"
     width: shell.sharedConstants.AppWidth
-    height: categoryRow.height + lstCategoryVideos.height + 8 * ratio
+    height: categoryRow.height + lstCategoryVideos.height + noVideos.height + 8 * ratio
 
     Rectangle {
         id: categoryRow
@@ -60,7 +63,7 @@ Item {
             anchors.right: arrow.left
             anchors.rightMargin: 12 * item.ratio
             anchors.verticalCenter: parent.verticalCenter
-            visible: item.videosCount.length > 0
+            visible: item.hasVideos && item.videosCount.length > 0
             text: item.videosCount + " فيديو"
             color: "white"
             font.pixelSize: 20 * item.textScale
@@ -102,6 +105,27 @@ Item {
             onTapped: (row) => item.videoTapped(item.index, row)
             onHeightChanged: if (index === 0) lstCategoryVideos.rowHeight = height
             Component.onCompleted: if (index === 0) lstCategoryVideos.rowHeight = height
+        }
+    }
+
+    Rectangle {
+        id: noVideos
+        objectName: "noVideosStrip"
+        anchors.top: categoryRow.bottom
+        width: parent.width
+        visible: !item.hasVideos
+        height: visible ? lblNoVideos.height + 40 * item.ratio : 0
+        color: "#f2f2f2"
+        RtlText {
+            id: lblNoVideos
+            objectName: "lblNoVideos"
+            anchors.centerIn: parent
+            width: parent.width - 40 * item.ratio
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: "لا توجد فيديوهات في هذا القسم بعد"
+            color: "#666666"
+            font.pixelSize: 26 * item.textScale
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "SharedConstants.h"
 
+#include <algorithm>
+
 FeedCycle::FeedCycle(Clock &clock, FeedClient &client, const SharedConstants &constants,
                      FeedPopups &popups, Options options, QObject *parent)
     : QObject(parent), m_client(client), m_constants(constants), m_options(options),
@@ -43,6 +45,10 @@ void FeedCycle::send(FeedRequest *request)
 void FeedCycle::cancel(FeedRequest *request)
 {
     request->cancel();
+    for (Entry &entry : m_entries) {
+        if (entry.request == request)
+            entry.failing = false;
+    }
     releaseLoader(request);
 }
 
@@ -56,15 +62,14 @@ void FeedCycle::stop()
 void FeedCycle::answered(qsizetype entry, const FeedRequest::ResultHandler &onResult,
                          const FeedElement &root)
 {
-    const auto [request, role] = m_entries.at(entry);
+    m_entries[entry].failing = false;
+    const auto [request, role, failing] = m_entries.at(entry);
     // Another request's answer says nothing about the one being retried.
     if (m_options.retry == Retry::UntilAnswer && role.retried && m_timer->currentCount() > 0)
         resetTimerAndHideMessage();
-    if (m_options.retry == Retry::UntilEveryAnswer && role.retried) {
-        m_failing.removeOne(entry);
-        if (m_failing.isEmpty() && m_timer->currentCount() > 0)
-            resetTimerAndHideMessage();
-    }
+    if (m_options.retry == Retry::UntilEveryAnswer && role.retried && !anyFailing() &&
+        m_timer->currentCount() > 0)
+        resetTimerAndHideMessage();
     if (onResult)
         onResult(root);
     if (role.answerClosesLoader)
@@ -73,7 +78,7 @@ void FeedCycle::answered(qsizetype entry, const FeedRequest::ResultHandler &onRe
 
 void FeedCycle::failed(qsizetype entry, const FeedRequest::FailureHandler &onFailure)
 {
-    const auto [request, role] = m_entries.at(entry);
+    const auto [request, role, failing] = m_entries.at(entry);
     if (m_options.errorPopup && role.failureShowsMessage) {
         if (!m_message)
             m_message = &m_popups.errorPopup();
@@ -81,8 +86,7 @@ void FeedCycle::failed(qsizetype entry, const FeedRequest::FailureHandler &onFai
         m_message->show();
     }
     if (m_options.retry != Retry::None && role.retried) {
-        if (!m_failing.contains(entry))
-            m_failing.append(entry);
+        m_entries[entry].failing = true;
         m_timer->start();
     }
     if (role.failureClosesLoader)
@@ -105,10 +109,31 @@ void FeedCycle::resetTimerAndHideMessage()
         m_message->hide();
 }
 
+bool FeedCycle::anyFailing() const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [](const Entry &entry) { return entry.failing; });
+}
+
 void FeedCycle::resendOnTick()
 {
-    for (const Entry &entry : std::as_const(m_entries)) {
-        if (entry.role.resentOnTick)
-            send(entry.request);
+    // Answered since the failure, by a refresh say: the retry is over.
+    if (!anyFailing()) {
+        resetTimerAndHideMessage();
+        return;
     }
+    // A send still out is awaited, not doubled: the transport's deadline
+    // turns one that hangs into a failure.
+    QList<FeedRequest *> due;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (!entry.failing || entry.request->outstanding() > 0)
+            continue;
+        FeedRequest *resent = entry.role.sentByAnswerOf ? entry.role.sentByAnswerOf
+                              : entry.role.resentOnTick ? entry.request
+                                                        : nullptr;
+        if (resent && resent->outstanding() == 0 && !due.contains(resent))
+            due.append(resent);
+    }
+    for (FeedRequest *request : std::as_const(due))
+        send(request);
 }

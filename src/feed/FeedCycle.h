@@ -32,12 +32,17 @@ public:
         Retry retry = Retry::UntilAnswer;
         bool errorPopup = true;
     };
-    // How one request takes part in the cycle.
+    // How one request takes part in the cycle. A tick sends again only the
+    // retried requests whose last send failed and that have none out, so an
+    // answered request is not fetched and applied anew while another fails.
     struct Role
     {
         // Its failure starts the timer, and only its answer ends the retry.
         bool retried = true;
         bool resentOnTick = true; // a tick sends it again
+        // Sent from that request's answer, with values read from it: a tick
+        // sends that one in its place.
+        FeedRequest *sentByAnswerOf = nullptr;
         bool answerClosesLoader = true;
         bool failureClosesLoader = false;
         bool failureShowsMessage = true; // where the screen has an error popup
@@ -69,6 +74,7 @@ private:
     {
         FeedRequest *request;
         Role role;
+        bool failing = false; // its last delivered send failed
     };
 
     void answered(qsizetype entry, const FeedRequest::ResultHandler &onResult,
@@ -76,6 +82,7 @@ private:
     void failed(qsizetype entry, const FeedRequest::FailureHandler &onFailure);
     void releaseLoader(const FeedRequest *request);
     void resetTimerAndHideMessage();
+    bool anyFailing() const;
     void resendOnTick();
 
     FeedClient &m_client;
@@ -87,5 +94,4 @@ private:
     FeedErrorPopup *m_message = nullptr;
     QList<Entry> m_entries;
     QList<const FeedRequest *> m_loading; // awaited with the loading popup
-    QList<qsizetype> m_failing;           // entries whose last delivery failed
 };

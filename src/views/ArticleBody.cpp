@@ -13,13 +13,31 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QString ArticleBody::widenPictures(const QString &html, double bodyWidth)
+void ArticleBody::widenPictures(QTextDocument &document, double bodyWidth)
 {
-    const auto width = bodyWidth > 0 ? static_cast<long long>(std::floor(bodyWidth)) : 0LL;
-    QString widened = html;
-    widened.replace(u"<img "_s, u"<img width="_s + QString::number(width) + u' ',
-                    Qt::CaseInsensitive);
-    return widened;
+    const double width = bodyWidth > 0 ? std::floor(bodyWidth) : 0;
+    QList<std::pair<int, QTextImageFormat>> pictures; // position and format
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            format.setWidth(width);
+            format.clearProperty(QTextFormat::ImageHeight);
+            // Each picture is one character of its fragment.
+            for (int i = 0; i < fragment.length(); ++i)
+                pictures.append({fragment.position() + i, format});
+        }
+    }
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (const auto &[position, format] : std::as_const(pictures)) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
+    cursor.endEditBlock();
 }
 
 Qt::LayoutDirection ArticleBody::paragraphDirection(QStringView text)
@@ -109,8 +127,9 @@ QString ArticleBody::shownText(const QString &html, double bodyWidth)
     if (html.trimmed().isEmpty())
         return {};
     InertDocument document;
-    document.setHtml(HtmlBounds::bounded(widenPictures(html, bodyWidth), Limits));
+    document.setHtml(HtmlBounds::bounded(html, Limits));
     keepOnlyWebPictures(document);
+    widenPictures(document, bodyWidth);
     applyParagraphDirections(document);
     static const QRegularExpression bodyStyle(u"<body style=\"[^\"]*\">"_s);
     return document.toHtml().replace(bodyStyle, u"<body>"_s);

@@ -8,10 +8,11 @@ class QTextDocument;
 
 namespace ArticleBody {
 
-// Every "<img " of the body, in any letter case, gets a width attribute of
-// the body's width in whole units, so inline pictures are exactly as wide as
-// the text.
-QString widenPictures(const QString &html, double bodyWidth);
+// Every picture of the read body as wide as the body in whole units, so
+// inline pictures are exactly as wide as the text however their tags are
+// written; a width or height of their own is dropped, so they keep their
+// shape.
+void widenPictures(QTextDocument &document, double bodyWidth);
 
 // Paragraph direction from the paragraph's own letters: right to left when
 // any is Arabic (or another right-to-left script), left to right when it has

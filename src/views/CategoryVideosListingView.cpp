@@ -106,8 +106,6 @@ void CategoryVideosListingView::resultHTTP(const FeedElement &root)
         m_videos->replace(videos);
     else
         m_videos->append(videos);
-    // A retry tick from now on asks for the next page, not this one again.
-    aimListingAt(LastIndex());
     if (!std::exchange(m_catNameShown, true))
         Q_EMIT BCCatNameVisibleChanged();
 }

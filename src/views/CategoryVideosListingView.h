@@ -78,8 +78,9 @@ protected:
 private:
     // The highlighted video and the first page, with the loading popup.
     void loadFromFirstPage();
-    // Points the listing request at a page; the retry timer's sends ask for
-    // it too.
+    // Points the listing request at a page. It keeps pointing there after
+    // the answer, so a retry asks for a failed page at its own place and the
+    // next page goes out only when the reader reaches the end.
     void aimListingAt(const QString &index);
     void resultHTTP(const FeedElement &root);
 

@@ -14,8 +14,9 @@ class VideoItemOpener;
 
 // The first screen of the video section: the highlighted video over the
 // video categories, each with a strip of its videos. It loads once when it
-// is made, without a refresh; a failed request is retried silently, and each
-// retry asks for both documents again.
+// is made, without a refresh; a failed request is retried silently, and a
+// retry asks only for what failed, so the categories are fetched and laid out
+// once while the highlighted video fails.
 class VideosCategoriesView : public Screen
 {
     Q_OBJECT

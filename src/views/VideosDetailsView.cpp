@@ -32,15 +32,13 @@ VideosDetailsView::VideosDetailsView(ScreenContext &shell, const QVariantMap &pa
       m_videoId(params.value(u"VideoId"_s).toString())
 {
     // The details answer sends the lists, which hold the loading popup open
-    // in turn; a tick sends the details alone.
+    // in turn; a tick sends the details alone, whichever of them failed.
     m_details = m_cycle->addRequest(
         {u"getVideoDetails.aspx"_s, HttpRequest::Method::Post, FeedRequest::Concurrency::Last}, {},
         [this](const FeedElement &root) { detailsArrived(root); });
-    FeedCycle::Role lists;
-    lists.resentOnTick = false;
     m_lists = m_cycle->addRequest(
         {u"GetVideoDcontrols.aspx"_s, HttpRequest::Method::Post, FeedRequest::Concurrency::Last},
-        lists, [this](const FeedElement &root) { listsArrived(root); });
+        {.sentByAnswerOf = m_details}, [this](const FeedElement &root) { listsArrived(root); });
 
     shell.setWeatherStripVisible(false);
     shell.setImageBackVisible(true);

@@ -180,12 +180,12 @@ void TestArticleScreen::playsAndClosesTheVideo()
     screenshot(u"article-playing"_s);
 
     // The window reshaped under the video: it follows, over all but the
-    // narrow strip, and the close control stays in reach.
+    // narrow strip, which keeps the close control a finger high.
     const QSize size = window->size();
     window->resize(size + QSize(40, 60));
-    QTRY_COMPARE(web->height(), window->height() - 36.0);
+    QTRY_COMPARE(web->height(), window->height() - 44.0);
     QCOMPARE(web->width(), double(window->width()));
-    QTRY_COMPARE(close->height(), 36.0);
+    QTRY_COMPARE(close->height(), 44.0);
 
     tap(item(u"btnBottomCloseVideo"_s));
     QTRY_VERIFY(!item(u"webViewVideo"_s));

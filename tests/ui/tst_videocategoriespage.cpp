@@ -34,6 +34,7 @@ private Q_SLOTS:
     void requestsAreBareGets();
     void categoryRowOpensItsListing();
     void stripVideoOpensItsPage();
+    void anEmptyCategorySaysSo();
 
 private:
     static constexpr auto HighlightedPath = "feeds/getVideoHighlighted.aspx";
@@ -133,8 +134,8 @@ void TestVideoCategoriesPage::blockWaitsForItsDocument()
     QVERIFY(!item(u"HGSocial"_s)->isVisible());
     QVERIFY(item(u"lblNamePlaceholder"_s)->isVisible());
     QVERIFY(m_app.screenshot(u"videos-categories-loading"_s));
-    // Play does nothing yet.
-    tap(item(u"btnPlayVideo"_s));
+    // Nothing to play yet.
+    QVERIFY(!item(u"btnPlayVideo"_s)->isVisible());
     QVERIFY(!item(u"bottomCloseButton"_s)->isVisible());
 
     m_app.server().failNext(QString::fromLatin1(HighlightedPath), u"500"_s, 0);
@@ -142,6 +143,7 @@ void TestVideoCategoriesPage::blockWaitsForItsDocument()
     QTRY_COMPARE(item(u"lblName"_s)->property("text").toString(), m_highlightedName);
     QVERIFY(item(u"separator"_s)->isVisible());
     QVERIFY(item(u"HGSocial"_s)->isVisible());
+    QVERIFY(item(u"btnPlayVideo"_s)->isVisible());
     QVERIFY(!item(u"lblNamePlaceholder"_s)->isVisible());
     // The grown block did not push the ticker out of view.
     QTRY_COMPARE(sceneRect(item(u"VGBreakingNews"_s)).top(),
@@ -186,11 +188,8 @@ void TestVideoCategoriesPage::requestsAreBareGets()
     const QList<QJsonObject> highlighted = logged(HighlightedPath);
     const QList<QJsonObject> categories = logged(CategoriesPath);
     QVERIFY(highlighted.size() >= 4);
-    // Every retry tick sent both, though only the highlighted video failed.
-    QVERIFY2(
-        categories.size() >= highlighted.size() - 1,
-        qPrintable(
-            u"%1 highlighted, %2 categories"_s.arg(highlighted.size()).arg(categories.size())));
+    // Only what failed went out again: the categories came at once.
+    QCOMPARE(categories.size(), 1);
     for (const QJsonObject &entry : highlighted + categories) {
         QCOMPARE(entry.value(u"method"_s).toString(), u"GET"_s);
         QVERIFY(entry.value(u"query"_s).toObject().isEmpty());
@@ -230,6 +229,50 @@ void TestVideoCategoriesPage::stripVideoOpensItsPage()
             ->findChild<QQuickItem *>(u"btnPlayVideo"_s));
     QTRY_COMPARE(m_app.runtime().shell().currentScreen()->screenName(), u"VideosDetailsView"_s);
     QCOMPARE(m_app.runtime().shell().currentScreen()->params(), (QVariantMap{{u"VideoId"_s, id}}));
+    back();
+    QTRY_VERIFY_WITH_TIMEOUT(shownWithCategories(), 30000);
+}
+
+void TestVideoCategoriesPage::anEmptyCategorySaysSo()
+{
+    QTRY_VERIFY(m_app.pageAtRest());
+    // The sample server's last category has no videos.
+    const FeedListModel &categories = *screen()->lstVideosCategories();
+    const int last = categories.count() - 1;
+    QCOMPARE(categories.list(last, u"Videos/Video"_s)->count(), 0);
+    QQuickItem *list = item(u"lstVideosCategories"_s);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, last),
+                              Q_ARG(int, 4 /* ListView.Contain */));
+    QTRY_VERIFY(delegate(u"lstVideosCategoriesItemRenderer"_s, last));
+    QQuickItem *category = delegate(u"lstVideosCategoriesItemRenderer"_s, last);
+    // No count of nothing: a note in the strip's place, centred.
+    QVERIFY(!category->findChild<QQuickItem *>(u"lblVideosCount"_s)->isVisible());
+    QQuickItem *strip = category->findChild<QQuickItem *>(u"noVideosStrip"_s);
+    QVERIFY(strip->isVisible());
+    QQuickItem *note = category->findChild<QQuickItem *>(u"lblNoVideos"_s);
+    QVERIFY(!note->property("text").toString().isEmpty());
+    QVERIFY(sceneRect(strip).contains(sceneRect(note)));
+    QCOMPARE(sceneRect(note).center(), sceneRect(strip).center());
+    QCOMPARE(note->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignHCenter));
+    QTRY_VERIFY(!list->property("moving").toBool());
+    QVERIFY(m_app.screenshot(u"videos-categories-empty"_s));
+
+    // Its listing: the block says there is no video, with nothing to play or share.
+    const QString id = categories.text(last, u"Id"_s);
+    tap(category->findChild<QQuickItem *>(u"categoryRow"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest() && item(u"CategoryVideosListingView"_s) &&
+                                 item(u"BCCatName"_s) && item(u"BCCatName"_s)->isVisible(),
+                             30000);
+    QCOMPARE(m_app.runtime().shell().currentScreen()->params().value(u"CategoryId"_s), id);
+    QTRY_VERIFY(item(u"videoEmptyState"_s)->isVisible());
+    QCOMPARE(item(u"lstVideosCategoriesListing"_s)->property("count").toInt(), 0);
+    for (const char *control : {"btnPlayVideo", "HGSocial", "separator", "lblName"})
+        QVERIFY2(!item(QString::fromLatin1(control))->isVisible(), control);
+    QQuickItem *emptyState = item(u"videoEmptyState"_s);
+    QQuickItem *text = item(u"lblNoVideo"_s);
+    QCOMPARE(sceneRect(text).center(), sceneRect(emptyState).center());
+    QCOMPARE(text->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignHCenter));
+    QVERIFY(m_app.screenshot(u"video-listing-empty"_s));
     back();
     QTRY_VERIFY_WITH_TIMEOUT(shownWithCategories(), 30000);
 }

@@ -9,32 +9,93 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 
-// A video category's listing in the real app under an X server, opened from
-// the video section, against the sample server's sports category of 23 videos: the highlighted
-// video and the name bar above the first ten, the next pages as the reader scrolls to the end, a
-// reload on return to the foreground, a video's page on a tap. Every request is checked in the
-// server's log.
+// A video category's listing in the real app under an X server, against the
+// sample server's sports category of 23 videos: opened from the video
+// section, the highlighted video and the name bar above the first ten, the
+// next pages as the reader scrolls to the end, a reload on return to the
+// foreground, a video's page on a tap. Each test starts from the home screen
+// with the server's log cleared; every request is checked in that log.
 class TestVideoListing : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void opensWithItsHighlightedVideoAndFirstPage();
+    void nameBarWaitsForTheFirstPage();
     void scrollingToTheEndLoadsTheNextPages_data();
     void scrollingToTheEndLoadsTheNextPages();
     void returnToTheForegroundReloadsTheFirstPage();
     void aVideoOpensItsPage();
 
 private:
+    static constexpr auto ListingPath = "feeds/getCategoryVideosListingV2.aspx";
+
     QQuickItem *item(const QString &objectName) const { return m_app.item(objectName); }
     DovrelNewsMobileApp &shell() { return m_app.runtime().shell(); }
+    CategoryVideosListingView *listing()
+    {
+        return qobject_cast<CategoryVideosListingView *>(shell().currentScreen());
+    }
     QQuickItem *list() const { return item(u"lstVideosCategoriesListing"_s); }
     int count() const { return list() ? list()->property("count").toInt() : -1; }
+    bool loaderShown() const
+    {
+        return item(u"loaderPopup"_s) && item(u"loaderPopup"_s)->isVisible();
+    }
+    // The sports listing pushed and at rest with its first page, the log
+    // cleared after it.
+    void openSports()
+    {
+        shell().push(u"CategoryVideosListingView"_s,
+                     {{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}});
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest() && listing() && count() == 10 && !loaderShown(),
+                                 20000);
+        m_app.server().reset();
+    }
+    // The visible delegate of that name whose index is index.
+    QQuickItem *delegate(const QString &objectName, int index) const
+    {
+        for (QQuickItem *candidate : m_app.items(objectName)) {
+            if (candidate->isVisible() && candidate->property("index").toInt() == index)
+                return candidate;
+        }
+        return nullptr;
+    }
+    // The list brought to show its row at index whole, however its header
+    // grew meanwhile: the row, or null.
+    QQuickItem *shownRow(QQuickItem *list, const QString &objectName, int index) const
+    {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index),
+                                  Q_ARG(int, 4 /* ListView.Contain */));
+        QQuickItem *row = delegate(objectName, index);
+        const QRectF shown = list->mapRectToScene(list->boundingRect());
+        return row && shown.contains(row->mapRectToScene(row->boundingRect())) ? row : nullptr;
+    }
+    // Taps the centre of what find gives, once the page and the list are
+    // still and it lies whole in the list's view, with no event between.
+    void tap(QQuickItem *list, const std::function<QQuickItem *()> &find)
+    {
+        QQuickItem *target = nullptr;
+        const auto ready = [&] {
+            target = find();
+            return m_app.pageAtRest() && !list->property("moving").toBool() && target &&
+                   target->isVisible() &&
+                   list->mapRectToScene(list->boundingRect())
+                       .contains(target->mapRectToScene(target->boundingRect()));
+        };
+        QTRY_VERIFY(ready());
+        QTest::mouseClick(
+            m_app.runtime().window(), Qt::LeftButton, {},
+            target->mapToScene({target->width() / 2, target->height() / 2}).toPoint());
+    }
     // The requests to that endpoint logged since the last reset: method and
     // form, as "POST CatID=103 li=0 top=10" with the fields sorted.
     QStringList logged(const QString &endpoint)
@@ -69,27 +130,29 @@ void TestVideoListing::initTestCase()
     QTRY_COMPARE(item(u"homeScroller"_s)->property("count").toInt(), 30);
 }
 
+void TestVideoListing::init()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest(), 20000);
+    while (shell().stackDepth() > 1) {
+        shell().GoBack();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest(), 20000);
+    }
+    QCOMPARE(shell().currentScreen()->screenName(), u"HomeSmallView"_s);
+    m_app.server().reset();
+}
+
 void TestVideoListing::opensWithItsHighlightedVideoAndFirstPage()
 {
     // The sports row of the video section's categories.
     shell().push(u"VideosCategoriesView"_s, {});
     QTRY_VERIFY(item(u"lstVideosCategories"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(item(u"lstVideosCategories"_s)->property("count").toInt(), 5, 20000);
-    QMetaObject::invokeMethod(item(u"lstVideosCategories"_s), "positionViewAtIndex", Q_ARG(int, 2),
-                              Q_ARG(int, 4 /* ListView.Contain */));
-    QQuickItem *sports = nullptr;
-    QTRY_VERIFY([&] {
-        for (QQuickItem *candidate : m_app.items(u"lstVideosCategoriesItemRenderer"_s)) {
-            if (candidate->isVisible() && candidate->property("index").toInt() == 2)
-                sports = candidate;
-        }
-        return sports != nullptr;
-    }());
-    QQuickItem *row = sports->findChild<QQuickItem *>(u"categoryRow"_s);
-    QVERIFY(row);
+    QQuickItem *categories = item(u"lstVideosCategories"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(categories->property("count").toInt(), 5, 20000);
     m_app.server().reset();
-    QTest::mouseClick(m_app.runtime().window(), Qt::LeftButton, {},
-                      row->mapToScene({row->width() / 2, row->height() / 2}).toPoint());
+    tap(categories, [&] {
+        QQuickItem *row = shownRow(categories, u"lstVideosCategoriesItemRenderer"_s, 2);
+        return row ? row->findChild<QQuickItem *>(u"categoryRow"_s) : nullptr;
+    });
     QTRY_VERIFY(item(u"CategoryVideosListingView"_s) && !item(u"VideosCategoriesView"_s));
     QCOMPARE(shell().currentScreen()->params(),
              (QVariantMap{{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}}));
@@ -99,61 +162,105 @@ void TestVideoListing::opensWithItsHighlightedVideoAndFirstPage()
     // The category's first video is its highlighted one.
     QTRY_COMPARE(item(u"lblName"_s)->property("text").toString(), u"أهداف مباراة الهلال والنصر"_s);
     QVERIFY(item(u"HGSocial"_s)->isVisible());
+    QVERIFY(item(u"btnPlayVideo"_s)->isVisible());
     // The page starts at the picture's top, however its header grew.
     QTRY_COMPARE(item(u"BCMain"_s)->mapToScene({0, 0}).y(), list()->mapToScene({0, 0}).y());
     QVERIFY(item(u"imageBack"_s)->isVisible());
     QVERIFY(!item(u"VGlblWeather"_s)->isVisible());
-    QTRY_VERIFY(!item(u"loaderPopup"_s) || !item(u"loaderPopup"_s)->isVisible());
+    QTRY_VERIFY(!loaderShown());
 
     QCOMPARE(logged(u"getVideoHighlighted.aspx"_s), QStringList{u"POST CatID=103"_s});
     QCOMPARE(logged(u"getCategoryVideosListingV2.aspx"_s), QStringList{listingPage(0)});
     QVERIFY(m_app.screenshot(u"video-listing"_s));
 }
 
+void TestVideoListing::nameBarWaitsForTheFirstPage()
+{
+    // The first page fails, and is retried, until the test lets it through.
+    m_app.server().failNext(QString::fromLatin1(ListingPath), u"500"_s, 1000);
+    shell().push(u"CategoryVideosListingView"_s,
+                 {{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}});
+    QTRY_VERIFY_WITH_TIMEOUT(listing() && listing()->highlightedVideo()->filled() &&
+                                 logged(u"getCategoryVideosListingV2.aspx"_s).size() >= 2,
+                             20000);
+    QVERIFY(!item(u"BCCatName"_s)->isVisible());
+    QVERIFY(item(u"HGSocial"_s)->isVisible());
+    QCOMPARE(count(), 0);
+
+    m_app.server().failNext(QString::fromLatin1(ListingPath), u"500"_s, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(count() == 10 && item(u"BCCatName"_s)->isVisible(), 20000);
+    QTRY_VERIFY(!loaderShown());
+    // Every retry asked for the first page again; the block came once.
+    const QStringList pages = logged(u"getCategoryVideosListingV2.aspx"_s);
+    QCOMPARE(QStringList(pages.size(), listingPage(0)), pages);
+    QCOMPARE(logged(u"getVideoHighlighted.aspx"_s), QStringList{u"POST CatID=103"_s});
+}
+
 void TestVideoListing::scrollingToTheEndLoadsTheNextPages_data()
 {
+    QTest::addColumn<int>("ends"); // times the reader scrolls to the end
     QTest::addColumn<int>("rows");
-    QTest::addColumn<QStringList>("pages"); // asked for at this end
+    QTest::addColumn<QStringList>("pages"); // asked for on the way
 
-    QTest::addRow("the second ten") << 20 << QStringList{listingPage(10)};
-    QTest::addRow("the last three") << 23 << QStringList{listingPage(20)};
-    QTest::addRow("an empty page ends paging") << 23 << QStringList{listingPage(30)};
-    QTest::addRow("nothing more") << 23 << QStringList{};
+    QTest::addRow("the second ten") << 1 << 20 << QStringList{listingPage(10)};
+    QTest::addRow("the last three") << 2 << 23 << QStringList{listingPage(10), listingPage(20)};
+    QTest::addRow("an empty page ends paging")
+        << 3 << 23 << QStringList{listingPage(10), listingPage(20), listingPage(30)};
+    QTest::addRow("the end once more asks for nothing")
+        << 4 << 23 << QStringList{listingPage(10), listingPage(20), listingPage(30)};
 }
 
 void TestVideoListing::scrollingToTheEndLoadsTheNextPages()
 {
+    QFETCH(int, ends);
     QFETCH(int, rows);
     QFETCH(QStringList, pages);
 
-    m_app.server().reset();
-    auto *screen = qobject_cast<CategoryVideosListingView *>(shell().currentScreen());
+    openSports();
+    CategoryVideosListingView *screen = listing();
     QVERIFY(screen);
-    const QString next = QString::number(screen->LastIndex().toInt() + 10);
-    QMetaObject::invokeMethod(list(), "positionViewAtEnd");
-    if (pages.isEmpty()) {
-        // The end reached again asks for nothing: wait for a frame, then look.
-        QSignalSpy frames(m_app.runtime().window(), &QQuickWindow::frameSwapped);
-        m_app.runtime().window()->update();
-        QVERIFY(frames.wait(10000));
-    } else {
-        QTRY_COMPARE_WITH_TIMEOUT(screen->LastIndex(), next, 20000);
+    for (int end = 0; end < ends; ++end) {
+        // From the top down to the end, as a reader comes back to it.
+        QTRY_VERIFY(!list()->property("moving").toBool());
+        QMetaObject::invokeMethod(list(), "positionViewAtBeginning");
+        QMetaObject::invokeMethod(list(), "positionViewAtEnd");
+        if (end < pages.size()) {
+            // The page's answer moves the index on, an empty one too.
+            QTRY_COMPARE_WITH_TIMEOUT(screen->LastIndex(), QString::number(20 + 10 * end), 20000);
+            QTRY_COMPARE(count(), std::min(20 + 10 * end, 23));
+            QTRY_VERIFY(!loaderShown());
+        }
     }
-    QTRY_COMPARE(count(), rows);
-    QCOMPARE(logged(u"getCategoryVideosListingV2.aspx"_s), pages);
-    // Load-more leaves the highlighted video as it is.
-    QCOMPARE(logged(u"getVideoHighlighted.aspx"_s), QStringList{});
+    QCOMPARE(count(), rows);
+    // The list still, at its end where the reader's last scroll asked for
+    // nothing, and drawn so: whatever it was to send has gone out. The next
+    // request must then be the reload's.
+    QTRY_VERIFY(!list()->property("moving").toBool() &&
+                (ends == pages.size() || list()->property("atYEnd").toBool()));
+    QSignalSpy frames(m_app.runtime().window(), &QQuickWindow::frameSwapped);
+    m_app.runtime().window()->update();
+    QVERIFY(frames.wait(10000));
     QVERIFY(m_app.screenshot(u"video-listing-end"_s));
-    QMetaObject::invokeMethod(list(), "positionViewAtBeginning");
+    shell().applicationReturnedToForeground();
+    QTRY_VERIFY_WITH_TIMEOUT(logged(u"getCategoryVideosListingV2.aspx"_s).contains(listingPage(0)),
+                             20000);
+    QCOMPARE(logged(u"getCategoryVideosListingV2.aspx"_s), pages + QStringList{listingPage(0)});
+    // Load-more leaves the highlighted video as it is: the reload's alone.
+    QTRY_COMPARE(logged(u"getVideoHighlighted.aspx"_s), QStringList{u"POST CatID=103"_s});
 }
 
 void TestVideoListing::returnToTheForegroundReloadsTheFirstPage()
 {
-    m_app.server().reset();
-    auto *screen = qobject_cast<CategoryVideosListingView *>(shell().currentScreen());
+    openSports();
+    CategoryVideosListingView *screen = listing();
     QVERIFY(screen);
+    QMetaObject::invokeMethod(list(), "positionViewAtEnd");
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 20, 20000);
+    QTRY_VERIFY(!loaderShown());
+    m_app.server().reset();
+
     shell().applicationReturnedToForeground();
-    QCOMPARE(count(), 23); // kept until the first page comes
+    QCOMPARE(count(), 20); // kept until the first page comes
     QTRY_COMPARE_WITH_TIMEOUT(count(), 10, 20000);
     QTRY_COMPARE(screen->LastIndex(), u"10"_s);
     QCOMPARE(logged(u"getVideoHighlighted.aspx"_s), QStringList{u"POST CatID=103"_s});
@@ -163,24 +270,17 @@ void TestVideoListing::returnToTheForegroundReloadsTheFirstPage()
 
 void TestVideoListing::aVideoOpensItsPage()
 {
-    QMetaObject::invokeMethod(list(), "positionViewAtIndex", Q_ARG(int, 1),
-                              Q_ARG(int, 4 /* ListView.Contain */));
-    QQuickItem *row = nullptr;
-    QTRY_VERIFY([&] {
-        for (QQuickItem *candidate : m_app.items(u"lstVideosCategoriesListingItemRenderer"_s)) {
-            if (candidate->isVisible() && candidate->property("index").toInt() == 1)
-                row = candidate;
-        }
-        return row != nullptr;
-    }());
+    openSports();
+    QTRY_VERIFY(shownRow(list(), u"lstVideosCategoriesListingItemRenderer"_s, 1));
+    QQuickItem *row = shownRow(list(), u"lstVideosCategoriesListingItemRenderer"_s, 1);
     QCOMPARE(row->width(), double(m_app.runtime().window()->width()));
     QCOMPARE(row->property("name").toString(), u"ملخص مباراة الأهلي والزمالك"_s);
-    const QPointF centre = row->mapToScene({row->width() / 2, row->height() / 2});
-    QTest::mouseClick(m_app.runtime().window(), Qt::LeftButton, {}, centre.toPoint());
+    tap(list(), [&] { return shownRow(list(), u"lstVideosCategoriesListingItemRenderer"_s, 1); });
     QTRY_COMPARE(shell().currentScreen()->screenName(), u"VideosDetailsView"_s);
     QCOMPARE(shell().currentScreen()->params().value(u"VideoId"_s).toString(), u"2202"_s);
 
     // Back: the listing is made again from its first page.
+    QTRY_VERIFY(m_app.pageAtRest());
     m_app.server().reset();
     shell().GoBack();
     QTRY_COMPARE(shell().currentScreen()->screenName(), u"CategoryVideosListingView"_s);

@@ -153,7 +153,8 @@ void TestCategoryVideosListingView::paging_data()
     // so, but that request fails; "end": the reader reaches the end; "reload":
     // the application returns to the foreground; "tick": a second passes.
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("loader"); // after each step: o open, - closed
+    QTest::addColumn<QString>("loader");  // after each step: o open, - closed
+    QTest::addColumn<QString>("nameBar"); // after each step: n shown, - hidden
     QTest::addColumn<QStringList>("indexes");
     QTest::addColumn<int>("highlightedSends");
     QTest::addColumn<int>("rows");
@@ -162,46 +163,54 @@ void TestCategoryVideosListingView::paging_data()
     using L = QStringList;
     const QString answer = u"answer"_s;
     const QString end = u"end"_s;
+    const QString tick = u"tick"_s;
+    const QString failHighlighted = u"failHighlighted"_s;
 
     QTest::addRow("10, then li 10, then li 20")
-        << 30 << L{answer, end, answer, end, answer} << u"-o-o-"_s << L{u"0"_s, u"10"_s, u"20"_s}
-        << 1 << 30 << u"30"_s << true;
+        << 30 << L{answer, end, answer, end, answer} << u"-o-o-"_s << u"nnnnn"_s
+        << L{u"0"_s, u"10"_s, u"20"_s} << 1 << 30 << u"30"_s << true;
     QTest::addRow("a page of 3 is appended and paging goes on to an empty one")
         << 23 << L{answer, end, answer, end, answer, end, answer, end} << u"-o-o-o--"_s
-        << L{u"0"_s, u"10"_s, u"20"_s, u"30"_s} << 1 << 23 << u"40"_s << false;
+        << u"nnnnnnnn"_s << L{u"0"_s, u"10"_s, u"20"_s, u"30"_s} << 1 << 23 << u"40"_s << false;
     QTest::addRow("an empty page ends paging, the index still grows")
-        << 10 << L{answer, end, answer, end, end} << u"-o---"_s << L{u"0"_s, u"10"_s} << 1 << 10
-        << u"20"_s << false;
+        << 10 << L{answer, end, answer, end, end} << u"-o---"_s << u"nnnnn"_s << L{u"0"_s, u"10"_s}
+        << 1 << 10 << u"20"_s << false;
     QTest::addRow("an empty first page arms; the end asks for li 10")
-        << 0 << L{answer, end, answer} << u"-o-"_s << L{u"0"_s, u"10"_s} << 1 << 0 << u"20"_s
-        << false;
+        << 0 << L{answer, end, answer} << u"-o-"_s << u"nnn"_s << L{u"0"_s, u"10"_s} << 1 << 0
+        << u"20"_s << false;
     QTest::addRow("an early scroll does not send li 0 twice")
-        << 30 << L{end, end, answer, end, answer} << u"oo-o-"_s << L{u"0"_s, u"10"_s} << 1 << 20
-        << u"20"_s << true;
+        << 30 << L{end, end, answer, end, answer} << u"oo-o-"_s << u"--nnn"_s << L{u"0"_s, u"10"_s}
+        << 1 << 20 << u"20"_s << true;
     QTest::addRow("a reload while a page is out drops that page")
-        << 30 << L{answer, end, u"reload"_s, answer, end, answer} << u"-oo-o-"_s
+        << 30 << L{answer, end, u"reload"_s, answer, end, answer} << u"-oo-o-"_s << u"nnnnnn"_s
         << L{u"0"_s, u"10"_s, u"0"_s, u"10"_s} << 2 << 20 << u"20"_s << true;
     QTest::addRow("a reload while the first page is out")
-        << 30 << L{u"reload"_s, end, answer} << u"oo-"_s << L{u"0"_s, u"0"_s} << 2 << 10 << u"10"_s
-        << true;
+        << 30 << L{u"reload"_s, end, answer} << u"oo-"_s << u"--n"_s << L{u"0"_s, u"0"_s} << 2 << 10
+        << u"10"_s << true;
     QTest::addRow("a reload after the last page pages again")
         << 10 << L{answer, end, answer, u"reload"_s, answer, end, answer} << u"-o-o-o-"_s
-        << L{u"0"_s, u"10"_s, u"0"_s, u"10"_s} << 2 << 10 << u"20"_s << false;
-    QTest::addRow("a retry tick while a page is out asks for it once more, appended once")
-        << 30 << L{u"failHighlighted"_s, end, u"tick"_s, answer, end, answer} << u"-oo-o-"_s
-        << L{u"0"_s, u"10"_s, u"10"_s, u"20"_s} << 2 << 30 << u"30"_s << true;
-    QTest::addRow("a retry tick with no page out asks for the next page")
-        << 30 << L{u"failHighlighted"_s, u"tick"_s, answer, end, answer} << u"---o-"_s
+        << u"nnnnnnn"_s << L{u"0"_s, u"10"_s, u"0"_s, u"10"_s} << 2 << 10 << u"20"_s << false;
+    // A tick sends again only what failed: the page the reader asked for is
+    // awaited, and the next page waits for the reader.
+    QTest::addRow("a retry tick while a page is out leaves that page alone")
+        << 30 << L{failHighlighted, end, tick, answer, end, answer} << u"-oo-o-"_s << u"nnnnnn"_s
         << L{u"0"_s, u"10"_s, u"20"_s} << 2 << 30 << u"30"_s << true;
-    QTest::addRow("the highlighted video failing again at a tick the listing answers")
-        << 30 << L{u"failHighlighted"_s, u"tick"_s, u"failHighlighted"_s, u"tick"_s, answer}
-        << u"-----"_s << L{u"0"_s, u"10"_s, u"20"_s} << 3 << 30 << u"30"_s << true;
-    QTest::addRow("a failed later page is asked for again at its place")
-        << 30 << L{answer, end, u"failListing"_s, end, u"tick"_s, answer} << u"-oooo-"_s
-        << L{u"0"_s, u"10"_s, u"10"_s} << 2 << 20 << u"20"_s << true;
-    QTest::addRow("a failed first page: both again a second later")
-        << 30 << L{u"failListing"_s, end, u"tick"_s, answer} << u"ooo-"_s << L{u"0"_s, u"0"_s} << 2
-        << 10 << u"10"_s << true;
+    QTest::addRow("a retry tick asks for no page")
+        << 30 << L{failHighlighted, tick, answer, end, answer} << u"---o-"_s << u"nnnnn"_s
+        << L{u"0"_s, u"10"_s} << 2 << 20 << u"20"_s << true;
+    L failingForTenTicks{failHighlighted};
+    for (int i = 0; i < 10; ++i)
+        failingForTenTicks << tick << failHighlighted;
+    failingForTenTicks << tick << answer;
+    QTest::addRow("the highlighted video failing for ten ticks: no page past li 0")
+        << 30 << failingForTenTicks << QString(failingForTenTicks.size(), u'-')
+        << QString(failingForTenTicks.size(), u'n') << L{u"0"_s} << 12 << 10 << u"10"_s << true;
+    QTest::addRow("a failed later page is asked for again at its place, the block not")
+        << 30 << L{answer, end, u"failListing"_s, end, tick, answer} << u"-oooo-"_s << u"nnnnnn"_s
+        << L{u"0"_s, u"10"_s, u"10"_s} << 1 << 20 << u"20"_s << true;
+    QTest::addRow("a failed first page: asked for again a second later, the block not")
+        << 30 << L{u"failListing"_s, end, tick, answer} << u"ooo-"_s << u"---n"_s
+        << L{u"0"_s, u"0"_s} << 1 << 10 << u"10"_s << true;
 }
 
 void TestCategoryVideosListingView::paging()
@@ -209,6 +218,7 @@ void TestCategoryVideosListingView::paging()
     QFETCH(int, total);
     QFETCH(QStringList, steps);
     QFETCH(QString, loader);
+    QFETCH(QString, nameBar);
     QFETCH(QStringList, indexes);
     QFETCH(int, highlightedSends);
     QFETCH(int, rows);
@@ -224,6 +234,7 @@ void TestCategoryVideosListingView::paging()
     QVERIFY(!view->BCCatNameVisible());
 
     QString seen;
+    QString seenNameBar;
     for (const QString &step : std::as_const(steps)) {
         if (step == "answer"_L1)
             f.answer();
@@ -240,8 +251,10 @@ void TestCategoryVideosListingView::paging()
         else
             QFAIL("unknown step");
         seen += popup->opened() ? u'o' : u'-';
+        seenNameBar += view->BCCatNameVisible() ? u'n' : u'-';
     }
     QCOMPARE(seen, loader);
+    QCOMPARE(seenNameBar, nameBar);
     QCOMPARE(f.listingIndexes(), indexes);
     QCOMPARE(int(f.sentTo(Highlighted).size()), highlightedSends);
     // In order, each video once.
@@ -454,7 +467,7 @@ void TestCategoryVideosListingView::leavingEndsPlaybackAndRequests()
     view->highlightedVideo()->btnPlayVideo_clickHandler();
     QVERIFY(f.fakes.device.keepAwake);
     f.reachTheEnd();
-    QCOMPARE(f.listingIndexes().last(), u"20"_s); // the retry tick's was li 10
+    QCOMPARE(f.listingIndexes(), (QStringList{u"0"_s, u"10"_s})); // the tick asked for no page
     const qsizetype sent = f.fakes.transport.sent().size();
 
     if (back)
@@ -467,7 +480,7 @@ void TestCategoryVideosListingView::leavingEndsPlaybackAndRequests()
     f.answer();
     f.fakes.clock.advance(10000);
     QCOMPARE(inserted.size(), 0);
-    QCOMPARE(f.listingIndexes().last(), u"20"_s);
+    QCOMPARE(f.listingIndexes().last(), u"10"_s);
     for (qsizetype i = sent; i < f.fakes.transport.sent().size(); ++i)
         QVERIFY(f.fakes.transport.sent().at(i).request.url.path() != QLatin1StringView(Listing));
 }

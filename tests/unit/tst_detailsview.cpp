@@ -20,18 +20,28 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The widths of the pictures that name a source.
-QList<qreal> pictureWidths(const QTextDocument &document)
+// A size of each picture that names a source; 0 where it sets none.
+QList<qreal> pictureSizes(const QTextDocument &document, QTextFormat::Property size)
 {
-    QList<qreal> widths;
+    QList<qreal> sizes;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (format.isImageFormat() && !format.toImageFormat().name().isEmpty())
-                widths << format.toImageFormat().width();
+                sizes << format.doubleProperty(size);
         }
     }
-    return widths;
+    return sizes;
+}
+
+QList<qreal> pictureWidths(const QTextDocument &document)
+{
+    return pictureSizes(document, QTextFormat::ImageWidth);
+}
+
+QList<qreal> pictureHeights(const QTextDocument &document)
+{
+    return pictureSizes(document, QTextFormat::ImageHeight);
 }
 
 struct Article
@@ -436,28 +446,42 @@ void TestDetailsView::bodyPicturesTakeTheBodyWidth_data()
 {
     QTest::addColumn<QString>("body");
     QTest::addColumn<double>("width");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QList<qreal>>("widths"); // of the pictures that name a location
 
+    using W = QList<qreal>;
     QTest::addRow("lower case") << u"<p>أ</p><img src=\"https://site.test/a.jpg\">"_s << 702.9
-                                << u"<p>أ</p><img width=702 src=\"https://site.test/a.jpg\">"_s;
-    QTest::addRow("capitals") << u"<IMG SRC=\"https://site.test/a.jpg\">"_s << 300.0
-                              << u"<img width=300 SRC=\"https://site.test/a.jpg\">"_s;
+                                << W{702};
+    QTest::addRow("capitals") << u"<IMG SRC=\"https://site.test/a.jpg\">"_s << 300.0 << W{300};
     QTest::addRow("mixed case, twice")
-        << u"<Img src=https://site.test/a><iMg src=https://site.test/b>"_s << 10.5
-        << u"<img width=10 src=https://site.test/a><img width=10 src=https://site.test/b>"_s;
-    QTest::addRow("not followed by a blank")
+        << u"<Img src=https://site.test/a><iMg src=https://site.test/b>"_s << 10.5 << W{10, 10};
+    QTest::addRow("a tab after img; a tag that is no picture")
         << u"<img/><img\tsrc=https://site.test/a><image src=https://site.test/b>"_s << 300.0
-        << u"<img/><img\tsrc=https://site.test/a><image src=https://site.test/b>"_s;
-    QTest::addRow("no pictures") << u"<p>نص</p>"_s << 300.0 << u"<p>نص</p>"_s;
+        << W{300};
+    QTest::addRow("a line break after img")
+        << u"<p>صورة</p><img\nsrc=\"https://site.test/a.jpg\"><img\r\n  src=https://site.test/b>"_s
+        << 300.0 << W{300, 300};
+    QTest::addRow("a width of its own")
+        << u"<img width=\"40\" src=\"https://site.test/a.jpg\">"_s << 300.0 << W{300};
+    QTest::addRow("a width after the location, and a height")
+        << u"<img src=https://site.test/a.jpg WIDTH=900 height=\"600\">"_s << 300.0 << W{300};
+    QTest::addRow("a width in its style")
+        << u"<img style=\"width:50px\" src=\"https://site.test/a.jpg\">"_s << 300.0 << W{300};
+    QTest::addRow("in a table cell")
+        << u"<table><tr><td><img width=10 src=https://site.test/a></td></tr></table>"_s << 300.0
+        << W{300};
+    QTest::addRow("no pictures") << u"<p>نص</p>"_s << 300.0 << W{};
 }
 
 void TestDetailsView::bodyPicturesTakeTheBodyWidth()
 {
     QFETCH(QString, body);
     QFETCH(double, width);
-    QFETCH(QString, expected);
+    QFETCH(QList<qreal>, widths);
 
-    QCOMPARE(ArticleBody::widenPictures(body, width), expected);
+    QTextDocument widened;
+    widened.setHtml(body);
+    ArticleBody::widenPictures(widened, width);
+    QCOMPARE(pictureWidths(widened), widths);
 
     // The screen uses the width its view reports when the document comes.
     Fixture f({u"7"_s, 0, false, body.toUtf8()});
@@ -467,9 +491,9 @@ void TestDetailsView::bodyPicturesTakeTheBodyWidth()
     f.fakes.clock.advance(0);
     QTextDocument shown;
     shown.setHtml(details->rcText());
-    QTextDocument widened;
-    widened.setHtml(expected);
-    QCOMPARE(pictureWidths(shown), pictureWidths(widened));
+    QCOMPARE(pictureWidths(shown), widths);
+    // No height of their own: each picture keeps its shape at that width.
+    QCOMPARE(pictureHeights(shown), QList<qreal>(widths.size(), 0));
 }
 
 void TestDetailsView::paragraphDirection_data()

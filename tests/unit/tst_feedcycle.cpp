@@ -25,6 +25,8 @@ private Q_SLOTS:
     void answerHandledBeforeLoaderCloses();
     void twoRetriedRequests_data();
     void twoRetriedRequests();
+    void sendStillOutIsAwaitedNotDoubled();
+    void answerBeforeTheFirstTickEndsTheRetryThere();
     void loaderOpenedTwiceIsOne();
     void loaderHeldByEveryLoad_data();
     void loaderHeldByEveryLoad();
@@ -121,6 +123,10 @@ void TestFeedCycle::retryTimeline_data()
     QTest::addRow("back at the third send, answers take 300 ms")
         << R::UntilAnswer << true << 300 << QList<bool>{false, false, true}
         << QList<qint64>{0, 1300, 2300} << false << false << 0;
+    // A send still out at a tick is awaited, not sent again.
+    QTest::addRow("down for good, answers take 1500 ms")
+        << R::UntilAnswer << true << 1500 << QList<bool>{} << QList<qint64>{0, 2500} << true << true
+        << 2;
     QTest::addRow("reset before each send, down, answers take 300 ms")
         << R::ResetBeforeEachSend << true << 300 << QList<bool>{}
         << QList<qint64>{0, 1300, 2600, 3900} << true << true << 0;
@@ -216,39 +222,100 @@ void TestFeedCycle::answerDuringRetry()
 void TestFeedCycle::twoRetriedRequests_data()
 {
     QTest::addColumn<FeedCycle::Retry>("retry");
+    QTest::addColumn<int>("homeFailures");
+    QTest::addColumn<int>("otherFailures");
     QTest::addColumn<QList<qint64>>("homeSends");
-    QTest::addColumn<int>("homeAnswers");
+    QTest::addColumn<QList<qint64>>("otherSends");
 
-    // Home fails at 0 and at the first tick; the other answers every send.
-    QTest::addRow("until an answer: the other's answer at the tick ends the retry")
-        << FeedCycle::Retry::UntilAnswer << QList<qint64>{0, 1000} << 0;
-    QTest::addRow("until every answer: home is sent again until it comes")
-        << FeedCycle::Retry::UntilEveryAnswer << QList<qint64>{0, 1000, 2000} << 1;
+    using R = FeedCycle::Retry;
+    // A tick sends again only what failed: an answered request is not
+    // fetched and applied anew while the other fails.
+    QTest::addRow("until an answer: the answered one is not sent again")
+        << R::UntilAnswer << 2 << 0 << QList<qint64>{0, 1000, 2000} << QList<qint64>{0};
+    QTest::addRow("until every answer: the answered one is not sent again")
+        << R::UntilEveryAnswer << 2 << 0 << QList<qint64>{0, 1000, 2000} << QList<qint64>{0};
+    QTest::addRow("until every answer: the other's answer at the tick does not end the retry")
+        << R::UntilEveryAnswer << 3 << 1 << QList<qint64>{0, 1000, 2000, 3000}
+        << QList<qint64>{0, 1000};
+    QTest::addRow("until every answer: failing for good, the answered one stays answered")
+        << R::UntilEveryAnswer << 1000 << 0
+        << QList<qint64>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}
+        << QList<qint64>{0};
 }
 
 void TestFeedCycle::twoRetriedRequests()
 {
     QFETCH(FeedCycle::Retry, retry);
+    QFETCH(int, homeFailures);
+    QFETCH(int, otherFailures);
     QFETCH(QList<qint64>, homeSends);
-    QFETCH(int, homeAnswers);
+    QFETCH(QList<qint64>, otherSends);
 
     Fixture f({.retry = retry, .errorPopup = false});
-    int homeFailures = 2;
-    f.fakes.transport.setResponder([&homeFailures](const HttpRequest &request) {
-        if (request.url.path() == "/getHomePageV2.aspx"_L1 && homeFailures-- > 0)
-            return FakeTransport::failure();
-        return FakeTransport::document("<r/>");
+    f.fakes.transport.setResponder([&](const HttpRequest &request) {
+        int &failures =
+            request.url.path() == "/getHomePageV2.aspx"_L1 ? homeFailures : otherFailures;
+        return failures-- > 0 ? FakeTransport::failure() : FakeTransport::document("<r/>");
     });
+    int otherAnswers = 0;
     FeedRequest *home = f.addHome();
-    FeedRequest *other = f.cycle.addRequest({u"getBreakingNews.aspx"_s}, {}, {});
+    FeedRequest *other = f.cycle.addRequest(
+        {u"getBreakingNews.aspx"_s}, {}, [&otherAnswers](const FeedElement &) { ++otherAnswers; });
     f.cycle.send(home);
     f.cycle.load(other);
-    f.fakes.clock.advance(10'000);
+    f.fakes.clock.advance(9'500);
 
     QCOMPARE(f.fakes.transport.sendTimes(u"/getHomePageV2.aspx"_s), homeSends);
-    QCOMPARE(f.fakes.transport.sendTimes(u"/getBreakingNews.aspx"_s), homeSends);
-    QCOMPARE(f.answers, homeAnswers);
+    QCOMPARE(f.fakes.transport.sendTimes(u"/getBreakingNews.aspx"_s), otherSends);
+    QCOMPARE(otherAnswers, 1);
+    QVERIFY(!f.popups.loader()->opened());
+    const bool homeCame = homeFailures < 0;
+    QCOMPARE(f.answers, homeCame ? 1 : 0);
+    QCOMPARE(f.cycle.timer().running() || f.cycle.timer().currentCount() > 0, !homeCame);
+}
+
+void TestFeedCycle::sendStillOutIsAwaitedNotDoubled()
+{
+    Fixture f({.retry = FeedCycle::Retry::UntilEveryAnswer, .errorPopup = false});
+    FeedRequest *home = f.addHome();
+    int otherAnswers = 0;
+    FeedRequest *other = f.cycle.addRequest(
+        {u"getBreakingNews.aspx"_s}, {}, [&otherAnswers](const FeedElement &) { ++otherAnswers; });
+    f.cycle.send(home);  // send 0
+    f.cycle.load(other); // send 1, slow
+    f.fakes.transport.answer(0, FakeTransport::failure());
+    f.fakes.clock.advance(1000); // the tick: home again (send 2), the other is awaited
+    QCOMPARE(f.fakes.transport.sent().size(), 3);
+    QCOMPARE(f.fakes.transport.sent().at(2).request.url.path(), u"/getHomePageV2.aspx"_s);
+    f.fakes.clock.advance(1000); // home's send is out too: nothing to send
+    QCOMPARE(f.fakes.transport.sent().size(), 3);
+    f.fakes.transport.answer(1, FakeTransport::document("<r/>"));
+    f.fakes.transport.answer(2, FakeTransport::document("<r/>"));
+    QCOMPARE(otherAnswers, 1);
+    QCOMPARE(f.answers, 1);
+    QCOMPARE(f.cycle.timer().currentCount(), 0);
+    f.fakes.clock.advance(10'000);
+    QCOMPARE(f.fakes.transport.sent().size(), 3);
+    QVERIFY(!f.popups.loader()->opened());
+}
+
+void TestFeedCycle::answerBeforeTheFirstTickEndsTheRetryThere()
+{
+    Fixture f({});
+    f.script({false, true});
+    FeedRequest *home = f.addHome();
+    f.cycle.load(home);
+    f.fakes.clock.advance(500);
+    f.cycle.send(home); // a refresh, answered before the first tick
+    f.fakes.clock.advance(499);
+    QCOMPARE(f.answers, 1);
+    QVERIFY(f.messageShown()); // no tick yet, as on the first failure alone
+    f.fakes.clock.advance(1);
+    QVERIFY(!f.messageShown());
+    QCOMPARE(f.cycle.timer().currentCount(), 0);
     QVERIFY(!f.cycle.timer().running());
+    f.fakes.clock.advance(10'000);
+    QCOMPARE(f.fakes.transport.sendTimes(), (QList<qint64>{0, 500}));
     QVERIFY(!f.popups.loader()->opened());
 }
 

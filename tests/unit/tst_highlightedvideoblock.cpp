@@ -23,7 +23,8 @@ class TestHighlightedVideoBlock : public QObject
 private Q_SLOTS:
     void fieldsComeFromTheDocument_data();
     void fieldsComeFromTheDocument();
-    void nothingIsShownOrSharedBeforeTheDocument();
+    void nothingToPlayOrShareWithoutAVideo_data();
+    void nothingToPlayOrShareWithoutAVideo();
     void playReadsTheDocumentsSource_data();
     void playReadsTheDocumentsSource();
     void shareLinks_data();
@@ -120,11 +121,34 @@ void TestHighlightedVideoBlock::fieldsComeFromTheDocument()
     QCOMPARE(f.block->pictureSource(), picture);
 }
 
-void TestHighlightedVideoBlock::nothingIsShownOrSharedBeforeTheDocument()
+void TestHighlightedVideoBlock::nothingToPlayOrShareWithoutAVideo_data()
 {
+    QTest::addColumn<QByteArray>("document"); // null: none has come
+    QTest::addColumn<bool>("filled");
+
+    QTest::addRow("before the document") << QByteArray() << false;
+    // What the server answers for a category without videos.
+    QTest::addRow("an empty video element") << video("") << true;
+    QTest::addRow("a video without an id")
+        << video("<Name>ن</Name><VideoType>1</VideoType><YoutubeVideoID>yt42</YoutubeVideoID>")
+        << true;
+    QTest::addRow("a blank id")
+        << video("<id> </id><VideoType>1</VideoType><YoutubeVideoID>yt42</YoutubeVideoID>") << true;
+}
+
+void TestHighlightedVideoBlock::nothingToPlayOrShareWithoutAVideo()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, filled);
+
     Fixture f;
-    QVERIFY(!f.block->filled());
+    if (!document.isNull())
+        f.apply(document);
+    QCOMPARE(f.block->filled(), filled);
+    QVERIFY(!f.block->hasVideo());
+    QVERIFY(!f.block->playable());
     QCOMPARE(f.block->shareLink(), QString());
+    QCOMPARE(f.block->pictureSource(), QUrl());
 
     f.block->onWhatsAppClick();
     f.block->btnPlayVideo_clickHandler();
@@ -142,24 +166,28 @@ void TestHighlightedVideoBlock::playReadsTheDocumentsSource_data()
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QList<QUrl>>("loaded");
     QTest::addColumn<QList<QUrl>>("vodRequests");
+    QTest::addColumn<bool>("opens"); // the play control is offered and opens the player
 
     using Urls = QList<QUrl>;
     QTest::addRow("YouTube")
         << video("<id>1</id><VideoType>1</VideoType><YoutubeVideoID>yt42</YoutubeVideoID>"
                  "<ItworksId>9</ItworksId>")
-        << Urls{QUrl(u"https://youtube.test/embed/yt42"_s)} << Urls{};
+        << Urls{QUrl(u"https://youtube.test/embed/yt42"_s)} << Urls{} << true;
     QTest::addRow("VOD: the stream its feed names")
         << video("<id>1</id><VideoType>2</VideoType><YoutubeVideoID>yt42</YoutubeVideoID>"
                  "<ItworksId>9</ItworksId>")
         << Urls{QUrl(u"https://cdn.vod.test/s/9.m3u8"_s)}
-        << Urls{QUrl(u"https://vod.test/mobilefeed/9"_s)};
+        << Urls{QUrl(u"https://vod.test/mobilefeed/9"_s)} << true;
     // The article's spelling of the element is not the video documents'.
-    QTest::addRow("YoutubeVideoId is not read")
+    QTest::addRow("YoutubeVideoId is not read: nothing to play")
         << video("<id>1</id><VideoType>1</VideoType><YoutubeVideoId>yt42</YoutubeVideoId>")
-        << Urls{QUrl(u"https://youtube.test/embed/"_s)} << Urls{};
-    QTest::addRow("another type: an empty view")
+        << Urls{} << Urls{} << false;
+    QTest::addRow("VOD without its id: nothing to play")
+        << video("<id>1</id><VideoType>2</VideoType><YoutubeVideoID>yt42</YoutubeVideoID>")
+        << Urls{} << Urls{} << false;
+    QTest::addRow("another type: nothing to play")
         << video("<id>1</id><VideoType>3</VideoType><YoutubeVideoID>yt42</YoutubeVideoID>")
-        << Urls{} << Urls{};
+        << Urls{} << Urls{} << false;
 }
 
 void TestHighlightedVideoBlock::playReadsTheDocumentsSource()
@@ -167,15 +195,21 @@ void TestHighlightedVideoBlock::playReadsTheDocumentsSource()
     QFETCH(QByteArray, document);
     QFETCH(QList<QUrl>, loaded);
     QFETCH(QList<QUrl>, vodRequests);
+    QFETCH(bool, opens);
 
     Fixture f;
     f.apply(document);
+    QVERIFY(f.block->hasVideo());
+    QCOMPARE(f.block->playable(), opens);
     f.block->btnPlayVideo_clickHandler();
     f.context.fakes.clock.advance(0);
 
     QCOMPARE(f.loaded(), loaded);
     QCOMPARE(f.vodRequests, vodRequests);
-    QVERIFY(f.block->playback()->bottomCloseButtonVisible());
+    QCOMPARE(f.block->playback()->bottomCloseButtonVisible(), opens);
+    QCOMPARE(f.context.fakes.webViews.attachedCount(), opens ? 1 : 0);
+    if (!opens)
+        return;
     // The video screens leave 90 pixels below the view port.
     QCOMPARE(f.context.fakes.webViews.last()->viewPort, QRect(0, 0, 750, 1334 - 90));
 }

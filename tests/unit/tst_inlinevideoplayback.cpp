@@ -23,11 +23,16 @@ private Q_SLOTS:
     void viewPortLeavesTheScreensStrip();
     void sourceFollowsScreenAndSystem_data();
     void sourceFollowsScreenAndSystem();
+    void nothingToPlayOpensNoPlayer_data();
+    void nothingToPlayOpensNoPlayer();
     void streamAnswerIsChecked_data();
     void streamAnswerIsChecked();
     void playBeforeTheDocumentDoesNothing();
     void closeEndsPlaybackButKeepsTheDeviceAwake();
+    void streamAfterCloseIsIgnored_data();
     void streamAfterCloseIsIgnored();
+    void stripKeepsRoomForTheCloseControl_data();
+    void stripKeepsRoomForTheCloseControl();
     void orientationChangeLeavesTheNarrowStrip();
     void leavingTheScreenEndsPlayback();
 
@@ -97,6 +102,7 @@ void TestInlineVideoPlayback::sourceFollowsScreenAndSystem_data()
     QTest::addColumn<QString>("os");
     QTest::addColumn<QString>("videoType");
     QTest::addColumn<QString>("youtubeId");
+    QTest::addColumn<QString>("itworksId");
     QTest::addColumn<QList<QUrl>>("loaded");
     QTest::addColumn<QList<QUrl>>("vodRequests");
 
@@ -106,27 +112,20 @@ void TestInlineVideoPlayback::sourceFollowsScreenAndSystem_data()
     using Urls = QList<QUrl>;
 
     QTest::addRow("video screen, iOS, type 1")
-        << false << u"IOS 17"_s << u"1"_s << u"yt1"_s << Urls{embed} << Urls{};
+        << false << u"IOS 17"_s << u"1"_s << u"yt1"_s << u"77"_s << Urls{embed} << Urls{};
     QTest::addRow("video screen, iOS, type 2: the stream once it is known")
-        << false << u"IOS 17"_s << u"2"_s << u"yt1"_s << Urls{stream} << Urls{feed};
-    QTest::addRow("video screen, iOS, other type: an empty view")
-        << false << u"IOS 17"_s << u"3"_s << u"yt1"_s << Urls{} << Urls{};
+        << false << u"IOS 17"_s << u"2"_s << u"yt1"_s << u"77"_s << Urls{stream} << Urls{feed};
     QTest::addRow("video screen, Android, type 2: YouTube all the same")
-        << false << u"AND 14"_s << u"2"_s << u"yt1"_s << Urls{embed} << Urls{};
-    QTest::addRow("video screen, Android, type 2, no YouTube id")
-        << false << u"AND 14"_s << u"2"_s << QString()
-        << Urls{QUrl(u"https://youtube.test/embed/"_s)} << Urls{};
+        << false << u"AND 14"_s << u"2"_s << u"yt1"_s << u"77"_s << Urls{embed} << Urls{};
     QTest::addRow("video screen, Android, other type")
-        << false << u"AND 14"_s << u"7"_s << u"yt1"_s << Urls{embed} << Urls{};
+        << false << u"AND 14"_s << u"7"_s << u"yt1"_s << u"77"_s << Urls{embed} << Urls{};
     QTest::addRow("article, iOS, type 2: always YouTube")
-        << true << u"IOS 17"_s << u"2"_s << u"yt1"_s << Urls{embed} << Urls{};
+        << true << u"IOS 17"_s << u"2"_s << u"yt1"_s << u"77"_s << Urls{embed} << Urls{};
     QTest::addRow("article, iOS, other type")
-        << true << u"IOS 17"_s << u""_s << u"yt1"_s << Urls{embed} << Urls{};
+        << true << u"IOS 17"_s << u""_s << u"yt1"_s << u"77"_s << Urls{embed} << Urls{};
     QTest::addRow("an id cannot leave its path segment")
-        << true << u"AND 14"_s << u"1"_s << u"x/../../evil?a=1#b"_s
+        << true << u"AND 14"_s << u"1"_s << u"x/../../evil?a=1#b"_s << u"77"_s
         << Urls{QUrl(u"https://youtube.test/embed/x%2F..%2F..%2Fevil%3Fa%3D1%23b"_s)} << Urls{};
-    QTest::addRow("an id that would climb the path loads nothing")
-        << true << u"AND 14"_s << u"1"_s << u".."_s << Urls{} << Urls{};
 }
 
 void TestInlineVideoPlayback::sourceFollowsScreenAndSystem()
@@ -135,11 +134,14 @@ void TestInlineVideoPlayback::sourceFollowsScreenAndSystem()
     QFETCH(QString, os);
     QFETCH(QString, videoType);
     QFETCH(QString, youtubeId);
+    QFETCH(QString, itworksId);
     QFETCH(QList<QUrl>, loaded);
     QFETCH(QList<QUrl>, vodRequests);
 
     Fixture f(newsDetails ? Config::newsDetails() : Config::videoScreens(), os);
-    f.playback->btnPlayVideo_clickHandler(Video{videoType, youtubeId, u"77"_s});
+    const Video video{videoType, youtubeId, itworksId};
+    QVERIFY(f.playback->canPlay(video));
+    f.playback->btnPlayVideo_clickHandler(video);
     // Nothing is loaded before the VOD platform answers.
     QCOMPARE(f.loaded(), vodRequests.isEmpty() ? loaded : QList<QUrl>{});
     f.fakes.clock.advance(0);
@@ -147,6 +149,53 @@ void TestInlineVideoPlayback::sourceFollowsScreenAndSystem()
     QCOMPARE(f.loaded(), loaded);
     QCOMPARE(f.vodRequests, vodRequests);
     QVERIFY(f.playback->bottomCloseButtonVisible());
+}
+
+void TestInlineVideoPlayback::nothingToPlayOpensNoPlayer_data()
+{
+    QTest::addColumn<bool>("newsDetails");
+    QTest::addColumn<QString>("os");
+    QTest::addColumn<QString>("videoType");
+    QTest::addColumn<QString>("youtubeId");
+    QTest::addColumn<QString>("itworksId");
+
+    // Each would open a blank player whose close control is all there is.
+    QTest::addRow("video screen, iOS, other type")
+        << false << u"IOS 17"_s << u"3"_s << u"yt1"_s << u"77"_s;
+    QTest::addRow("video screen, iOS, no type")
+        << false << u"IOS 17"_s << QString() << u"yt1"_s << u"77"_s;
+    QTest::addRow("video screen, Android, type 2, no YouTube id")
+        << false << u"AND 14"_s << u"2"_s << QString() << u"77"_s;
+    QTest::addRow("video screen, iOS, type 1, a blank YouTube id")
+        << false << u"IOS 17"_s << u"1"_s << u"  "_s << u"77"_s;
+    QTest::addRow("video screen, iOS, type 2, no VOD id")
+        << false << u"IOS 17"_s << u"2"_s << u"yt1"_s << QString();
+    QTest::addRow("article, no YouTube id")
+        << true << u"IOS 17"_s << u"1"_s << QString() << u"77"_s;
+    QTest::addRow("an id that would climb the path")
+        << true << u"AND 14"_s << u"1"_s << u".."_s << u"77"_s;
+    QTest::addRow("a VOD id that would climb the path")
+        << false << u"IOS 17"_s << u"2"_s << u"yt1"_s << u".."_s;
+}
+
+void TestInlineVideoPlayback::nothingToPlayOpensNoPlayer()
+{
+    QFETCH(bool, newsDetails);
+    QFETCH(QString, os);
+    QFETCH(QString, videoType);
+    QFETCH(QString, youtubeId);
+    QFETCH(QString, itworksId);
+
+    Fixture f(newsDetails ? Config::newsDetails() : Config::videoScreens(), os);
+    const Video video{videoType, youtubeId, itworksId};
+    QVERIFY(!f.playback->canPlay(video));
+    f.playback->btnPlayVideo_clickHandler(video);
+    f.fakes.clock.advance(0);
+
+    QCOMPARE(f.fakes.webViews.attachedCount(), 0);
+    QVERIFY(!f.playback->bottomCloseButtonVisible());
+    QVERIFY(!f.fakes.device.keepAwake);
+    QCOMPARE(f.vodRequests, QList<QUrl>{});
 }
 
 void TestInlineVideoPlayback::streamAnswerIsChecked_data()
@@ -218,17 +267,87 @@ void TestInlineVideoPlayback::closeEndsPlaybackButKeepsTheDeviceAwake()
     QVERIFY(!f.fakes.device.keepAwake);
 }
 
+void TestInlineVideoPlayback::streamAfterCloseIsIgnored_data()
+{
+    // What happens between the tap on a VOD video and its stream's answer.
+    QTest::addColumn<QStringList>("steps");  // "close", "youtube", "vod"
+    QTest::addColumn<QList<QUrl>>("loaded"); // by the open view, in order
+    QTest::addColumn<QString>("stream");
+
+    const QUrl embed(u"https://youtube.test/embed/yt2"_s);
+    const QUrl stream(u"https://cdn.vod.test/s/77.m3u8"_s);
+    using Urls = QList<QUrl>;
+    QTest::addRow("closed") << QStringList{u"close"_s} << Urls{} << QString();
+    QTest::addRow("closed, then a YouTube video opened")
+        << QStringList{u"close"_s, u"youtube"_s} << Urls{embed} << QString();
+    QTest::addRow("a YouTube video played over it")
+        << QStringList{u"youtube"_s} << Urls{embed} << QString();
+    QTest::addRow("closed, then the VOD video opened again: its own answer only")
+        << QStringList{u"close"_s, u"vod"_s} << Urls{stream} << stream.toString();
+}
+
 void TestInlineVideoPlayback::streamAfterCloseIsIgnored()
 {
+    QFETCH(QStringList, steps);
+    QFETCH(QList<QUrl>, loaded);
+    QFETCH(QString, stream);
+
     Fixture f(Config::videoScreens(), u"IOS 17"_s);
     f.playback->btnPlayVideo_clickHandler(Video{u"2"_s, {}, u"77"_s});
-    f.playback->closeWebView();
-    f.fakes.clock.advance(0);
+    for (const QString &step : std::as_const(steps)) {
+        if (step == "close"_L1)
+            f.playback->closeWebView();
+        else if (step == "youtube"_L1)
+            f.playback->btnPlayVideo_clickHandler(Video{u"1"_s, u"yt2"_s, {}});
+        else
+            f.playback->btnPlayVideo_clickHandler(Video{u"2"_s, {}, u"77"_s});
+    }
+    f.fakes.clock.advance(0); // every stream answer arrives
 
-    QCOMPARE(f.vodRequests.size(), 1);
-    for (const FakeWebViewFactory::State &view : std::as_const(f.fakes.webViews.made))
-        QVERIFY(view.loaded.isEmpty());
-    QVERIFY(f.playback->streamIPhone().isEmpty());
+    QCOMPARE(f.vodRequests.size(), 1 + steps.count(u"vod"_s));
+    QList<QUrl> seen;
+    for (const FakeWebViewFactory::State &view : std::as_const(f.fakes.webViews.made)) {
+        if (view.attached)
+            seen << view.loaded;
+        else
+            QVERIFY(view.loaded.isEmpty()); // a closed view is never loaded
+    }
+    QCOMPARE(seen, loaded);
+    QCOMPARE(f.playback->streamIPhone(), stream);
+}
+
+void TestInlineVideoPlayback::stripKeepsRoomForTheCloseControl_data()
+{
+    QTest::addColumn<QSize>("display"); // for an application of 375 x 667 units
+    QTest::addColumn<int>("opened");    // pixels below the view port, the video screens'
+    QTest::addColumn<int>("turned");    // and after an orientation change
+
+    // 44 units: 44, 88, 116 and 132 pixels.
+    QTest::addRow("1x") << QSize(375, 667) << 90 << 44;
+    QTest::addRow("2x") << QSize(750, 1334) << 90 << 88;
+    QTest::addRow("2.625x") << QSize(984, 1751) << 116 << 116;
+    QTest::addRow("3x") << QSize(1125, 2001) << 132 << 132;
+}
+
+void TestInlineVideoPlayback::stripKeepsRoomForTheCloseControl()
+{
+    QFETCH(QSize, display);
+    QFETCH(int, opened);
+    QFETCH(int, turned);
+
+    Fixture f(Config::videoScreens(), u"IOS 17"_s);
+    f.fakes.device.displayPixels = display;
+    f.playback->addedToStage();
+    f.playback->btnPlayVideo_clickHandler(Video{u"1"_s, u"yt1"_s, {}});
+    QCOMPARE(f.playback->freeStripPixels(), opened);
+    QCOMPARE(f.fakes.webViews.last()->viewPort,
+             QRect(0, 0, display.width(), display.height() - opened));
+
+    f.fakes.device.displayPixels = display.transposed();
+    Q_EMIT f.fakes.device.orientationChanged();
+    QCOMPARE(f.playback->freeStripPixels(), turned);
+    QCOMPARE(f.fakes.webViews.last()->viewPort,
+             QRect(0, 0, display.height(), display.width() - turned));
 }
 
 void TestInlineVideoPlayback::orientationChangeLeavesTheNarrowStrip()
@@ -243,8 +362,9 @@ void TestInlineVideoPlayback::orientationChangeLeavesTheNarrowStrip()
     f.fakes.device.displayPixels = QSize(1334, 750);
     QSignalSpy resized(f.playback, &InlineVideoPlayback::viewPortChanged);
     Q_EMIT f.fakes.device.orientationChanged();
-    QCOMPARE(f.fakes.webViews.last()->viewPort, QRect(0, 0, 1334, 750 - 36));
-    QCOMPARE(f.playback->freeStripPixels(), 36);
+    // The narrow strip, as high as a finger needs at the display's 2x.
+    QCOMPARE(f.fakes.webViews.last()->viewPort, QRect(0, 0, 1334, 750 - 88));
+    QCOMPARE(f.playback->freeStripPixels(), 88);
     QCOMPARE(resized.count(), 1);
 
     // Closed, a change makes a view to be ready, neither attached nor shown.
@@ -259,7 +379,7 @@ void TestInlineVideoPlayback::orientationChangeLeavesTheNarrowStrip()
     f.screen.leaveStage();
     f.fakes.device.displayPixels = QSize(750, 1334);
     Q_EMIT f.fakes.device.orientationChanged();
-    QCOMPARE(f.fakes.webViews.last()->viewPort, QRect(0, 0, 1334, 750 - 36));
+    QCOMPARE(f.fakes.webViews.last()->viewPort, QRect(0, 0, 1334, 750 - 88));
 }
 
 void TestInlineVideoPlayback::leavingTheScreenEndsPlayback()

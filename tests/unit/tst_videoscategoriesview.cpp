@@ -19,8 +19,8 @@ class TestVideosCategoriesView : public QObject
 
 private Q_SLOTS:
     void requestsOnCreation();
-    void retryTickSendsBoth_data();
-    void retryTickSendsBoth();
+    void retryTickSendsWhatFailed_data();
+    void retryTickSendsWhatFailed();
     void loaderWaitsForTheCategoriesOnly_data();
     void loaderWaitsForTheCategoriesOnly();
     void categoriesDocument_data();
@@ -30,6 +30,7 @@ private Q_SLOTS:
     void answersAfterLeavingChangeNothing_data();
     void answersAfterLeavingChangeNothing();
     void playStopsWhenTheScreenIsLeft();
+    void whatsAppLinkNamesTheHighlightedVideo();
 
 private:
     static constexpr auto Highlighted = "/getVideoHighlighted.aspx";
@@ -168,31 +169,38 @@ void TestVideosCategoriesView::requestsOnCreation()
     QCOMPARE(view.popups()->message(), nullptr);
 }
 
-void TestVideosCategoriesView::retryTickSendsBoth_data()
+void TestVideosCategoriesView::retryTickSendsWhatFailed_data()
 {
     QTest::addColumn<int>("highlightedFailures");
     QTest::addColumn<int>("categoriesFailures");
-    QTest::addColumn<QList<qint64>>("sendTimes"); // of each request, the same for both
-    QTest::addColumn<QString>("lastName");        // of the first category
+    QTest::addColumn<QList<qint64>>("highlightedSends");
+    QTest::addColumn<QList<qint64>>("categoriesSends");
 
-    QTest::addRow("only the highlighted video fails: the list comes again")
-        << 1 << 0 << QList<qint64>{0, 1000} << u"رياضة 2"_s;
-    QTest::addRow("only the categories fail") << 0 << 1 << QList<qint64>{0, 1000} << u"رياضة 1"_s;
+    auto seconds = [](int count) {
+        QList<qint64> times;
+        for (int i = 0; i < count; ++i)
+            times << 1000 * i;
+        return times;
+    };
+    QTest::addRow("only the highlighted video fails: the list is fetched once")
+        << 1 << 0 << seconds(2) << seconds(1);
+    QTest::addRow("only the categories fail") << 0 << 1 << seconds(1) << seconds(2);
     QTest::addRow("both fail twice: a second tick a second later")
-        << 2 << 2 << QList<qint64>{0, 1000, 2000} << u"رياضة 1"_s;
-    // The other's answer at the same tick does not end the retry.
-    QTest::addRow("the highlighted video fails at the tick too: retried until it comes")
-        << 3 << 0 << QList<qint64>{0, 1000, 2000, 3000} << u"رياضة 4"_s;
+        << 2 << 2 << seconds(3) << seconds(3);
+    // The other's answer at a tick does not end the retry.
+    QTest::addRow(
+        "the highlighted video fails for ten ticks: the list is fetched and laid out once")
+        << 11 << 0 << seconds(12) << seconds(1);
     QTest::addRow("the categories fail at the tick too: retried until they come")
-        << 0 << 3 << QList<qint64>{0, 1000, 2000, 3000} << u"رياضة 1"_s;
+        << 0 << 3 << seconds(1) << seconds(4);
 }
 
-void TestVideosCategoriesView::retryTickSendsBoth()
+void TestVideosCategoriesView::retryTickSendsWhatFailed()
 {
     QFETCH(int, highlightedFailures);
     QFETCH(int, categoriesFailures);
-    QFETCH(QList<qint64>, sendTimes);
-    QFETCH(QString, lastName);
+    QFETCH(QList<qint64>, highlightedSends);
+    QFETCH(QList<qint64>, categoriesSends);
 
     Fixture f;
     f.failures[QLatin1StringView(Highlighted)] = highlightedFailures;
@@ -200,16 +208,21 @@ void TestVideosCategoriesView::retryTickSendsBoth()
     VideosCategoriesView &view = f.open();
     f.fakes.clock.advance(30'000);
 
-    QCOMPARE(f.fakes.transport.sendTimes(QLatin1StringView(Highlighted)), sendTimes);
-    QCOMPARE(f.fakes.transport.sendTimes(QLatin1StringView(Categories)), sendTimes);
-    // Each tick sends the highlighted video, then the categories.
+    QCOMPARE(f.fakes.transport.sendTimes(QLatin1StringView(Highlighted)), highlightedSends);
+    QCOMPARE(f.fakes.transport.sendTimes(QLatin1StringView(Categories)), categoriesSends);
+    // A tick that sends both sends the highlighted video first.
     QStringList expected;
-    for (qsizetype i = 0; i < sendTimes.size(); ++i)
-        expected << HighlightedSend << CategoriesSend;
+    for (qint64 at = 0; at <= 30'000; at += 1000) {
+        if (highlightedSends.contains(at))
+            expected << HighlightedSend;
+        if (categoriesSends.contains(at))
+            expected << CategoriesSend;
+    }
     QCOMPARE(f.log(), expected);
-
+    // One categories answer, laid out once: its round names the first one.
+    QCOMPARE(f.round, 1);
+    QCOMPARE(f.names().value(0), u"رياضة 1"_s);
     QVERIFY(view.highlightedVideo()->filled());
-    QCOMPARE(f.names().value(0), lastName);
     QVERIFY(!f.loaderOpen());
     QVERIFY(!view.popups()->message()); // the video screens show no error
 }
@@ -395,6 +408,23 @@ void TestVideosCategoriesView::playStopsWhenTheScreenIsLeft()
     QCOMPARE(f.fakes.webViews.attachedCount(), 0);
     QVERIFY(!view.highlightedVideo()->playback()->bottomCloseButtonVisible());
     QVERIFY(!f.fakes.device.keepAwake);
+}
+
+void TestVideosCategoriesView::whatsAppLinkNamesTheHighlightedVideo()
+{
+    Fixture f;
+    f.highlighted = "<VideoHighlighted><HighlightedVideo><id>2001</id><Name>حفل</Name>"
+                    "</HighlightedVideo></VideoHighlighted>";
+    VideosCategoriesView &view = f.open();
+    f.fakes.clock.advance(0);
+    view.highlightedVideo()->onWhatsAppClick();
+
+    // The video's name, a blank and its page, whose title part is the name.
+    QCOMPARE(f.fakes.links.opened,
+             QList<QUrl>{QUrl::fromEncoded(
+                 "whatsapp://send?text=%D8%AD%D9%81%D9%84%20https%3A%2F%2Fsite.test%2Fvideos%2F"
+                 "2001%2F%25D8%25AD%25D9%2581%25D9%2584%2Far",
+                 QUrl::StrictMode)});
 }
 
 QTEST_GUILESS_MAIN(TestVideosCategoriesView)

@@ -265,6 +265,9 @@ void TestVideosDetailsView::requestMethodsAndFields_data()
         << u"42"_s << QByteArray("4200") << QByteArray("5") << u"5"_s;
     QTest::addRow("an id with characters a form would split")
         << u"4&top=1 2"_s << QByteArray("9") << QByteArray("12") << u"12"_s;
+    // The lists still follow, so that their answer ends the loading.
+    QTest::addRow("a details answer without the video")
+        << u"42"_s << QByteArray() << QByteArray("5") << u"0"_s;
 }
 
 void TestVideosDetailsView::requestMethodsAndFields()
@@ -277,8 +280,11 @@ void TestVideosDetailsView::requestMethodsAndFields()
     Fixture f;
     f.video.id = docId;
     f.video.categoryId = categoryId;
-    f.open(videoId);
+    if (docId.isNull())
+        f.rawDetails = "<VideoDetails><Video><id>42</id></Video></VideoDetails>";
+    VideosDetailsView *page = f.open(videoId);
     f.fakes.clock.advance(0);
+    QVERIFY(!page->popups()->loader()->opened());
 
     const QList<HttpRequest> detailsSent = f.sent(DetailsPath);
     const QList<HttpRequest> listsSent = f.sent(ListsPath);
