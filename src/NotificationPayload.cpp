@@ -31,7 +31,5 @@ std::optional<QString> NotificationPayload::newsId() const
     const QList<QStringView> parts = QStringView(m_pushDetails).split(u'-');
     if (parts.size() < 2 || parts[0].compare(u"news"_s, Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    if (!DecimalId::isPlain(parts[1]))
-        return std::nullopt;
-    return parts[1].toString();
+    return DecimalId::plain(parts[1]);
 }

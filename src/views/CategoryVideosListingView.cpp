@@ -21,8 +21,7 @@ const QString ListingIndexField = u"li"_s;
 // category the server does not have.
 QString categoryOf(const QVariantMap &params)
 {
-    const QString id = params.value(u"CategoryId"_s).toString();
-    return DecimalId::isPlain(id) ? id : u"0"_s;
+    return DecimalId::plain(params.value(u"CategoryId"_s).toString()).value_or(u"0"_s);
 }
 
 } // namespace

@@ -123,10 +123,10 @@ void CategoryView::lstCategoryNewsDragging(bool dragging, double position)
 void CategoryView::lstCategoryNews_changeHandler(int row)
 {
     // An id that is not one would reach the article request as it is.
-    const QString newsId = m_news->text(row, IdPath);
-    if (!DecimalId::isPlain(newsId))
+    const std::optional<QString> newsId = DecimalId::plain(m_news->text(row, IdPath));
+    if (!newsId)
         return;
-    shell().push(u"DetailsView"_s, {{u"NewsId"_s, newsId}}, *m_articleTransition);
+    shell().push(u"DetailsView"_s, {{u"NewsId"_s, *newsId}}, *m_articleTransition);
 }
 
 std::optional<ListPlace> CategoryView::place()

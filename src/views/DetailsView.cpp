@@ -126,10 +126,10 @@ void DetailsView::lblCategory_clickHandler()
 {
     // Nothing to open before the article has named its category, nor for an
     // id that is not one.
-    const QString &categoryId = news().categoryId;
-    if (!DecimalId::isPlain(categoryId))
+    const std::optional<QString> categoryId = DecimalId::plain(news().categoryId);
+    if (!categoryId)
         return;
-    shell().push(u"CategoryView"_s, {{u"CategoryId"_s, categoryId}}, *m_categoryTransition);
+    shell().push(u"CategoryView"_s, {{u"CategoryId"_s, *categoryId}}, *m_categoryTransition);
 }
 
 void DetailsView::btnPlayVideo_clickHandler()

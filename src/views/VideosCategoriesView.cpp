@@ -79,12 +79,12 @@ void VideosCategoriesView::view1_addedToStageHandler()
 void VideosCategoriesView::GoToCategoryVideoListing(int row)
 {
     // An id that is not one would reach the listing's requests as it is.
-    const QString categoryId = m_categories->text(row, IdPath);
-    if (!DecimalId::isPlain(categoryId))
+    const std::optional<QString> categoryId = DecimalId::plain(m_categories->text(row, IdPath));
+    if (!categoryId)
         return;
     shell().push(
         u"CategoryVideosListingView"_s,
-        {{u"CategoryId"_s, categoryId}, {u"CategoryName"_s, m_categories->text(row, NamePath)}},
+        {{u"CategoryId"_s, *categoryId}, {u"CategoryName"_s, m_categories->text(row, NamePath)}},
         *m_listingTransition);
 }
 

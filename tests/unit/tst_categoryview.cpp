@@ -410,7 +410,8 @@ void TestCategoryView::rowOpensItsArticle_data()
     QTest::addRow("eighteen digits") << QByteArray("123456789012345678") << true;
     QTest::addRow("nineteen digits") << QByteArray("1234567890123456789") << false;
     QTest::addRow("negative") << QByteArray("-3") << false;
-    QTest::addRow("with a blank") << QByteArray(" 815") << false;
+    QTest::addRow("blanks around") << QByteArray(" 815\t") << true;
+    QTest::addRow("a blank inside") << QByteArray("8 15") << false;
     QTest::addRow("with a query") << QByteArray("815&amp;x=1") << false;
     QTest::addRow("arabic digits") << QByteArray("٨١٥") << false;
     QTest::addRow("empty") << QByteArray() << false;
@@ -444,7 +445,7 @@ void TestCategoryView::rowOpensItsArticle()
     QCOMPARE(f.shell.stackDepth(), depth + 1);
     QCOMPARE(f.shell.currentScreen()->screenName(), u"DetailsView"_s);
     QCOMPARE(f.shell.currentScreen()->params().value(u"NewsId"_s).toString(),
-             QString::fromUtf8(id));
+             QString::fromUtf8(id).trimmed());
     // The action bar stays still while the article slides in.
     QCOMPARE(f.shell.lastTransitionActionBarMode(), u"none"_s);
 }

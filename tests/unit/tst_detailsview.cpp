@@ -623,7 +623,8 @@ void TestDetailsView::categoryLinkOpensTheCategory_data()
     QTest::addRow("empty") << QByteArray() << false;
     QTest::addRow("negative") << QByteArray("-5") << false;
     QTest::addRow("plus sign") << QByteArray("+5") << false;
-    QTest::addRow("blanks around") << QByteArray(" 103 ") << false;
+    QTest::addRow("blanks around") << QByteArray(" 103 ") << true;
+    QTest::addRow("a blank inside") << QByteArray("1 03") << false;
     QTest::addRow("fraction") << QByteArray("10.5") << false;
     QTest::addRow("hexadecimal") << QByteArray("0x1F") << false;
     QTest::addRow("trailing letters") << QByteArray("103abc") << false;
@@ -650,8 +651,8 @@ void TestDetailsView::categoryLinkOpensTheCategory()
     QCOMPARE(f.shell.stackDepth(), 3);
     const DovrelNewsMobileApp::Record &top = f.shell.stack().constLast();
     QCOMPARE(top.screen, u"CategoryView"_s);
-    // The document's text, as every id of the records.
-    QCOMPARE(top.params, (QVariantMap{{u"CategoryId"_s, QString::fromUtf8(categoryId)}}));
+    // The document's text without its blanks, as every id of the records.
+    QCOMPARE(top.params, (QVariantMap{{u"CategoryId"_s, QString::fromUtf8(categoryId).trimmed()}}));
     QCOMPARE(top.params.value(u"CategoryId"_s).metaType(), QMetaType::fromType<QString>());
     QCOMPARE(f.shell.lastTransitionActionBarMode(), u"none"_s); // the action bar holds still
 }

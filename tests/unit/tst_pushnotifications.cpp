@@ -263,7 +263,8 @@ void TestPushNotifications::notification_data()
     QTest::addRow("news-12-3") << object(u"news-12-3"_s) << true << u"12"_s << cleared;
     QTest::addRow("news-") << object(u"news-"_s) << true << QString() << cleared;
     QTest::addRow("news-../x") << object(u"news-../x"_s) << true << QString() << cleared;
-    QTest::addRow("news- 12") << object(u"news- 12"_s) << true << QString() << cleared;
+    QTest::addRow("news- 12") << object(u"news- 12"_s) << true << u"12"_s << cleared;
+    QTest::addRow("news-1 2") << object(u"news-1 2"_s) << true << QString() << cleared;
     QTest::addRow("news-+12") << object(u"news-+12"_s) << true << QString() << cleared;
     QTest::addRow("Arabic-Indic digits")
         << object(u"news-\u0661\u0662"_s) << true << QString() << cleared;
