@@ -29,6 +29,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void homeFills();
+    void topNewsPicturesAreFetchedOnce();
     void pullPastTheTriggerRefreshes();
     void endOfPageLoadsTheNextPage();
     void scrollingDownCollapsesTheHeader();
@@ -161,6 +162,40 @@ void TestHomeScreen::homeFills()
                 !strip->findChild<QObject *>(u"anim"_s)->property("running").toBool() &&
                 std::fmod(strip->property("contentX").toDouble(), strip->width()) == 0);
     screenshot(u"home-screen"_s);
+}
+
+void TestHomeScreen::topNewsPicturesAreFetchedOnce()
+{
+    // Each item of the carousel made in turn, from start-up on, its picture
+    // shown before the next: every item made is a chance for a picture that
+    // starts to load before its size is known to go out again.
+    QQuickItem *carousel = item(u"topNewsScroller"_s);
+    const int count = carousel->property("count").toInt();
+    QVERIFY(count > 1);
+    QSet<QString> paths;
+    for (int index = 0; index < count; ++index) {
+        QMetaObject::invokeMethod(carousel, "positionViewAtIndex", Q_ARG(int, index),
+                                  Q_ARG(int, 0 /* ListView.Beginning */));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QQuickItem *made = nullptr;
+                QMetaObject::invokeMethod(carousel, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, made),
+                                          Q_ARG(int, index));
+                const QQuickItem *picture =
+                    made ? made->findChild<QQuickItem *>(u"TopNewsImage"_s) : nullptr;
+                if (!picture || picture->property("status").toInt() != 1 /* Image.Ready */)
+                    return false;
+                paths.insert(picture->property("source").toUrl().path().mid(1));
+                return true;
+            }(),
+            10000);
+    }
+    QCOMPARE(paths.size(), count);
+    for (const QString &path : std::as_const(paths)) {
+        const int requests = logged(path);
+        QVERIFY2(requests == 1, qPrintable(u"%1 fetched %2 times"_s.arg(path).arg(requests)));
+    }
+    QMetaObject::invokeMethod(home(), "alignTopNewsToRight");
 }
 
 void TestHomeScreen::pullPastTheTriggerRefreshes()

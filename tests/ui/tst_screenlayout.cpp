@@ -287,10 +287,11 @@ void TestScreenLayout::touchTargets_data()
                              "headerBreakingNewsTouchTarget", "btnPlayVideo", "btnWhatsAppShare"})
         QTest::addRow("video: %s", name) << u"VideosDetailsView"_s << QString::fromLatin1(name);
     // The options as a fresh record marks them.
-    for (const char *name :
-         {"asasiChk", "kabirUnchk", "alltabChk", "mostimpUnchk", "notabUnchk", "GoToKestrane"})
+    for (const char *name : {"imageBackTouchTarget", "asasiChk", "kabirUnchk", "alltabChk",
+                             "mostimpUnchk", "notabUnchk", "GoToKestrane"})
         QTest::addRow("settings: %s", name) << u"SettingsViewPanel"_s << QString::fromLatin1(name);
-    for (const char *name : {"VGlblWeatherTouchTarget", "VGImgWeatherTouchTarget", "menuItem"})
+    for (const char *name :
+         {"imageBackTouchTarget", "VGlblWeatherTouchTarget", "VGImgWeatherTouchTarget", "menuItem"})
         QTest::addRow("weather: %s", name) << u"WeatherView"_s << QString::fromLatin1(name);
 }
 
