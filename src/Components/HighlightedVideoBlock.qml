@@ -26,7 +26,9 @@ Column {
             objectName: "VideoPicture"
             anchors.fill: parent
             source: root.block.pictureSource
-            sourceSize.width: width
+            // The frame's size, known when the picture starts to load (see
+            // ListTopNews).
+            sourceSize.width: bcMain.width
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             Accessible.role: Accessible.Graphic

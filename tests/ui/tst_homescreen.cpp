@@ -29,7 +29,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void homeFills();
-    void topNewsPicturesAreFetchedOnce();
+    void picturesAreFetchedOnce();
     void pullPastTheTriggerRefreshes();
     void endOfPageLoadsTheNextPage();
     void scrollingDownCollapsesTheHeader();
@@ -164,11 +164,12 @@ void TestHomeScreen::homeFills()
     screenshot(u"home-screen"_s);
 }
 
-void TestHomeScreen::topNewsPicturesAreFetchedOnce()
+void TestHomeScreen::picturesAreFetchedOnce()
 {
-    // Each item of the carousel made in turn, from start-up on, its picture
-    // shown before the next: every item made is a chance for a picture that
-    // starts to load before its size is known to go out again.
+    // Each item of the carousel made in turn, its picture shown before the
+    // next. A picture whose decode size changes after it starts to load goes
+    // out again, and so does a request sent again on a new connection: each
+    // shows in the server's log as a second request of one location.
     QQuickItem *carousel = item(u"topNewsScroller"_s);
     const int count = carousel->property("count").toInt();
     QVERIFY(count > 1);
@@ -191,10 +192,18 @@ void TestHomeScreen::topNewsPicturesAreFetchedOnce()
             10000);
     }
     QCOMPARE(paths.size(), count);
-    for (const QString &path : std::as_const(paths)) {
-        const int requests = logged(path);
-        QVERIFY2(requests == 1, qPrintable(u"%1 fetched %2 times"_s.arg(path).arg(requests)));
+    // Every picture asked for since start-up, these and the others, once.
+    QHash<QString, int> requests;
+    for (const QJsonValue &entry : m_app.server().log()) {
+        const QString path = entry.toObject().value(u"path"_s).toString();
+        if (path.startsWith(u"site/"_s))
+            ++requests[path];
     }
+    for (const QString &path : std::as_const(paths))
+        QVERIFY2(requests.contains(path), qPrintable(path));
+    for (auto it = requests.cbegin(); it != requests.cend(); ++it)
+        QVERIFY2(it.value() == 1,
+                 qPrintable(u"%1 fetched %2 times"_s.arg(it.key()).arg(it.value())));
     QMetaObject::invokeMethod(home(), "alignTopNewsToRight");
 }
 
