@@ -122,6 +122,14 @@ void DovrelNewsMobileApp::setBreakingNewsOpened(bool opened)
 
 void DovrelNewsMobileApp::setImageBackVisible(bool visible)
 {
+    m_imageBackAsked = visible;
+    applyImageBack();
+}
+
+void DovrelNewsMobileApp::applyImageBack()
+{
+    const bool pushed = m_stack.size() > 1;
+    const bool visible = m_imageBackAsked || (pushed && !m_services.device.hasBackKey());
     if (m_imageBackVisible == visible)
         return;
     m_imageBackVisible = visible;
@@ -179,7 +187,8 @@ void DovrelNewsMobileApp::showTop(int transitionMs)
     if (top.place)
         m_current->restorePlace(*top.place);
     if (entry->back != ScreenCatalog::Show::Unchanged)
-        setImageBackVisible(entry->back == ScreenCatalog::Show::Shown);
+        m_imageBackAsked = entry->back == ScreenCatalog::Show::Shown;
+    applyImageBack();
     if (entry->weather != ScreenCatalog::Show::Unchanged)
         setWeatherStripVisible(entry->weather == ScreenCatalog::Show::Shown);
     m_lastTransitionMs = transitionMs;

@@ -102,6 +102,8 @@ public:
 
     bool imageBackVisible() const { return m_imageBackVisible; }
     bool weatherStripVisible() const { return m_weatherStripVisible; }
+    // What the top screen asks for; on a device without a back key every
+    // screen above the first shows the control whatever it asks.
     void setImageBackVisible(bool visible) override;
     void setWeatherStripVisible(bool visible) override;
     bool imageWeatherVisible() const { return m_imageWeatherVisible; }
@@ -203,6 +205,7 @@ Q_SIGNALS:
 private:
     void setSideMenuState(const QString &state);
     void showTop(int transitionMs);
+    void applyImageBack();
 
     AppServices m_services;
     PushNotifications m_pushNotifications;
@@ -217,6 +220,7 @@ private:
     bool m_hideViews = false;
     bool m_breakingNewsOpened = true;
     QString m_sideMenuState;
+    bool m_imageBackAsked = false;
     bool m_imageBackVisible = false;
     bool m_weatherStripVisible = true;
     bool m_imageWeatherVisible = false;

@@ -23,7 +23,7 @@ struct Entry
 {
     QString name;
     QString qmlFile;  // under the module's views/ folder
-    Show back;        // imageBack
+    Show back;        // imageBack; without a back key it shows on every screen above the first
     Show weather;     // VGImgWeather and VGlblWeather
     bool hasQuitItem; // the options menu's item that ends the app
     std::function<Screen *(ScreenContext &shell, const QVariantMap &params)> create;

@@ -33,7 +33,7 @@ BreakingNews::BreakingNews(ScreenContext &shell, QObject *parent)
       m_model(new FeedListModel({{"newsId", NewsIdElement},
                                  {"headline", QString::fromLatin1(FeedElementNames::Headline)}},
                                 this)),
-      m_popups(new PopupPair(*shell.sharedConstants(), this)),
+      m_popups(new PopupPair(shell, this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
                             *shell.sharedConstants(), *m_popups,
                             {FeedCycle::Retry::UntilAnswer, /*errorPopup=*/false}, this)),

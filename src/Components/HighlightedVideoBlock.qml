@@ -29,7 +29,9 @@ Column {
             anchors.fill: parent
             visible: !root.block.filled || root.block.hasVideo
             source: root.block.pictureSource
-            sourceSize.width: width
+            // The frame's size, known when the picture starts to load (see
+            // ListTopNews).
+            sourceSize.width: bcMain.width
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             Accessible.role: Accessible.Graphic

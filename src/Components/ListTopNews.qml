@@ -25,8 +25,11 @@ Item {
             anchors.fill: parent
             source: item.pictureUrl
             // Decoded off the GUI thread at the size shown, cropped to cover it.
-            sourceSize.width: width
-            sourceSize.height: height
+            // The size is the item's own, known when the picture starts to
+            // load: the anchors' size comes a moment later, and each change
+            // of the decode size fetches the picture again.
+            sourceSize.width: item.width
+            sourceSize.height: item.height
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             cache: true

@@ -2,17 +2,18 @@ import QtQuick
 import Dovrel
 
 // The loading popup: a 60 x 60 box without background holding the looping
-// animation where the popup says.
+// animation where the popup says, drawn while the screen's popups say so.
 Item {
     id: box
     required property LoaderPopup popup
+    required property bool shown
 
     objectName: "loaderPopup"
     x: popup.x
     y: popup.y
     width: popup.width
     height: popup.height
-    visible: popup.opened
+    visible: shown
 
     Item {
         id: grp

@@ -1,42 +1,32 @@
 import QtQuick
 import Dovrel
 
-// The error popup: a message box centred over the screen, 50 units lower by
-// the popup's own offset.
-Item {
-    id: popupView
+// The error popup: a bar as high as its text, which the screen's popups put
+// across the foot of the application, over the end of the page rather than
+// over what is being read.
+Rectangle {
+    id: grp
     required property MessagePopup popup
 
-    x: popup.x
-    y: popup.y
-    width: popup.width
-    height: popup.height
+    objectName: "messageBox"
+    height: lblMessage.implicitHeight + 2 * popup.padding
     visible: popup.shown
+    color: "#2b2b2b"
 
-    Rectangle {
-        id: grp
-        objectName: "messageBox"
-        x: popupView.popup.groupX
-        y: popupView.popup.groupY
-        width: popupView.popup.groupWidth
-        height: popupView.popup.groupHeight
-        radius: 6
-        color: "#cc000000"
-
-        Text {
-            id: lblMessage
-            objectName: "lblMessage"
-            anchors.fill: parent
-            anchors.margins: 4
-            text: popupView.popup.message
-            color: "white"
-            font.pixelSize: 11
-            wrapMode: Text.WordWrap
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: text
-        }
+    Text {
+        id: lblMessage
+        objectName: "lblMessage"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.margins: grp.popup.padding
+        text: grp.popup.message
+        color: "white"
+        font.pixelSize: grp.popup.textPixelSize
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
     }
 }

@@ -49,7 +49,9 @@ Rectangle {
             objectName: row.pictureName
             anchors.fill: parent
             source: row.thumbnailUrl
-            sourceSize.width: width
+            // The frame's size, known when the picture starts to load (see
+            // ListTopNews).
+            sourceSize.width: thumbFrame.width
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
         }

@@ -14,8 +14,12 @@ Item {
     parent: page.Window.window?.popupLayer ?? page
     anchors.fill: parent
 
-    LoaderPopupView { popup: popups.pair.loader }
+    LoaderPopupView { popup: popups.pair.loader; shown: popups.pair.loaderVisible }
+    // As wide as the application, at its foot; as high as the message.
     Loader {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         active: popups.pair.message !== null
         // Unbound, as Qt 6.4's Loader needs (see the side menu's in Main.qml).
         // qmllint disable unqualified

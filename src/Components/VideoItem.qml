@@ -46,7 +46,9 @@ Item {
             objectName: "imgNewsThumbRTL"
             anchors.fill: parent
             source: item.thumbnailUrl
-            sourceSize.width: width
+            // The frame's size, known when the picture starts to load (see
+            // ListTopNews).
+            sourceSize.width: thumbFrame.width
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
         }

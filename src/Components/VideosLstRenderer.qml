@@ -26,8 +26,10 @@ Item {
             objectName: "imgNewsThumbRTL"
             anchors.fill: parent
             source: item.pictureUrl
-            sourceSize.width: width
-            sourceSize.height: height
+            // The frame's size, known when the picture starts to load (see
+            // ListTopNews).
+            sourceSize.width: pictureFrame.width
+            sourceSize.height: pictureFrame.height
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
         }

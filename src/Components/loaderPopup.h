@@ -38,8 +38,7 @@ public:
     int width() const { return BoxSize; }
     int height() const { return BoxSize; }
     // The animation's place in the box: across from the application's
-    // centre and at the box's top, which keeps it clear of the error popup's
-    // message box below the centre.
+    // centre and at the box's top.
     double animationX() const;
     double animationY() const { return 0; }
     int animationSize() const { return AnimationSize; }

@@ -1,10 +1,15 @@
 #include "messagePopup.h"
 
+#include "ScreenContext.h"
 #include "SharedConstants.h"
 
-messagePopup::messagePopup(const SharedConstants &constants, QObject *parent)
-    : QObject(parent), m_width(constants.AppWidth()), m_height(constants.AppHeight())
-{}
+messagePopup::messagePopup(ScreenContext &context, QObject *parent)
+    : QObject(parent), m_context(context)
+{
+    connect(&context, &ScreenContext::ViewCoofChanged, this, &messagePopup::scaleChanged);
+    connect(context.sharedConstants(), &SharedConstants::sizeChanged, this,
+            &messagePopup::scaleChanged);
+}
 
 void messagePopup::setErrorMessage(const QString &text)
 {
@@ -28,4 +33,14 @@ void messagePopup::hide()
         return;
     m_shown = false;
     Q_EMIT shownChanged();
+}
+
+double messagePopup::textPixelSize() const
+{
+    return DesignTextSize * m_context.sharedConstants()->Ratio() * m_context.ViewCoof();
+}
+
+double messagePopup::padding() const
+{
+    return DesignPadding * m_context.sharedConstants()->Ratio();
 }

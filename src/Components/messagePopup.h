@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class SharedConstants;
+class ScreenContext;
 
 // The error popup of a screen: made on its first failure and then only shown
-// and hidden. Its message box of 210 x 40 is centred when the popup is made.
+// and hidden. It is a bar across the foot of the application, clear of the
+// content the reader is on, its text sized as the content's texts are, with
+// the design scale and the text-size coefficient.
 class messagePopup : public QObject, public FeedErrorPopup
 {
     Q_OBJECT
@@ -16,21 +18,15 @@ class messagePopup : public QObject, public FeedErrorPopup
     QML_UNCREATABLE("Owned by a screen's popups")
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged FINAL)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged FINAL)
-    Q_PROPERTY(double x READ x CONSTANT FINAL)
-    Q_PROPERTY(double y READ y CONSTANT FINAL)
-    Q_PROPERTY(double width READ width CONSTANT FINAL)
-    Q_PROPERTY(double height READ height CONSTANT FINAL)
-    Q_PROPERTY(double groupX READ groupX CONSTANT FINAL)
-    Q_PROPERTY(double groupY READ groupY CONSTANT FINAL)
-    Q_PROPERTY(int groupWidth READ groupWidth CONSTANT FINAL)
-    Q_PROPERTY(int groupHeight READ groupHeight CONSTANT FINAL)
+    Q_PROPERTY(double textPixelSize READ textPixelSize NOTIFY scaleChanged FINAL)
+    Q_PROPERTY(double padding READ padding NOTIFY scaleChanged FINAL)
 
 public:
-    static constexpr int Top = 50;
-    static constexpr int BoxWidth = 210;
-    static constexpr int BoxHeight = 40;
+    // Design sizes, for a screen 750 units wide.
+    static constexpr double DesignTextSize = 24;
+    static constexpr double DesignPadding = 20;
 
-    explicit messagePopup(const SharedConstants &constants, QObject *parent = nullptr);
+    explicit messagePopup(ScreenContext &context, QObject *parent = nullptr);
 
     void setErrorMessage(const QString &text) override;
     void show() override;
@@ -38,22 +34,17 @@ public:
 
     bool shown() const { return m_shown; }
     const QString &message() const { return m_message; }
-    double x() const { return 0; }
-    double y() const { return Top; }
-    double width() const { return m_width; }
-    double height() const { return m_height; }
-    double groupX() const { return m_width / 2 - BoxWidth / 2.0; }
-    double groupY() const { return m_height / 2 - BoxHeight / 2.0; }
-    int groupWidth() const { return BoxWidth; }
-    int groupHeight() const { return BoxHeight; }
+    double textPixelSize() const;
+    // Around the text, inside the bar.
+    double padding() const;
 
 Q_SIGNALS:
     void shownChanged();
     void messageChanged();
+    void scaleChanged();
 
 private:
-    const double m_width;
-    const double m_height;
+    ScreenContext &m_context;
     bool m_shown = false;
     QString m_message;
 };

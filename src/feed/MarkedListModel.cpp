@@ -1,5 +1,7 @@
 #include "MarkedListModel.h"
 
+#include <utility>
+
 MarkedListModel::MarkedListModel(QAbstractItemModel *source, const QByteArray &keyRole,
                                  QObject *parent)
     : QIdentityProxyModel(parent)
@@ -13,6 +15,7 @@ MarkedListModel::MarkedListModel(QAbstractItemModel *source, const QByteArray &k
             m_keyRole = it.key();
     }
     Q_ASSERT(m_keyRole >= 0);
+    updateMarkedRow();
     m_markedRole = highest + 1;
     m_lastRowRole = highest + 2;
     // On the source's signals, made after the proxy's own: every view has
@@ -21,6 +24,12 @@ MarkedListModel::MarkedListModel(QAbstractItemModel *source, const QByteArray &k
             [this](const QModelIndex &, int first, int) { lastRowMoved(first); });
     connect(source, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int) { lastRowMoved(first); });
+    // Rows or keys that change can move the first row with the mark.
+    connect(source, &QAbstractItemModel::rowsInserted, this, &MarkedListModel::updateMarkedRow);
+    connect(source, &QAbstractItemModel::rowsRemoved, this, &MarkedListModel::updateMarkedRow);
+    connect(source, &QAbstractItemModel::rowsMoved, this, &MarkedListModel::updateMarkedRow);
+    connect(source, &QAbstractItemModel::modelReset, this, &MarkedListModel::updateMarkedRow);
+    connect(source, &QAbstractItemModel::dataChanged, this, &MarkedListModel::updateMarkedRow);
     connect(this, &QAbstractItemModel::rowsInserted, this, &MarkedListModel::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &MarkedListModel::countChanged);
     connect(this, &QAbstractItemModel::modelReset, this, &MarkedListModel::countChanged);
@@ -48,13 +57,28 @@ void MarkedListModel::setMark(const QString &mark)
     if (m_mark == mark)
         return;
     m_mark = mark;
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {m_markedRole});
+    updateMarkedRow();
 }
 
 bool MarkedListModel::isMarked(int row) const
 {
-    return row >= 0 && row < rowCount() && key(row) == m_mark;
+    return row >= 0 && row == m_markedRow;
+}
+
+void MarkedListModel::updateMarkedRow()
+{
+    int found = -1;
+    for (int row = 0; row < rowCount() && found < 0; ++row) {
+        if (key(row) == m_mark)
+            found = row;
+    }
+    const int before = std::exchange(m_markedRow, found);
+    if (before == found)
+        return;
+    for (const int row : {before, found}) {
+        if (row >= 0 && row < rowCount())
+            Q_EMIT dataChanged(index(row, 0), index(row, 0), {m_markedRole});
+    }
 }
 
 QString MarkedListModel::key(int row) const

@@ -4,9 +4,10 @@
 #include <QtQml/qqmlregistration.h>
 
 // The rows of a list model with two roles of their own, for a list that shows
-// one choice: "marked", true for each row whose text at the key role is the
-// mark, and "lastRow", true for the last row alone. Both follow changes of
-// the mark and of the rows in place, so a view redraws only what changed.
+// one choice: "marked", true for the first row whose text at the key role is
+// the mark (the one a screen shows when keys repeat), and "lastRow", true for
+// the last row alone. Both follow changes of the mark and of the rows in
+// place, so a view redraws only what changed.
 class MarkedListModel : public QIdentityProxyModel
 {
     Q_OBJECT
@@ -35,9 +36,12 @@ Q_SIGNALS:
 private:
     QString key(int row) const;
     void lastRowMoved(int first);
+    // Finds the marked row again and tells views of the rows that changed.
+    void updateMarkedRow();
 
     int m_keyRole = -1;
     int m_markedRole;
     int m_lastRowRole;
     QString m_mark;
+    int m_markedRow = -1;
 };

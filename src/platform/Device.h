@@ -28,6 +28,9 @@ public:
     virtual void setDefaultOrientation() = 0;
     // Silences every sound the application makes.
     virtual void stopAllSound() = 0;
+    // Whether the reader has a back key that pops the top screen (Android's).
+    // Without one the back control is the only way back.
+    virtual bool hasBackKey() const = 0;
     // Touch input read as gestures (swipes) rather than as raw touch points,
     // which the side menu asks for before it loads.
     virtual void setGestureInputMode() = 0;

@@ -90,6 +90,11 @@ protected:
             bounded.setSslConfiguration(*m_tls);
         bounded.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                              QNetworkRequest::PreferCache);
+        // Qt's picture reader asks for pipelining. Requests pipelined on a
+        // connection that closes are sent again on a new one, which a server
+        // sees as the same picture asked for twice within milliseconds.
+        // Pictures go on connections of their own instead.
+        bounded.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
         bounded.setTransferTimeout(m_limits.transferTimeoutMs);
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, bounded, data);
         new PictureReplyGuard(reply, m_clock, m_limits);

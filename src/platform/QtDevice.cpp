@@ -96,6 +96,14 @@ void QtDevice::stopAllSound()
     Q_EMIT soundStopRequested();
 }
 
+// Only Android has a back key. A desktop's Escape and Alt+Left do pop a
+// screen, but a reader with a mouse neither knows nor reaches them, so there
+// the control has to show as it does on iOS.
+bool QtDevice::hasBackKey() const
+{
+    return QSysInfo::productType() == u"android";
+}
+
 void QtDevice::quit()
 {
     QCoreApplication::exit(0);

@@ -28,6 +28,7 @@ public:
     void setAutoOrients(bool autoOrients) override;
     void setDefaultOrientation() override;
     void stopAllSound() override;
+    bool hasBackKey() const override;
     // Nothing to switch: Qt Quick delivers touches and gestures alike to its
     // handlers, and a desktop sends mouse events.
     void setGestureInputMode() override {}

@@ -29,7 +29,7 @@ QString categoryOf(const QVariantMap &params)
 CategoryVideosListingView::CategoryVideosListingView(ScreenContext &shell,
                                                      const QVariantMap &params)
     : Screen(shell, u"CategoryVideosListingView"_s, params, false),
-      m_popups(new PopupPair(*shell.sharedConstants(), this)),
+      m_popups(new PopupPair(shell, this)),
       m_cycle(new FeedCycle(
           shell.services().clock, shell.services().feeds, *shell.sharedConstants(), *m_popups,
           {.retry = FeedCycle::Retry::UntilEveryAnswer, .errorPopup = false}, this)),

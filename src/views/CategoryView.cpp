@@ -22,8 +22,7 @@ const QString IdPath = u"Id"_s;
 } // namespace
 
 CategoryView::CategoryView(ScreenContext &shell, const QVariantMap &params)
-    : Screen(shell, u"CategoryView"_s, params, true),
-      m_popups(new PopupPair(*shell.sharedConstants(), this)),
+    : Screen(shell, u"CategoryView"_s, params, true), m_popups(new PopupPair(shell, this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
                             *shell.sharedConstants(), *m_popups, {}, this)),
       m_breakingNews(new BreakingNews(shell, this)),

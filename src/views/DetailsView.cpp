@@ -20,8 +20,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 DetailsView::DetailsView(ScreenContext &shell, const QVariantMap &params)
-    : Screen(shell, u"DetailsView"_s, params, true),
-      m_popups(new PopupPair(*shell.sharedConstants(), this)),
+    : Screen(shell, u"DetailsView"_s, params, true), m_popups(new PopupPair(shell, this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
                             *shell.sharedConstants(), *m_popups, {}, this)),
       m_breakingNews(new BreakingNews(shell, this)),

@@ -32,8 +32,7 @@ const QString Headline = QString::fromLatin1(FeedElementNames::Headline);
 } // namespace
 
 HomeSmallView::HomeSmallView(ScreenContext &shell, const QVariantMap &params)
-    : Screen(shell, u"HomeSmallView"_s, params, true),
-      m_popups(new PopupPair(*shell.sharedConstants(), this)),
+    : Screen(shell, u"HomeSmallView"_s, params, true), m_popups(new PopupPair(shell, this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
                             *shell.sharedConstants(), *m_popups, {}, this)),
       m_breakingNews(new BreakingNews(shell, this)),

@@ -23,8 +23,7 @@ const QString VideosPath = u"Videos/Video"_s;
 } // namespace
 
 VideosCategoriesView::VideosCategoriesView(ScreenContext &shell, const QVariantMap &params)
-    : Screen(shell, u"VideosCategoriesView"_s, params, false),
-      m_popups(new PopupPair(*shell.sharedConstants(), this)),
+    : Screen(shell, u"VideosCategoriesView"_s, params, false), m_popups(new PopupPair(shell, this)),
       m_cycle(new FeedCycle(
           shell.services().clock, shell.services().feeds, *shell.sharedConstants(), *m_popups,
           {.retry = FeedCycle::Retry::UntilEveryAnswer, .errorPopup = false}, this)),

@@ -17,8 +17,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 VideosDetailsView::VideosDetailsView(ScreenContext &shell, const QVariantMap &params)
-    : Screen(shell, u"VideosDetailsView"_s, params, false),
-      m_popups(new PopupPair(*shell.sharedConstants(), this)),
+    : Screen(shell, u"VideosDetailsView"_s, params, false), m_popups(new PopupPair(shell, this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
                             *shell.sharedConstants(), *m_popups,
                             {FeedCycle::Retry::UntilAnswer, false}, this)),

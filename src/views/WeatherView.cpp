@@ -21,8 +21,7 @@ const QString FirstCityId = u"2"_s;
 } // namespace
 
 WeatherView::WeatherView(ScreenContext &shell, const QVariantMap &params)
-    : Screen(shell, u"WeatherView"_s, params, false),
-      m_popups(new PopupPair(*shell.sharedConstants(), this)),
+    : Screen(shell, u"WeatherView"_s, params, false), m_popups(new PopupPair(shell, this)),
       m_cycle(new FeedCycle(shell.services().clock, shell.services().feeds,
                             *shell.sharedConstants(), *m_popups,
                             {.retry = FeedCycle::Retry::ResetBeforeEachSend}, this)),

@@ -14,12 +14,14 @@ public:
     void setAutoOrients(bool on) override { autoOrients = on; }
     void setDefaultOrientation() override { ++defaultOrientationCount; }
     void stopAllSound() override { ++stopAllSoundCount; }
+    bool hasBackKey() const override { return backKey; }
     void setGestureInputMode() override { ++gestureModeCount; }
     void quit() override { ++quitCount; }
 
     QSizeF size;
     QSize displayPixels{750, 1334};
     QString osVersion = QStringLiteral("AND 14");
+    bool backKey = true;
     bool keepAwake = false;
     bool autoOrients = true;
     int defaultOrientationCount = 0;

@@ -1,5 +1,6 @@
 #include "Components/PopupPair.h"
 #include "FakeDevice.h"
+#include "FakeScreenContext.h"
 #include "ProcessMemory.h"
 #include "SampleServerProcess.h"
 #include "SharedConstants.h"
@@ -93,7 +94,8 @@ void TestFeedNetwork::retryOvercomesInjectedFailure()
     FakeDevice device;
     SharedConstants constants(m_server.feeds(), m_server.base(),
                               m_server.base().resolved(QUrl(u"maker/"_s)), device);
-    PopupPair popups(constants);
+    FakeScreenContext context; // only the popups' sizes come from it
+    PopupPair popups(context);
     FeedCycle cycle(clock, client, constants, popups, {}, nullptr);
     QString city;
     FeedRequest *request =
@@ -273,7 +275,8 @@ void TestFeedNetwork::screenShowsContentSoonAfterHostileAnswer()
     FakeDevice device;
     SharedConstants constants(m_server.feeds(), m_server.base(),
                               m_server.base().resolved(QUrl(u"maker/"_s)), device);
-    PopupPair popups(constants);
+    FakeScreenContext context; // only the popups' sizes come from it
+    PopupPair popups(context);
     FeedCycle cycle(clock, client, constants, popups, {}, nullptr);
     QString city;
     qint64 failedAt = -1;

@@ -59,10 +59,8 @@ private:
         // that its timers run on.
         ~Fixture()
         {
-            const bool left = category && category != shell.currentScreen();
             page.reset();
-            if (left)
-                (void)QTest::qWaitFor([this] { return category.isNull(); });
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
 
         // The category screen and its page in a mirrored window, its first
@@ -74,6 +72,9 @@ private:
             category = view();
             if (!page->show(u"CategoryViewPage"_s, view(), &shell, fakes.device.size, error))
                 return false;
+            // As the stack's view does: the shell keeps a screen that left
+            // until its page is gone.
+            shell.screenViewLoaded(category, page->window());
             fakes.clock.advance(0);
             if (!QTest::qWaitFor([this] {
                     QQuickItem *list = item(u"lstCategoryNews"_s);
@@ -216,6 +217,11 @@ void TestCategoryPage::listFillsRightToLeft()
     QTRY_COMPARE(f.shell.currentScreen()->screenName(), u"DetailsView"_s);
     QCOMPARE(f.shell.currentScreen()->params().value(u"NewsId"_s).toString(), u"7000"_s);
     QVERIFY2(f.page->warnings().isEmpty(), qPrintable(f.page->warnings().value(0).toString()));
+    // The category that left lives while its page shows, and goes with it.
+    QVERIFY(f.category);
+    f.page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f.category.isNull());
 }
 
 void TestCategoryPage::scrollingToTheEndLoadsTheNextPage()

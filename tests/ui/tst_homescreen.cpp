@@ -29,6 +29,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void homeFills();
+    void picturesAreFetchedOnce();
     void pullPastTheTriggerRefreshes();
     void endOfPageLoadsTheNextPage();
     void scrollingDownCollapsesTheHeader();
@@ -161,6 +162,49 @@ void TestHomeScreen::homeFills()
                 !strip->findChild<QObject *>(u"anim"_s)->property("running").toBool() &&
                 std::fmod(strip->property("contentX").toDouble(), strip->width()) == 0);
     screenshot(u"home-screen"_s);
+}
+
+void TestHomeScreen::picturesAreFetchedOnce()
+{
+    // Each item of the carousel made in turn, its picture shown before the
+    // next. A picture whose decode size changes after it starts to load goes
+    // out again, and so does a request sent again on a new connection: each
+    // shows in the server's log as a second request of one location.
+    QQuickItem *carousel = item(u"topNewsScroller"_s);
+    const int count = carousel->property("count").toInt();
+    QVERIFY(count > 1);
+    QSet<QString> paths;
+    for (int index = 0; index < count; ++index) {
+        QMetaObject::invokeMethod(carousel, "positionViewAtIndex", Q_ARG(int, index),
+                                  Q_ARG(int, 0 /* ListView.Beginning */));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QQuickItem *made = nullptr;
+                QMetaObject::invokeMethod(carousel, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, made),
+                                          Q_ARG(int, index));
+                const QQuickItem *picture =
+                    made ? made->findChild<QQuickItem *>(u"TopNewsImage"_s) : nullptr;
+                if (!picture || picture->property("status").toInt() != 1 /* Image.Ready */)
+                    return false;
+                paths.insert(picture->property("source").toUrl().path().mid(1));
+                return true;
+            }(),
+            10000);
+    }
+    QCOMPARE(paths.size(), count);
+    // Every picture asked for since start-up, these and the others, once.
+    QHash<QString, int> requests;
+    for (const QJsonValue &entry : m_app.server().log()) {
+        const QString path = entry.toObject().value(u"path"_s).toString();
+        if (path.startsWith(u"site/"_s))
+            ++requests[path];
+    }
+    for (const QString &path : std::as_const(paths))
+        QVERIFY2(requests.contains(path), qPrintable(path));
+    for (auto it = requests.cbegin(); it != requests.cend(); ++it)
+        QVERIFY2(it.value() == 1,
+                 qPrintable(u"%1 fetched %2 times"_s.arg(it.key()).arg(it.value())));
+    QMetaObject::invokeMethod(home(), "alignTopNewsToRight");
 }
 
 void TestHomeScreen::pullPastTheTriggerRefreshes()

@@ -4,6 +4,7 @@
 #include "views/HomeSmallView.h"
 
 #include <QColor>
+#include <QFont>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlExtensionPlugin>
@@ -54,7 +55,6 @@ private:
     {
         QRectF loaderBox;
         QRectF loaderAnimation;
-        QRectF messageBox;
         double topNewsHeight;
     };
 
@@ -87,6 +87,10 @@ private:
     QList<QQuickItem *> picturesInSight(const QString &screen);
     // Every one of them loaded, so a screenshot shows them.
     bool picturesLoaded(const QString &screen);
+    // The error message is a bar across the window's foot, clear of the
+    // content's middle, its text sized like the content's texts and whole
+    // inside it.
+    void checkMessageBar();
 
     AppUnderTest m_app;
     QString m_size;
@@ -103,12 +107,9 @@ void TestScreenLayout::initTestCase()
     m_size = AppUnderTest::windowSize();
     const QHash<QString, Expected> expected{
         // Loader box 42.5 left of and 11.5 above the centre; its 30-unit
-        // animation across from the centre at the box's top; the message
-        // box centred 50 units lower.
-        {u"375x667"_s,
-         {{145, 322, 60, 60}, {172.5, 322, 30, 30}, {82.5, 363.5, 210, 40}, 223.3146}},
-        {u"800x1280"_s,
-         {{357.5, 628.5, 60, 60}, {385, 628.5, 30, 30}, {295, 670, 210, 40}, 476.4045}},
+        // animation across from the centre at the box's top.
+        {u"375x667"_s, {{145, 322, 60, 60}, {172.5, 322, 30, 30}, 223.3146}},
+        {u"800x1280"_s, {{357.5, 628.5, 60, 60}, {385, 628.5, 30, 30}, 476.4045}},
     };
     QVERIFY2(expected.contains(m_size), qPrintable(u"no figures for "_s + m_size));
     m_expected = expected.value(m_size);
@@ -157,15 +158,46 @@ void TestScreenLayout::firstLoadHoldsTheRoom()
     QVERIFY(m_videosPlaceholderHeight > 0);
 
     // The popups are placed on the application, not on the page below the
-    // action bar, and the animation keeps clear of the message box.
+    // action bar. While the message says the data did not come, the loading
+    // animation is not drawn beside it; its place is kept.
     QQuickItem *loader = item(u"loaderPopup"_s);
-    QVERIFY(loader && loader->isVisible());
+    QVERIFY(loader && !loader->isVisible());
     QCOMPARE(loader->mapRectToScene(loader->boundingRect()), m_expected.loaderBox);
     QQuickItem *animation = item(u"loaderAnimation"_s);
     QCOMPARE(animation->mapRectToScene(animation->boundingRect()), m_expected.loaderAnimation);
-    QQuickItem *message = item(u"messageBox"_s);
-    QCOMPARE(message->mapRectToScene(message->boundingRect()), m_expected.messageBox);
+    checkMessageBar();
+    if (QTest::currentTestFailed())
+        return;
+    const double normalHeight = item(u"messageBox"_s)->height();
     screenshot(u"home-first-load"_s);
+    // With the large text the bar grows with its text.
+    shell().setViewCoof(shell().ContentLargeSizeCoof());
+    QTRY_VERIFY(item(u"messageBox"_s)->height() > normalHeight);
+    checkMessageBar();
+    if (QTest::currentTestFailed())
+        return;
+    screenshot(u"home-first-load-large-text"_s);
+    shell().setViewCoof(shell().ContentNormalSizeCoof());
+    QTRY_COMPARE(item(u"messageBox"_s)->height(), normalHeight);
+}
+
+void TestScreenLayout::checkMessageBar()
+{
+    const QQuickItem *bar = item(u"messageBox"_s);
+    const QQuickItem *text = item(u"lblMessage"_s);
+    const QRectF barRect = bar->mapRectToScene(bar->boundingRect());
+    const QRectF textRect = text->mapRectToScene(
+        QRectF(0, 0, text->width(), text->property("contentHeight").toDouble()));
+    QCOMPARE(barRect.left(), 0.0);
+    QCOMPARE(barRect.width(), double(window()->width()));
+    QCOMPARE(barRect.bottom(), double(window()->height()));
+    QVERIFY2(barRect.top() > window()->height() * 0.75, qPrintable(u"%1"_s.arg(barRect.top())));
+    QVERIFY(barRect.contains(textRect));
+    // Font sizes are whole pixels.
+    const double designSize = 24 * shell().sharedConstants()->Ratio() * shell().ViewCoof();
+    const int pixels = text->property("font").value<QFont>().pixelSize();
+    QVERIFY2(qAbs(pixels - designSize) < 1,
+             qPrintable(u"%1 px for %2"_s.arg(pixels).arg(designSize)));
 }
 
 void TestScreenLayout::contentTakesThePlaceholdersRoom()
@@ -291,10 +323,11 @@ void TestScreenLayout::touchTargets_data()
                              "headerBreakingNewsTouchTarget", "btnPlayVideo", "btnWhatsAppShare"})
         QTest::addRow("video: %s", name) << u"VideosDetailsView"_s << QString::fromLatin1(name);
     // The options as a fresh record marks them.
-    for (const char *name :
-         {"asasiChk", "kabirUnchk", "alltabChk", "mostimpUnchk", "notabUnchk", "GoToKestrane"})
+    for (const char *name : {"imageBackTouchTarget", "asasiChk", "kabirUnchk", "alltabChk",
+                             "mostimpUnchk", "notabUnchk", "GoToKestrane"})
         QTest::addRow("settings: %s", name) << u"SettingsViewPanel"_s << QString::fromLatin1(name);
-    for (const char *name : {"VGlblWeatherTouchTarget", "VGImgWeatherTouchTarget", "menuItem"})
+    for (const char *name :
+         {"imageBackTouchTarget", "VGlblWeatherTouchTarget", "VGImgWeatherTouchTarget", "menuItem"})
         QTest::addRow("weather: %s", name) << u"WeatherView"_s << QString::fromLatin1(name);
 }
 

@@ -125,8 +125,9 @@ void TestSettingsPage::menuSettingsRowOpensTheScreen()
     m_app.server().reset();
     openSettings();
     QCOMPARE(shell().sideMenuState(), u"Two"_s);
-    // Over the home screen: no back control, the weather strip stays.
-    QVERIFY(!shell().imageBackVisible());
+    // Over the home screen the weather strip stays; a desktop has no back
+    // key, so the back control shows.
+    QVERIFY(shell().imageBackVisible());
     QVERIFY(shell().weatherStripVisible());
     // The stored choices are marked: one picture of each pair shown.
     for (const char *name : {"asasiChk", "kabirUnchk", "alltabChk", "mostimpUnchk", "notabUnchk"})

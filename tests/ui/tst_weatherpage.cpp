@@ -174,8 +174,9 @@ void TestWeatherPage::weatherStripOpensTheWeatherScreen()
             image->property("source").toUrl().path().startsWith(u"/site/weatherstateimages/"_s));
     }
 
-    // No back control; the action bar's weather strip stays.
-    QVERIFY(!item(u"imageBack"_s)->isVisible());
+    // A desktop has no back key, so the back control shows; the action
+    // bar's weather strip stays.
+    QVERIFY(item(u"imageBack"_s)->isVisible());
     QVERIFY(item(u"VGlblWeather"_s)->isVisible());
     QCOMPARE(m_app.server().requestsTo(u"feeds/getweather.aspx"_s), 1);
     screenshot(u"weather"_s);

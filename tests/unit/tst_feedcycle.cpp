@@ -1,5 +1,5 @@
 #include "Components/PopupPair.h"
-#include "FakeServices.h"
+#include "FakeScreenContext.h"
 #include "SharedConstants.h"
 #include "feed/FeedCycle.h"
 
@@ -33,19 +33,17 @@ private Q_SLOTS:
     void refreshLeavesLoaderAlone();
     void pageRequestFailureClosesLoaderWithoutRetry();
     void errorPopupMadeOnce();
-    void popupGeometry();
+    void loaderHiddenWhileTheMessageShows_data();
+    void loaderHiddenWhileTheMessageShows();
+    void messageFollowsTheTextSize();
+    void loaderPopupGeometry();
 
 private:
     struct Fixture
     {
         explicit Fixture(FeedCycle::Options options)
-            : constants(fakes.settings.feedsLocation, fakes.settings.siteLocation,
-                        fakes.settings.makerLocation, fakes.device),
-              popups(constants),
-              cycle(fakes.clock, fakes.feeds, constants, popups, options, nullptr)
-        {
-            constants.ResizeMe();
-        }
+            : popups(context), cycle(fakes.clock, fakes.feeds, constants, popups, options, nullptr)
+        {}
         FeedRequest *addHome(FeedCycle::Role role = {})
         {
             return cycle.addRequest({u"getHomePageV2.aspx"_s}, role,
@@ -76,8 +74,9 @@ private:
         }
         bool messageShown() const { return popups.message() && popups.message()->shown(); }
 
-        FakeServices fakes;
-        SharedConstants constants;
+        FakeScreenContext context; // 375 x 667
+        FakeServices &fakes = context.fakes;
+        SharedConstants &constants = *context.sharedConstants();
         PopupPair popups;
         FeedCycle cycle;
         int answers = 0;
@@ -153,6 +152,7 @@ void TestFeedCycle::retryTimeline()
     if (!errorPopup)
         QVERIFY(!f.popups.message());
     QCOMPARE(f.popups.loader()->opened(), loaderOpen);
+    QCOMPARE(f.popups.loaderVisible(), loaderOpen && !messageShown);
     QCOMPARE(f.cycle.timer().currentCount(), count);
     // Once answered, nothing more goes out.
     if (!loaderOpen) {
@@ -431,23 +431,84 @@ void TestFeedCycle::errorPopupMadeOnce()
     QCOMPARE(made.size(), 1);
 }
 
-void TestFeedCycle::popupGeometry()
+void TestFeedCycle::loaderHiddenWhileTheMessageShows_data()
+{
+    QTest::addColumn<FeedCycle::Retry>("retry");
+    QTest::addColumn<QList<bool>>("outcomes");
+    // At each of these times (every answer takes 300 ms): whether the
+    // message shows, and whether the loading animation does.
+    QTest::addColumn<QList<qint64>>("times");
+    QTest::addColumn<QList<bool>>("message");
+    QTest::addColumn<QList<bool>>("animation");
+
+    using R = FeedCycle::Retry;
+    QTest::addRow("the message stays through the retries")
+        << R::UntilAnswer << QList<bool>{false, false, true}
+        << QList<qint64>{299, 300, 1300, 1600, 2300, 2600}
+        << QList<bool>{false, true, true, true, true, false}
+        << QList<bool>{true, false, false, false, false, false};
+    QTest::addRow("the message goes at each send")
+        << R::ResetBeforeEachSend << QList<bool>{false, false, true}
+        << QList<qint64>{299, 300, 1300, 1600, 2600, 2900}
+        << QList<bool>{false, true, false, true, false, false}
+        << QList<bool>{true, false, true, false, true, false};
+}
+
+void TestFeedCycle::loaderHiddenWhileTheMessageShows()
+{
+    QFETCH(FeedCycle::Retry, retry);
+    QFETCH(QList<bool>, outcomes);
+    QFETCH(QList<qint64>, times);
+    QFETCH(QList<bool>, message);
+    QFETCH(QList<bool>, animation);
+
+    Fixture f({retry, true});
+    // What the view draws: read again only when the popups say it changed.
+    bool drawn = f.popups.loaderVisible();
+    QObject::connect(&f.popups, &PopupPair::loaderVisibleChanged, &f.popups,
+                     [&] { drawn = f.popups.loaderVisible(); });
+    f.script(outcomes, 300);
+    f.cycle.load(f.addHome());
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        f.fakes.clock.advance(times.at(i) - f.fakes.clock.nowMs());
+        const QByteArray at = QByteArray::number(times.at(i)) + " ms";
+        QVERIFY2(f.messageShown() == message.at(i), at.constData());
+        QVERIFY2(drawn == animation.at(i), at.constData());
+        // Still waiting: the loading popup stays open until the answer.
+        QVERIFY2(f.popups.loader()->opened() == (i + 1 < times.size()), at.constData());
+    }
+}
+
+void TestFeedCycle::messageFollowsTheTextSize()
 {
     Fixture f({});
-    // 375 x 667: the loader's corner 42.5 left of and 11.5 above the centre.
-    QCOMPARE(f.popups.loader()->x(), 187.5 - 42.5);
-    QCOMPARE(f.popups.loader()->y(), 333.5 - 11.5);
     f.script({});
     f.cycle.load(f.addHome());
     f.fakes.clock.advance(0);
     const messagePopup *message = f.popups.message();
-    QCOMPARE(message->y(), 50.0);
-    QCOMPARE(message->width(), 375.0);
-    QCOMPARE(message->height(), 667.0);
-    QCOMPARE(message->groupX(), 187.5 - 105);
-    QCOMPARE(message->groupY(), 333.5 - 20);
-    // The 30-unit animation across from the centre at the box's top: its
-    // lower edge (322 + 30) stays clear of the message box (50 + 313.5).
+    QSignalSpy rescaled(message, &messagePopup::scaleChanged);
+    // A content text's design size, scaled for a screen 375 wide (0.5) and
+    // the normal text size (1.1), like the screens' other texts.
+    QCOMPARE(message->textPixelSize(), 24 * 0.5 * 1.1);
+    QCOMPARE(message->padding(), 20 * 0.5);
+    // The settings screen turns the large text on while the message shows.
+    f.context.setViewCoof(1.2);
+    QCOMPARE(rescaled.size(), 1);
+    QCOMPARE(message->textPixelSize(), 24 * 0.5 * 1.2);
+    // The window grows to a tablet's width.
+    f.fakes.device.size = {800, 1280};
+    f.constants.ResizeMe();
+    QCOMPARE(rescaled.size(), 2);
+    QCOMPARE(message->textPixelSize(), 24 * (800.0 / 750) * 1.2);
+}
+
+void TestFeedCycle::loaderPopupGeometry()
+{
+    Fixture f({});
+    // 375 x 667: the loader's corner 42.5 left of and 11.5 above the centre,
+    // its 30-unit animation across from the centre at the box's top.
+    QCOMPARE(f.popups.loader()->x(), 187.5 - 42.5);
+    QCOMPARE(f.popups.loader()->y(), 333.5 - 11.5);
     QCOMPARE(f.popups.loader()->animationX(), 27.5);
     QCOMPARE(f.popups.loader()->animationY(), 0.0);
     QCOMPARE(f.popups.loader()->animationSize(), 30);

@@ -192,6 +192,7 @@ void TestShell::homeRequestRetry()
 
 void TestShell::screenControls_data()
 {
+    QTest::addColumn<bool>("backKey");
     QTest::addColumn<QString>("over");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("back");
@@ -202,25 +203,45 @@ void TestShell::screenControls_data()
     // found, so it shows apart from "shown" and "hidden".
     const QString home = u"HomeSmallView"_s;
     const QString article = u"DetailsView"_s;
-    QTest::addRow("WeatherView over home") << home << u"WeatherView"_s << false << true;
-    QTest::addRow("WeatherView over an article") << article << u"WeatherView"_s << false << false;
-    QTest::addRow("SettingsViewPanel over home") << home << u"SettingsViewPanel"_s << false << true;
+    QTest::addRow("WeatherView over home") << true << home << u"WeatherView"_s << false << true;
+    QTest::addRow("WeatherView over an article")
+        << true << article << u"WeatherView"_s << false << false;
+    QTest::addRow("SettingsViewPanel over home")
+        << true << home << u"SettingsViewPanel"_s << false << true;
     QTest::addRow("SettingsViewPanel over an article")
-        << article << u"SettingsViewPanel"_s << true << false;
+        << true << article << u"SettingsViewPanel"_s << true << false;
     for (const QString &screen : {u"CategoryView"_s, u"DetailsView"_s, u"VideosCategoriesView"_s,
                                   u"VideosDetailsView"_s, u"CategoryVideosListingView"_s})
-        QTest::addRow("%s over home", qPrintable(screen)) << home << screen << true << false;
-    QTest::addRow("HomeSmallView over an article") << article << home << false << true;
+        QTest::addRow("%s over home", qPrintable(screen))
+            << true << home << screen << true << false;
+    QTest::addRow("HomeSmallView over an article") << true << article << home << false << true;
+
+    // Without a back key the control is the only way back: every pushed
+    // screen shows it, whatever it does to the weather strip.
+    for (const QString &below : {home, article}) {
+        for (const QString &screen :
+             {u"HomeSmallView"_s, u"WeatherView"_s, u"SettingsViewPanel"_s, u"CategoryView"_s,
+              u"DetailsView"_s, u"VideosCategoriesView"_s, u"VideosDetailsView"_s,
+              u"CategoryVideosListingView"_s}) {
+            const bool weather =
+                screen == home ||
+                (below == home && (screen == "WeatherView"_L1 || screen == "SettingsViewPanel"_L1));
+            QTest::addRow("no back key: %s over %s", qPrintable(screen), qPrintable(below))
+                << false << below << screen << true << weather;
+        }
+    }
 }
 
 void TestShell::screenControls()
 {
+    QFETCH(bool, backKey);
     QFETCH(QString, over);
     QFETCH(QString, screen);
     QFETCH(bool, back);
     QFETCH(bool, weather);
 
     Fixture f;
+    f.fakes.device.backKey = backKey;
     f.start();
     QVERIFY(!f.shell->imageBackVisible());
     QVERIFY(f.shell->weatherStripVisible());
@@ -235,10 +256,19 @@ void TestShell::screenControls()
     f.shell->push(screen);
     QCOMPARE(f.shell->imageBackVisible(), back);
     QCOMPARE(f.shell->weatherStripVisible(), weather);
+    // A screen that hides the control itself (the home screen at each
+    // reload) cannot take the only way back away.
+    f.shell->setImageBackVisible(false);
+    QCOMPARE(f.shell->imageBackVisible(), !backKey);
+    f.shell->setImageBackVisible(back);
     // The screen below, made again, sets its own once more.
     f.shell->GoBack();
     QCOMPARE(f.shell->imageBackVisible(), overBack);
     QCOMPARE(f.shell->weatherStripVisible(), overWeather);
+    // At the first screen there is nothing to go back to.
+    while (f.shell->stackDepth() > 1)
+        f.shell->GoBack();
+    QVERIFY(!f.shell->imageBackVisible());
 }
 
 void TestShell::coveredScreenIsRemadeFromItsRecord()

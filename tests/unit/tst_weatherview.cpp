@@ -351,10 +351,10 @@ void TestWeatherView::opening_data()
                                  << QList<int>{2};
     QTest::addRow("city 2 alone") << weatherOf(city("2", "20")) << QStringList{u"2"_s} << true
                                   << u"20"_s << QList<int>{0};
-    // Each label whose city is 2 is marked; the first such city is shown.
+    // The first city 2 is shown, and only its label is marked.
     QTest::addRow("city 2 twice") << weatherOf(city("4", "40") + city("2", "20") + city("2", "99"))
                                   << QStringList{u"4"_s, u"2"_s, u"2"_s} << true << u"20"_s
-                                  << QList<int>{1, 2};
+                                  << QList<int>{1};
 }
 
 void TestWeatherView::opening()
@@ -380,6 +380,10 @@ void TestWeatherView::opening()
     QCOMPARE(view->lblMycityId(), u"2"_s);
     QCOMPARE(view->hfIsLoading(), u"1"_s);
     QVERIFY(view->popups()->loader()->opened());
+    // Before a city fills the area, its pictures are out of the layout and
+    // today's shows nothing.
+    QVERIFY(!view->details()->picturesShown());
+    QVERIFY(view->details()->weatherPicture1().isEmpty());
     QCOMPARE(f.requests.size(), 1);
     const HttpRequest &request = f.requests.first();
     QCOMPARE(request.method, HttpRequest::Method::Get);
@@ -471,6 +475,9 @@ void TestWeatherView::refreshKeepsTheChosenCity_data()
     QTest::addRow("the city left the document: the area stays, none is marked")
         << QByteArray(city("1", "13") + city("2", "23")) << QStringList{u"1"_s, u"2"_s} << u"30"_s
         << QList<int>{};
+    QTest::addRow("the city twice: the first is shown and marked")
+        << QByteArray(city("1", "14") + city("3", "34") + city("3", "99"))
+        << QStringList{u"1"_s, u"3"_s, u"3"_s} << u"34"_s << QList<int>{1};
     QTest::addRow("no city at all") << QByteArray() << QStringList{} << u"30"_s << QList<int>{};
 }
 
