@@ -25,14 +25,13 @@ start_scratch
 private_folders "$work"
 
 start_feed_server "$server" || exit 1
-settings=("${DOVREL_LOCATIONS[@]}")
 
-# probe MODE ARGS...: one launch; prints milliseconds to the frame of interest.
+# probe MODE: one launch; prints milliseconds to the frame of interest.
 probe() {
     local out
     # The launch time is taken by this shell just before it forks the probe.
-    if ! out=$(PROBE_LAUNCH_REALTIME_US=${EPOCHREALTIME/./} timeout 60 "$probe_bin" "$@" \
-        2>>"$work/probe.err"); then
+    if ! out=$(PROBE_LAUNCH_REALTIME_US=${EPOCHREALTIME/./} timeout 60 "$probe_bin" "$1" \
+        "$DOVREL_BASE" 2>>"$work/probe.err"); then
         echo "run_startup_bench: startup_probe $1 failed:" >&2
         tail -n 20 "$work/probe.err" >&2
         exit 1
@@ -46,12 +45,12 @@ median() {
 
 echo "platform $QT_QPA_PLATFORM, $runs runs of each mode, alternating (one warm-up each first)"
 probe --bare >/dev/null
-probe --app "${settings[@]}" >/dev/null
+probe --app >/dev/null
 bare=()
 app=()
 for i in $(seq "$runs"); do
     bare+=("$(probe --bare)")
-    app+=("$(probe --app "${settings[@]}")")
+    app+=("$(probe --app)")
     printf '  run %2d: bare %7.1f ms   app %7.1f ms\n' "$i" "${bare[-1]}" "${app[-1]}"
 done
 
@@ -66,9 +65,8 @@ awk -v b="$bare_median" -v a="$app_median" 'BEGIN {
 if [ "${TRACE:-0}" = 1 ]; then
     for mode in --bare --app; do
         echo "trace of one launch, $mode:"
-        args=("$mode")
-        [ "$mode" = --app ] && args+=("${settings[@]}")
-        PROBE_PHASES=1 PROBE_LAUNCH_REALTIME_US=${EPOCHREALTIME/./} timeout 60 "$probe_bin" \
-            "${args[@]}" 2>&1 >/dev/null | grep '^trace' | sed 's/^trace/ /'
+        launched=${EPOCHREALTIME/./}
+        PROBE_LAUNCH_REALTIME_US=$launched DOVREL_STARTUP_TRACE=$launched timeout 60 \
+            "$probe_bin" "$mode" "$DOVREL_BASE" 2>&1 >/dev/null | grep '^trace' | sed 's/^trace/ /'
     done
 fi
