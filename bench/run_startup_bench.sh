@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time from launch to the first frame that shows the
-# home document's content, for the app (the weather strip filled), for the
-# floor (bench/startup_floor.cpp: the same first screen shown by a Qt Quick
-# program with none of the app's code) and for a bare Qt Quick window of the
-# same size, launched the same way, alternating, in the same run. Prints the
-# three medians and the ratios app / floor (goal: at most 1.10) and floor /
-# bare. See bench/launch_frame.h for the clock.
+# home document's content, for the app (the weather strip and the home page
+# filled), for the floor (bench/startup_floor.cpp: the same first screen
+# shown by a Qt Quick program with none of the app's code) and for a bare Qt
+# Quick window of the same size, launched the same way, alternating, in the
+# same run. Prints the three medians and the ratios app / floor (goal: at
+# most 1.10) and floor / bare. See bench/launch_frame.h for the clock.
 #   bench/run_startup_bench.sh [runs]     launches of each, default 15
 # Environment: PLATFORMS (default "offscreen xvfb"): offscreen runs on the
 # offscreen platform (software scene graph), xvfb on xcb under one xvfb-run
@@ -89,7 +89,7 @@ a=$(printf '%s\n' "${apps[@]}" | median)
 awk -v b="$b" -v f="$f" -v a="$a" 'BEGIN {
     printf "median bare window:           %7.1f ms\n", b
     printf "median floor, content shown:  %7.1f ms\n", f
-    printf "median app, weather shown:    %7.1f ms\n", a
+    printf "median app, content shown:    %7.1f ms\n", a
     printf "ratio app / floor:            %7.2f  (goal: at most 1.10)\n", a / f
     printf "ratio floor / bare:           %7.2f\n", f / b
 }'

@@ -4,8 +4,9 @@
 //   startup_probe --bare BASE   a bare Qt Quick window of the app's size
 //                               (it reads nothing from the server)
 //   startup_probe --app BASE    the real app on the sample server at BASE,
-//                               up to the first frame that shows the weather
-//                               strip filled from the home document
+//                               up to the first frame that shows the home
+//                               document's content: the weather strip and
+//                               the home page filled
 //
 // Both modes live in one executable so that they load the same libraries.
 
@@ -13,6 +14,7 @@
 #include "launch_frame.h"
 #include "platform/StartupTrace.h"
 #include "probe_support.h"
+#include "views/HomeSmallView.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -63,10 +65,24 @@ int showBare(ProbeCommand &)
 int showApp(ProbeCommand &command)
 {
     AppRuntime &runtime = command.startedApp();
+    DovrelNewsMobileApp &shell = runtime.shell();
+    auto *home = qobject_cast<HomeSmallView *>(shell.currentScreen());
+    if (!home)
+        fail(u"the first screen is not the home screen"_s);
     QQuickWindow *window = runtime.window();
     LaunchFrame::Watch watch(window, launchUs(), "app", markFrame);
-    QObject::connect(&runtime.shell(), &DovrelNewsMobileApp::weatherChanged, window,
-                     [&watch] { watch.arm(); });
+    // The shell and the home screen each ask for the home document: the
+    // content is in once both answers are, in either order.
+    bool weatherShown = false;
+    const auto armWhenShown = [&] {
+        if (weatherShown && home->hasContent())
+            watch.arm();
+    };
+    QObject::connect(&shell, &DovrelNewsMobileApp::weatherChanged, window, [&] {
+        weatherShown = true;
+        armWhenShown();
+    });
+    QObject::connect(home, &HomeSmallView::contentChanged, window, armWhenShown);
     return QGuiApplication::exec();
 }
 
