@@ -232,11 +232,15 @@ ScreenPage {
             visible: view.screen.hasContent
             height: visible ? 90 * view.ratio : 0
             color: "#8c1d18"
-            RtlText {
+            // Below the rows: its text waits until start-up has been shown.
+            Loader {
                 anchors.centerIn: parent
-                text: "زوروا موقع دوفرل"
-                color: "white"
-                font.pixelSize: 28 * view.ratio * view.shell.ViewCoof
+                active: view.shell.startupShown
+                sourceComponent: RtlText {
+                    text: "زوروا موقع دوفرل"
+                    color: "white"
+                    font.pixelSize: 28 * view.ratio * view.shell.ViewCoof
+                }
             }
             Accessible.role: Accessible.Link
             Accessible.name: "فتح موقع دوفرل في المتصفح"
