@@ -63,6 +63,8 @@ Rectangle {
                     objectName: "imageBack"
                     anchors.centerIn: parent
                     active: bcHeader.shell.imageBackVisible || item !== null
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "رجوع"
                     // Unbound: Qt 6.4's Loader cannot make a component bound to its file
                     // (ComponentBehavior: Bound), so it reaches the file's ids through the
                     // unbound context, which qmllint cannot follow.
@@ -71,8 +73,7 @@ Rectangle {
                         text: "‹ رجوع"
                         color: "white"
                         font.pixelSize: 30 * bcHeader.ratio
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "رجوع"
+                        Accessible.ignored: true
                     }
                     // qmllint enable unqualified
                 }
