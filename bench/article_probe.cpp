@@ -40,14 +40,6 @@ constexpr int SettleMs = 700;
 
 using SteadyClock = std::chrono::steady_clock;
 
-int usage()
-{
-    std::fputs("usage: article_probe BASE [RUNS]\n"
-               "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
-               stderr);
-    return 2;
-}
-
 HomeSmallView *homeShown(DovrelNewsMobileApp &shell)
 {
     auto *home = qobject_cast<HomeSmallView *>(shell.currentScreen());
@@ -96,26 +88,10 @@ void print(const char *what, std::vector<double> values)
                 percentile(values, 0.5), percentile(values, 0.9), values.front(), values.size());
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(ProbeCommand &command)
 {
-    setProgramName("article_probe");
-    if (argc != 2 && argc != 3)
-        return usage();
-    const QUrl base(QString::fromLocal8Bit(argv[1]));
-    const std::optional<AppSettings> settings = settingsFor(base, argv[0]);
-    const int runs = argc == 3 ? std::atoi(argv[2]) : 20;
-    if (!settings || runs < 1 || runs > 30)
-        return usage();
-
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    setUpApplicationAsMain();
-
-    AppRuntime runtime(*settings);
-    if (!runtime.start())
-        fail(u"the QML did not load"_s);
+    const int runs = command.count;
+    AppRuntime &runtime = command.startedApp();
 
     std::vector<double> tapToFrame;
     std::vector<QString> ids;
@@ -129,7 +105,7 @@ int main(int argc, char *argv[])
     std::vector<double> bare;
     for (const QString &id : ids)
         bare.push_back(
-            bareRoundTrip(network, settings->feedsLocation.resolved(
+            bareRoundTrip(network, command.settings.feedsLocation.resolved(
                                        QUrl(u"getNewsDetails.aspx?NewsId="_s +
                                             QString::fromLatin1(QUrl::toPercentEncoding(id))))));
 
@@ -141,6 +117,12 @@ int main(int argc, char *argv[])
     std::sort(sortedBare.begin(), sortedBare.end());
     std::printf("the app's own share of the median: %.1f ms\n",
                 percentile(sortedApp, 0.5) - percentile(sortedBare, 0.5));
-    std::fflush(stdout);
-    std::_Exit(0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runProbe(argc, argv, "article_probe", {{{}, {"RUNS", 20, 1, 30}, measure}});
 }

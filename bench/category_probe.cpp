@@ -60,14 +60,6 @@ const QString FlickedCategory = u"1"_s;
 
 using SteadyClock = std::chrono::steady_clock;
 
-int usage()
-{
-    std::fputs("usage: category_probe --open BASE [RUNS] | --frames BASE | --memory BASE\n"
-               "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
-               stderr);
-    return 2;
-}
-
 bool homeShown(DovrelNewsMobileApp &shell)
 {
     auto *home = qobject_cast<HomeSmallView *>(shell.currentScreen());
@@ -225,29 +217,17 @@ int measureFrames(AppRuntime &runtime)
 
 int main(int argc, char *argv[])
 {
-    setProgramName("category_probe");
-    if (argc < 3)
-        return usage();
-    const QByteArray mode(argv[1]);
-    const bool opening = mode == "--open";
-    if ((!opening && mode != "--frames" && mode != "--memory") || argc > (opening ? 4 : 3))
-        return usage();
-    const QUrl base(QString::fromLocal8Bit(argv[2]));
-    const std::optional<AppSettings> settings = settingsFor(base, argv[0]);
-    const int runs = argc == 4 ? std::atoi(argv[3]) : 20;
-    if (!settings || runs < 1 || runs > 50)
-        return usage();
-
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    setUpApplicationAsMain();
-
-    AppRuntime runtime(*settings);
-    if (!runtime.start())
-        fail(u"the QML did not load"_s);
-    const int status = opening              ? measureOpening(runtime, *settings, runs)
-                       : mode == "--frames" ? measureFrames(runtime)
-                                            : measureMemory(runtime);
-    std::fflush(stdout);
-    std::_Exit(status);
+    return runProbe(argc, argv, "category_probe",
+                    {{"--open",
+                      {"RUNS", 20, 1, 50},
+                      [](ProbeCommand &command) {
+                          return measureOpening(command.startedApp(), command.settings,
+                                                command.count);
+                      }},
+                     {"--frames",
+                      {},
+                      [](ProbeCommand &command) { return measureFrames(command.startedApp()); }},
+                     {"--memory", {}, [](ProbeCommand &command) {
+                          return measureMemory(command.startedApp());
+                      }}});
 }

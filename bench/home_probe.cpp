@@ -61,14 +61,6 @@ constexpr int PictureWaitMs = 20000;
 // The server log is taken as settled once it has not grown for this long.
 constexpr int QuietMs = 1000;
 
-int usage()
-{
-    std::fputs("usage: home_probe --memory|--frames|--pictures BASE\n"
-               "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
-               stderr);
-    return 2;
-}
-
 // The server's request log through its control API.
 class ServerLog
 {
@@ -463,31 +455,26 @@ int measurePictures(Probe &probe, DovrelNewsMobileApp &shell)
     return 0;
 }
 
+// A measurement of the app started on the probe's settings, its window shown.
+template <typename Measure> std::function<int(ProbeCommand &)> onStartedProbe(Measure measure)
+{
+    return [measure](ProbeCommand &command) {
+        Probe probe(command.runtime(), command.base);
+        probe.startApp();
+        return measure(probe, command.runtime().shell());
+    };
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    setProgramName("home_probe");
-    if (argc != 3)
-        return usage();
-    const QByteArray mode(argv[1]);
-    if (mode != "--memory" && mode != "--frames" && mode != "--pictures")
-        return usage();
-    const QUrl base(QString::fromLocal8Bit(argv[2]));
-    const std::optional<AppSettings> settings = settingsFor(base, argv[0]);
-    if (!settings)
-        return usage();
-
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    setUpApplicationAsMain();
-
-    AppRuntime runtime(*settings);
-    Probe probe(runtime, base);
-    probe.startApp();
-    if (mode == "--memory")
-        return measureMemory(probe);
-    if (mode == "--frames")
-        return measureFrames(probe);
-    return measurePictures(probe, runtime.shell());
+    return runProbe(argc, argv, "home_probe",
+                    {{"--memory", {}, onStartedProbe([](Probe &probe, auto &) {
+                          return measureMemory(probe);
+                      })},
+                     {"--frames", {}, onStartedProbe([](Probe &probe, auto &) {
+                          return measureFrames(probe);
+                      })},
+                     {"--pictures", {}, onStartedProbe(measurePictures)}});
 }

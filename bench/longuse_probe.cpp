@@ -63,27 +63,10 @@ private:
     quint32 m_state = 20261224u;
 };
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(ProbeCommand &command)
 {
-    setProgramName("longuse_probe");
-    setUpApplicationAsMain();
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    const QStringList args = QGuiApplication::arguments();
-    if (args.size() < 2) {
-        std::fputs("usage: longuse_probe BASE [STEPS]\n", stderr);
-        return 2;
-    }
-    const int steps = args.size() > 2 ? args.at(2).toInt() : 1000;
-    const std::optional<AppSettings> settings = settingsFor(QUrl(args.at(1)), "longuse_probe");
-    if (!settings || steps <= MeasuredAfter)
-        return 2;
-
-    AppRuntime runtime(*settings);
-    if (!runtime.start())
-        fail(u"the window did not load"_s);
+    const int steps = command.count;
+    AppRuntime &runtime = command.startedApp();
     DovrelNewsMobileApp &shell = runtime.shell();
     QQuickWindow *window = runtime.window();
     QList<QPointer<Screen>> made;
@@ -137,4 +120,13 @@ int main(int argc, char *argv[])
                 double(late) / double(early));
     std::printf("screens alive beside the top one: %d (goal: 0)\n", alive - 1);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The leak check at exit wants the app torn down.
+    return runProbe(argc, argv, "longuse_probe",
+                    {{{}, {"STEPS", 1000, MeasuredAfter + 1}, measure}}, Teardown::Run);
 }

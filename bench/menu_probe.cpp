@@ -39,14 +39,6 @@ namespace {
 constexpr double FrameBudgetMs = 1000.0 / 60.0;
 constexpr int WaitMs = 20000;
 
-int usage()
-{
-    std::fputs("usage: menu_probe BASE [ROUNDS]\n"
-               "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
-               stderr);
-    return 2;
-}
-
 std::vector<double> sorted(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -152,26 +144,10 @@ void print(const char *what, const Slides &slides)
                 100.0 * double(over) / double(slides.intervals.size()));
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(ProbeCommand &command)
 {
-    setProgramName("menu_probe");
-    if (argc != 2 && argc != 3)
-        return usage();
-    const QUrl base(QString::fromLocal8Bit(argv[1]));
-    const int rounds = argc == 3 ? std::atoi(argv[2]) : 20;
-    const std::optional<AppSettings> settings = settingsFor(base, argv[0]);
-    if (!settings || rounds < 1)
-        return usage();
-
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    setUpApplicationAsMain();
-
-    AppRuntime runtime(*settings);
-    if (!runtime.start())
-        fail(u"the window did not come up"_s);
+    const int rounds = command.count;
+    AppRuntime &runtime = command.startedApp();
     QQuickWindow *window = runtime.window();
     DovrelNewsMobileApp &shell = runtime.shell();
     require([window] { return window->isExposed(); }, WaitMs, "the window to show");
@@ -227,6 +203,12 @@ int main(int argc, char *argv[])
     std::printf("p95 frame interval, menu / reference: %.2f\n",
                 percentile(sorted(menu.intervals), 0.95) /
                     percentile(sorted(reference.intervals), 0.95));
-    std::fflush(stdout);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runProbe(argc, argv, "menu_probe", {{{}, {"ROUNDS", 20}, measure}});
 }

@@ -1,9 +1,9 @@
 // Outage probe: the real app against the sample feed server, which fails
 // every request for a while and then recovers.
 //
-//   outage_probe BASE MODE [OUTAGE_MS]
-//       MODE error: every request is answered with HTTP 500 at once;
-//       MODE hang: no request is answered until the app's transfer time-out.
+//   outage_probe --error|--hang BASE [OUTAGE_MS]
+//       --error: every request is answered with HTTP 500 at once;
+//       --hang: no request is answered until the app's transfer time-out.
 //       OUTAGE_MS default 60000.
 //
 // One row at a time: the outage starts, the row's screen is opened the way
@@ -244,29 +244,25 @@ void probe(ProbedApp &app, ServerControl &server, const OutageRow &row, const QS
     std::fflush(stdout);
 }
 
+// Every row through an outage in which the server answers each request with
+// the fault.
+std::function<int(ProbeCommand &)> throughOutage(const QString &faultMode)
+{
+    return [faultMode](ProbeCommand &command) {
+        ProbedApp probed(command.settings);
+        ServerControl server(command.base);
+        for (const OutageRow &row : rows())
+            probe(probed, server, row, faultMode, command.count);
+        return 0;
+    };
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    setProgramName("outage_probe");
-    setUpApplicationAsMain();
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    const QStringList args = QGuiApplication::arguments();
-    const QString mode = args.value(2);
-    if (args.size() < 3 || (mode != "error"_L1 && mode != "hang"_L1)) {
-        std::fputs("usage: outage_probe BASE error|hang [OUTAGE_MS]\n", stderr);
-        return 2;
-    }
-    const QUrl base(args.at(1));
-    const int outageMs = args.size() > 3 ? args.at(3).toInt() : 60000;
-    const std::optional<AppSettings> settings = settingsFor(base, "outage_probe");
-    if (!settings || outageMs <= 0)
-        return 2;
-
-    ProbedApp probed(*settings);
-    ServerControl server(base);
-    for (const OutageRow &row : rows())
-        probe(probed, server, row, mode == "hang"_L1 ? u"slow"_s : u"500"_s, outageMs);
-    return 0;
+    const ProbeCount outageMs{"OUTAGE_MS", 60000};
+    return runProbe(argc, argv, "outage_probe",
+                    {{"--error", outageMs, throughOutage(u"500"_s)},
+                     {"--hang", outageMs, throughOutage(u"slow"_s)}});
 }

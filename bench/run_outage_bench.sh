@@ -34,6 +34,6 @@ start_feed_server "$server" || exit 1
 echo "machine: $(nproc) cores, $(uname -m); loopback server; outage ${outage_ms} ms (${QT_QPA_PLATFORM:-offscreen})"
 for mode in error hang; do
     if [ "$what" = "$mode" ] || [ "$what" = all ]; then
-        QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$probe_bin" "$DOVREL_BASE" "$mode" "$outage_ms"
+        QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$probe_bin" "--$mode" "$DOVREL_BASE" "$outage_ms"
     fi
 done

@@ -32,14 +32,6 @@ namespace {
 
 constexpr int WaitMs = 20000;
 
-int usage()
-{
-    std::fputs("usage: video_categories_probe --frames BASE\n"
-               "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
-               stderr);
-    return 2;
-}
-
 // The video items under item in the visual tree: a list makes its delegates
 // without an object parent, so the object tree does not reach them.
 void setCached(QQuickItem *item, bool cached)
@@ -107,22 +99,8 @@ int measureFrames(AppRuntime &runtime)
 
 int main(int argc, char *argv[])
 {
-    setProgramName("video_categories_probe");
-    if (argc != 3 || QByteArray(argv[1]) != "--frames")
-        return usage();
-    const QUrl base(QString::fromLocal8Bit(argv[2]));
-    const std::optional<AppSettings> settings = settingsFor(base, argv[0]);
-    if (!settings)
-        return usage();
-
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    setUpApplicationAsMain();
-
-    AppRuntime runtime(*settings);
-    if (!runtime.start())
-        fail(u"the QML did not load"_s);
-    const int status = measureFrames(runtime);
-    std::fflush(stdout);
-    std::_Exit(status);
+    return runProbe(argc, argv, "video_categories_probe",
+                    {{"--frames", {}, [](ProbeCommand &command) {
+                          return measureFrames(command.startedApp());
+                      }}});
 }

@@ -49,14 +49,6 @@ constexpr double FrameMs = 1000.0 / 60.0;
 
 using SteadyClock = std::chrono::steady_clock;
 
-int usage()
-{
-    std::fputs("usage: video_probe BASE [RUNS]\n"
-               "  BASE: the sample feed server's base location, e.g. http://127.0.0.1:4000/\n",
-               stderr);
-    return 2;
-}
-
 // The video page on top with its lists in.
 VideosDetailsView *filledPage(DovrelNewsMobileApp &shell)
 {
@@ -135,27 +127,10 @@ double print(const char *what, std::vector<double> values)
     return median;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(ProbeCommand &command)
 {
-    setProgramName("video_probe");
-    if (argc != 2 && argc != 3)
-        return usage();
-    const QUrl base(QString::fromLocal8Bit(argv[1]));
-    const std::optional<AppSettings> settings = settingsFor(base, argv[0]);
-    const int runs = argc == 3 ? std::atoi(argv[2]) : 20;
-    if (!settings || runs < 1 || runs > 30)
-        return usage();
-
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    setUpApplicationAsMain();
-
-    AppRuntime runtime(*settings);
-    if (!runtime.start())
-        fail(u"the QML did not load"_s);
-
+    const int runs = command.count;
+    AppRuntime &runtime = command.startedApp();
     DovrelNewsMobileApp &shell = runtime.shell();
     require(
         [&] {
@@ -174,7 +149,7 @@ int main(int argc, char *argv[])
     std::vector<double> bare;
     for (const Opened &video : opened) {
         tapToFrame.push_back(video.ms);
-        bare.push_back(bareRoundTrips(network, settings->feedsLocation, video));
+        bare.push_back(bareRoundTrips(network, command.settings.feedsLocation, video));
     }
 
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
@@ -183,6 +158,12 @@ int main(int argc, char *argv[])
     std::printf("goal: at most the round trips + 2 frames = %.1f ms; the app's own share of the "
                 "median: %.1f ms (%.1f frames of %.1f ms)\n",
                 trips + 2 * FrameMs, page - trips, (page - trips) / FrameMs, FrameMs);
-    std::fflush(stdout);
-    std::_Exit(0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runProbe(argc, argv, "video_probe", {{{}, {"RUNS", 20, 1, 30}, measure}});
 }

@@ -2,12 +2,16 @@
 
 #include "platform/StartupTrace.h"
 #include "platform/TlsTrust.h"
+#include "views/HomeSmallView.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlComponent>
 #include <QQuickWindow>
+
+#include <memory>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,15 +80,6 @@ bool AppRuntime::start()
         return false;
     StartupTrace::mark("window made");
     StartupTrace::watch(*m_window);
-    // The first frame after the weather strip filled shows the home content.
-    QObject::connect(
-        &m_shell, &DovrelNewsMobileApp::weatherChanged, m_window,
-        [this] {
-            StartupTrace::mark("weather shown");
-            QObject::connect(m_window, &QQuickWindow::frameSwapped, &m_shell,
-                             &DovrelNewsMobileApp::setStartupShown, Qt::SingleShotConnection);
-        },
-        Qt::SingleShotConnection);
     // Drawing the icon's sizes for the window system can wait as well.
     QObject::connect(
         &m_shell, &DovrelNewsMobileApp::startupShownChanged, m_window,
@@ -108,5 +103,40 @@ bool AppRuntime::start()
                      });
     m_shell.controlsCreated();
     StartupTrace::mark("first screen made");
+    watchStartupShown();
     return true;
+}
+
+void AppRuntime::watchStartupShown()
+{
+    // The shell and the first screen each ask for the home document, and
+    // the answers may be drawn in different frames: start-up has been shown
+    // at the first frame after both, the weather strip and the home page. A
+    // first screen left before its content leaves the weather alone.
+    auto *home = qobject_cast<HomeSmallView *>(m_shell.currentScreen());
+    auto pending = std::make_shared<int>(home ? 2 : 1);
+    const auto arrived = [this, pending] {
+        if (--*pending == 0)
+            QObject::connect(m_window, &QQuickWindow::frameSwapped, &m_shell,
+                             &DovrelNewsMobileApp::setStartupShown, Qt::SingleShotConnection);
+    };
+    QObject::connect(
+        &m_shell, &DovrelNewsMobileApp::weatherChanged, m_window,
+        [arrived] {
+            StartupTrace::mark("weather shown");
+            arrived();
+        },
+        Qt::SingleShotConnection);
+    if (!home)
+        return;
+    const auto homeDone = [arrived, done = std::make_shared<bool>(false)] {
+        if (!std::exchange(*done, true)) {
+            StartupTrace::mark("home content shown");
+            arrived();
+        }
+    };
+    QObject::connect(home, &HomeSmallView::contentChanged, m_window, homeDone,
+                     Qt::SingleShotConnection);
+    QObject::connect(&m_shell, &DovrelNewsMobileApp::screenChanged, m_window, homeDone,
+                     Qt::SingleShotConnection);
 }

@@ -39,6 +39,10 @@ public:
     QuickWebOverlay &webOverlay() { return m_webOverlay; }
 
 private:
+    // Start-up counts as shown at the first frame that has the home
+    // document's content in; what the first screen does not show waits for it.
+    void watchStartupShown();
+
     // First: the font database is filled (fontconfig reads every font) while
     // the rest is built and the window's QML compiles; only the window's
     // texts need it.

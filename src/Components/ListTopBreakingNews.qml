@@ -4,7 +4,7 @@ import Dovrel
 // One item of the breaking-news strip: its headline across one application
 // width. A tap anywhere on it goes to the block.
 Item {
-    id: item
+    id: entry
     required property int index
     required property string headline
     required property BreakingNews block
@@ -19,20 +19,30 @@ Item {
     Accessible.name: headline
     Accessible.onPressAction: block.lstLatestBreakingNews_clickHandler(index)
 
-    RtlText {
-        objectName: "lblTitle"
+    // The strip starts at the first headline; the others are laid out once
+    // start-up has been shown.
+    Loader {
         anchors.fill: parent
-        anchors.leftMargin: 16 * item.shell.sharedConstants.Ratio
-        anchors.rightMargin: 16 * item.shell.sharedConstants.Ratio
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WordWrap
-        maximumLineCount: 2
-        text: item.headline
-        color: "#222222"
-        font.pixelSize: item.headlinePixelSize
+        anchors.leftMargin: 16 * entry.shell.sharedConstants.Ratio
+        anchors.rightMargin: 16 * entry.shell.sharedConstants.Ratio
+        active: entry.index === 0 || entry.shell.startupShown
+        // Unbound: Qt 6.4's Loader cannot make a component bound to its file
+        // (ComponentBehavior: Bound), so it reaches the file's ids through the
+        // unbound context, which qmllint cannot follow.
+        // qmllint disable unqualified
+        sourceComponent: RtlText {
+            objectName: "lblTitle"
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            text: entry.headline
+            color: "#222222"
+            font.pixelSize: entry.headlinePixelSize
+        }
+        // qmllint enable unqualified
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: item.block.lstLatestBreakingNews_clickHandler(item.index)
+        onClicked: entry.block.lstLatestBreakingNews_clickHandler(entry.index)
     }
 }

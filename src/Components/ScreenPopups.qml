@@ -21,7 +21,9 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         active: popups.pair.message !== null
-        // Unbound, as Qt 6.4's Loader needs (see the side menu's in Main.qml).
+        // Unbound: Qt 6.4's Loader cannot make a component bound to its file
+        // (ComponentBehavior: Bound), so it reaches the file's ids through the
+        // unbound context, which qmllint cannot follow.
         // qmllint disable unqualified
         sourceComponent: MessagePopupView { popup: popups.pair.message }
         // qmllint enable unqualified

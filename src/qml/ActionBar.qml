@@ -46,15 +46,26 @@ Rectangle {
                 control: imageBack
                 onClicked: bcHeader.shell.GoBack()
 
-                RtlText {
+                // Its label is made the first time it is shown: the home
+                // screen, shown first, hides it.
+                Loader {
                     id: imageBack
                     objectName: "imageBack"
                     anchors.centerIn: parent
-                    text: "‹ رجوع"
-                    color: "white"
-                    font.pixelSize: 30 * bcHeader.ratio
+                    active: bcHeader.shell.imageBackVisible || item !== null
                     Accessible.role: Accessible.Button
                     Accessible.name: "رجوع"
+                    // Unbound: Qt 6.4's Loader cannot make a component bound to its file
+                    // (ComponentBehavior: Bound), so it reaches the file's ids through the
+                    // unbound context, which qmllint cannot follow.
+                    // qmllint disable unqualified
+                    sourceComponent: RtlText {
+                        text: "‹ رجوع"
+                        color: "white"
+                        font.pixelSize: 30 * bcHeader.ratio
+                        Accessible.ignored: true
+                    }
+                    // qmllint enable unqualified
                 }
             }
         }

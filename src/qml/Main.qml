@@ -72,20 +72,14 @@ Window {
         z: 2
 
         // Its content is made when the menu first comes in, or once start-up
-        // has been shown, whichever is first.
+        // has been shown, whichever is first. Named by its location, the
+        // panel's file and its rows' are loaded then, not with the window's.
         Loader {
             objectName: "sideMenuContent"
             anchors.fill: parent
             active: window.shell.startupShown || sideMenuPanel.visible
-            // Qt 6.4's Loader cannot make a component bound to this file
-            // (ComponentBehavior: Bound), so the panel reaches the window
-            // through the unbound context, which qmllint cannot follow.
-            // qmllint disable unqualified
-            sourceComponent: SideMenuPanel {
-                menu: window.shell.menu
-                constants: window.constants
-            }
-            // qmllint enable unqualified
+            Component.onCompleted: setSource("SideMenuPanel.qml", { menu: window.shell.menu,
+                                                                    constants: window.constants })
         }
     }
 

@@ -24,10 +24,13 @@ ScreenPage {
         boundsBehavior: Flickable.DragOverBounds
         model: view.screen.lstLatestNews
         reuseItems: true
-        // Rows below the fold, and the video pages beyond the two in view,
+        // Rows below the fold, and the carousels' items beyond those in view,
         // wait until start-up has been shown; then Qt's default buffer makes
         // them ahead of the flick.
         cacheBuffer: view.shell.startupShown ? 320 : 0
+        // Selection opens the article; a current row would only be one more
+        // row made, in view or not.
+        currentIndex: -1
 
         readonly property real position: contentY - originY
         readonly property real endY: originY + Math.max(0, contentHeight - height)
@@ -68,6 +71,7 @@ ScreenPage {
                 height: width * 159 / 267
                 visible: view.screen.hasContent
                 orientation: ListView.Horizontal
+                cacheBuffer: homeScroller.cacheBuffer
                 boundsBehavior: Flickable.StopAtBounds
                 model: view.screen.lstTopNews
                 delegate: ListTopNews {
@@ -228,11 +232,15 @@ ScreenPage {
             visible: view.screen.hasContent
             height: visible ? 90 * view.ratio : 0
             color: "#8c1d18"
-            RtlText {
+            // Below the rows: its text waits until start-up has been shown.
+            Loader {
                 anchors.centerIn: parent
-                text: "زوروا موقع دوفرل"
-                color: "white"
-                font.pixelSize: 28 * view.ratio * view.shell.ViewCoof
+                active: view.shell.startupShown
+                sourceComponent: RtlText {
+                    text: "زوروا موقع دوفرل"
+                    color: "white"
+                    font.pixelSize: 28 * view.ratio * view.shell.ViewCoof
+                }
             }
             Accessible.role: Accessible.Link
             Accessible.name: "فتح موقع دوفرل في المتصفح"
