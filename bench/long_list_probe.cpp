@@ -5,12 +5,12 @@
 // show what it kept, the probe prints the process's peak and current
 // resident memory.
 //
-//   long_list_probe BASE SCREEN [SECONDS]
+//   long_list_probe --SCREEN BASE [SECONDS]
 //       SCREEN start: only the app's start (home, ticker, weather strip);
 //              menu: the side menu opened after the start;
 //              more: the home screen asks for its next page of news;
-//              or a screen's label: article, category, video categories,
-//              video listing, video, weather.
+//              or a screen's label with dashes for blanks: article,
+//              category, video-categories, video-listing, video, weather.
 //       SECONDS default 8, after the screen is opened.
 //
 // Prints figures; exits non-zero only when the app did not get going.
@@ -21,7 +21,6 @@
 #include "screen_items.h"
 #include "views/HomeSmallView.h"
 
-#include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 
 #include <cstdio>
@@ -59,34 +58,36 @@ bool open(DovrelNewsMobileApp &shell, const QString &screen)
     return false;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The screen as the mode, its label's blanks as dashes ("--video-listing").
+QByteArray modeName(const char *label)
 {
-    setProgramName("long_list_probe");
-    setUpApplicationAsMain();
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    const QStringList args = QGuiApplication::arguments();
-    if (args.size() < 3) {
-        std::fputs("usage: long_list_probe BASE SCREEN [SECONDS]\n", stderr);
-        return 2;
-    }
-    const std::optional<AppSettings> settings = settingsFor(QUrl(args.at(1)), "long_list_probe");
-    if (!settings)
-        fail(u"BASE must be the sample server's base location"_s);
-    const int seconds = args.size() > 3 ? args.at(3).toInt() : 8;
+    return "--" + QByteArray(label).replace(' ', '-');
+}
 
-    AppRuntime runtime(*settings);
-    if (!runtime.start())
-        fail(u"the window did not load"_s);
+int measure(ProbeCommand &command)
+{
+    AppRuntime &runtime = command.startedApp();
     require([&] { return pageAtRest(runtime.window()); }, WaitMs, "the first screen");
-    if (!open(runtime.shell(), args.at(2)))
-        fail(u"no screen "_s + args.at(2));
-    spin(seconds * 1000);
+    const QString screen = QString::fromLatin1(command.mode.mid(2)).replace(u'-', u' ');
+    if (!open(runtime.shell(), screen))
+        fail(u"no screen "_s + screen);
+    spin(command.count * 1000);
     const ListMemory::Resident resident = ListMemory::resident();
     std::printf("peak resident %lld MiB, resident at the end %lld MiB\n",
                 static_cast<long long>(resident.peakKb / 1024),
                 static_cast<long long>(resident.totalKb / 1024));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::vector<ProbeMode> modes;
+    const ProbeCount seconds{"SECONDS", 8};
+    for (const char *label : {"start", "menu", "more"})
+        modes.push_back({modeName(label), seconds, measure});
+    for (const ProbedScreen &probed : screens())
+        modes.push_back({modeName(probed.label), seconds, measure});
+    return runProbe(argc, argv, "long_list_probe", modes);
 }

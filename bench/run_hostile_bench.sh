@@ -94,7 +94,7 @@ long_lists() {
         endpoint=${row%%|*} screen=${row#*|}
         start_feed_server "$server" --fail "feeds/$endpoint:longlist:3:$items" || exit 1
         private_folders "$work/long-$endpoint"
-        peak=$(QT_QPA_PLATFORM=offscreen "$probe" "$DOVREL_BASE" "$screen" 2>"$work/long.err" ||
+        peak=$(QT_QPA_PLATFORM=offscreen "$probe" "--${screen// /-}" "$DOVREL_BASE" 2>"$work/long.err" ||
             echo "probe failed: $(tail -1 "$work/long.err")")
         curl -s "${DOVREL_BASE}_control/log" >"$work/long.log"
         echo
