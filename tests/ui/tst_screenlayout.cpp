@@ -267,8 +267,8 @@ void TestScreenLayout::tapsBesideSmallControlsReachThem()
 {
     waitForWholeHeader();
     // The menu icon is 24 units wide: taps 20 units below and beside its
-    // centre open the side menu. The open panel covers the icon, so the menu
-    // is closed between the taps by its own close control's action.
+    // centre open the side menu, which is closed between the taps by the
+    // shell, so that each tap finds the bar's own icon.
     const QPointF menu = centreOf(item(u"imageSettings"_s));
     QQuickItem *panel = item(u"sideMenuPanel"_s);
     for (const QPointF offset : {QPointF(0, 20), QPointF(-20, 0)}) {
