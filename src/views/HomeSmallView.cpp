@@ -195,7 +195,7 @@ void HomeSmallView::goBackToPlace(const ListPlace &place)
             Q_EMIT scrollToRow(back->row, back->offset);
     }
     // The header as the reader left it: leaving the page restored it.
-    if (place.headerCollapsed)
+    if (place.headerCollapsed && qEnvironmentVariableIsEmpty("NOSD"))
         shell().SlideDown();
 }
 
