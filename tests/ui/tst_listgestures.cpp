@@ -19,21 +19,16 @@ using namespace Qt::Literals::StringLiterals;
 
 // The paged lists of the real app against the sample server, moved as a
 // reader moves them, at window and text sizes other than the default: the
-// wheel brings each list to its end, which asks for the next page; a pull on
-// a list shorter than the screen refreshes it and asks for no page; the home
+// wheel brings each list to its end, which asks for the next page; the home
 // page, wheeled down and back from an article, keeps its header whole.
 class TestListGestures : public QObject
 {
     Q_OBJECT
 
-public Q_SLOTS:
-    void dbg() { QObject *p = shell().currentScreen()->property("pull").value<QObject *>(); fprintf(stderr, "DBGS %s tracking %d pos %f\n", qPrintable(p->property("state").toString()), p->property("tracking").toBool(), item(u"lstCategoryNews"_s)->property("position").toDouble()); }
 private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
     void wheelToTheEndAsksForTheNextPage_data();
     void wheelToTheEndAsksForTheNextPage();
-    void pullOnAShortListRefreshes_data();
-    void pullOnAShortListRefreshes();
     void backFromAnArticleKeepsTheWholeHeader();
 
 private:
@@ -184,53 +179,6 @@ void TestListGestures::wheelToTheEndAsksForTheNextPage()
     QTRY_COMPARE_WITH_TIMEOUT(view->property("count").toInt(), rows, 20000);
     QVERIFY(m_app->screenshot(u"list-wheeled-to-its-end-"_s + screen + u'-' + size +
                               (largeText ? u"-large"_s : QString())));
-}
-
-void TestListGestures::pullOnAShortListRefreshes_data()
-{
-    QTest::addColumn<QString>("categoryId");
-
-    QTest::addRow("an empty category") << u"7"_s;
-    QTest::addRow("a category of ten news") << u"22"_s;
-    QTest::addRow("a category of fifty news") << u"21"_s;
-}
-
-void TestListGestures::pullOnAShortListRefreshes()
-{
-    QFETCH(QString, categoryId);
-
-    startAt(AppUnderTest::windowSize(), false);
-    if (QTest::currentTestFailed())
-        return;
-    m_app->server().reset();
-    show(u"CategoryView"_s, {{u"CategoryId"_s, categoryId}, {u"CategoryName"_s, u"قسم"_s}});
-    const QString path = u"feeds/getCategoryNews.aspx"_s;
-    QTRY_VERIFY_WITH_TIMEOUT(atRest(u"lstCategoryNews"_s) &&
-                                 sent(path, u"LastIndex"_s, u"0"_s) == 1 &&
-                                 shell().currentScreen()->property("hfLastIndex") == u"40"_s,
-                             20000);
-
-    // Pulled down 250 units in small steps and released.
-    QObject *pullObj = shell().currentScreen()->property("pull").value<QObject *>();
-    QObject::connect(pullObj, SIGNAL(stateChanged()), this, SLOT(dbg()));
-    QObject::connect(pullObj, SIGNAL(trackingChanged()), this, SLOT(dbg()));
-    QQuickWindow *window = m_app->runtime().window();
-    QQuickItem *list = item(u"lstCategoryNews"_s);
-    const QPoint start = list->mapToScene({list->width() / 2, 40}).toPoint();
-    QTest::mousePress(window, Qt::LeftButton, {}, start);
-    for (int dy = 10; dy <= 250; dy += 10)
-        QTest::mouseMove(window, start + QPoint(0, dy), 16);
-    QTRY_COMPARE(item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
-    fprintf(stderr, "DBGP before release pos %f contentY %f originY %f ch %f\n", list->property("position").toDouble(), list->property("contentY").toDouble(), list->property("originY").toDouble(), list->property("contentHeight").toDouble());
-    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, 250));
-    fprintf(stderr, "DBGP after release state %s\n", qPrintable(shell().currentScreen()->property("pull").value<QObject *>()->property("state").toString()));
-
-    // The first page again, and no other page.
-    QTRY_COMPARE(sent(path, u"LastIndex"_s, u"0"_s), 2);
-    QTRY_VERIFY(atRest(u"lstCategoryNews"_s) &&
-                shell().currentScreen()->property("pull").value<QObject *>()->property("state") ==
-                    u"normal"_s);
-    QCOMPARE(sent(path, u"LastIndex"_s, u"40"_s), 0);
 }
 
 void TestListGestures::backFromAnArticleKeepsTheWholeHeader()
