@@ -326,6 +326,12 @@ void DovrelNewsMobileApp::SlideUp()
     Q_EMIT playSlideUp();
 }
 
+void DovrelNewsMobileApp::SlideDown()
+{
+    m_headerCollapsed = true;
+    Q_EMIT playSlideDown();
+}
+
 void DovrelNewsMobileApp::headerEffectFinished()
 {
     if (!m_imBusy)

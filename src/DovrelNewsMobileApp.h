@@ -186,6 +186,10 @@ public:
     bool ImBusy() const { return m_imBusy; }
     // Restores the header whatever it shows (the home screen leaving).
     void SlideUp() override;
+    // Collapses it whatever it shows (the home screen back at a place where
+    // the reader had collapsed it).
+    void SlideDown() override;
+    bool headerCollapsed() const override { return m_headerCollapsed; }
     // The view reports the end of SlideDown or SlideUp.
     Q_INVOKABLE void headerEffectFinished();
 

@@ -35,10 +35,12 @@ public:
     // The action bar's controls that a screen shows or hides.
     virtual void setImageBackVisible(bool visible) = 0;
     virtual void setWeatherStripVisible(bool visible) = 0;
-    // The header collapse rule, fed with the page's vertical positions, and
-    // the header restored whatever it shows.
+    // The header collapse rule, fed with the page's vertical positions; the
+    // header restored or collapsed whatever it shows, and which it shows.
     virtual void ImScrolling(double newValue, double oldValue) = 0;
     virtual void SlideUp() = 0;
+    virtual void SlideDown() = 0;
+    virtual bool headerCollapsed() const = 0;
     // The side menu: opened, and closed by its own controls (the state,
     // then move2), or left for a screen that one of its entries opens
     // (move2, then the state).

@@ -1,6 +1,16 @@
 #include "LoadMore.h"
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Fractional row heights leave a view resting a fraction of a pixel short of
+// its end, and re-measured content differs by as little.
+constexpr double EndTolerance = 1;
+
+} // namespace
 
 LoadMore::LoadMore(Rules rules, int pageSize, bool armed, OnReset onReset, PageRequest request,
                    BusyFlag busy)
@@ -26,27 +36,32 @@ LoadMore LoadMore::forCategoryVideoListing(PageRequest request)
     return LoadMore(Rules::ReArmOnItems, 10, false, OnReset::Disarm, std::move(request), {});
 }
 
-void LoadMore::propertyChangeHandler(const QString &property, double distanceToEnd)
+bool LoadMore::Reading::atTheEnd() const
 {
-    if (!m_armed)
+    // NaN fails every comparison: a view not yet measured is at no end.
+    const bool contentToLeave = contentHeight - viewHeight > EndTolerance;
+    return contentToLeave && position >= 0 && (atEnd || distanceToEnd() <= EndTolerance);
+}
+
+void LoadMore::propertyChangeHandler(const Reading &reading)
+{
+    if (!std::isfinite(reading.position) || !std::isfinite(reading.contentHeight) ||
+        !std::isfinite(reading.viewHeight))
         return;
-    // Any reading that shows the end out of view means the end was left: the
-    // content's new size after a page says so without a move.
-    if (distanceToEnd > 0) {
-        m_leftTheEnd = true;
+    if (!reading.atTheEnd()) {
+        m_leftSinceRequest = true;
         return;
     }
-    // A NaN distance (content not measured yet) fails this test too.
-    if (property != u"verticalScrollPosition"_s || !(distanceToEnd <= 0))
+    if (!m_armed || (m_busy && m_busy() != u"0"_s))
         return;
-    // Reaching the end counts once: after a page the list re-measures its
-    // grown content, and a report from before that must not fetch another.
-    if (!m_leftTheEnd)
-        return;
-    if (m_busy && m_busy() != u"0"_s)
+    // After a page the view re-measures its grown content; until then its
+    // reports still show the end that was asked from.
+    if (m_requestedAtHeight && !m_leftSinceRequest &&
+        std::abs(reading.contentHeight - *m_requestedAtHeight) < EndTolerance)
         return;
     m_armed = false;
-    m_leftTheEnd = false;
+    m_requestedAtHeight = reading.contentHeight;
+    m_leftSinceRequest = false;
     if (m_request)
         m_request(index());
 }
@@ -69,13 +84,17 @@ LoadMore::Apply LoadMore::pageResult(const QString &sentIndex, int itemCount)
         break;
     }
     m_index = sent + m_pageSize;
+    // Whatever the reader did meanwhile, the end counts again once the page
+    // has been measured in or the reader has left it.
+    m_leftSinceRequest = false;
     return first ? Apply::Replace : Apply::Append;
 }
 
 void LoadMore::reset(qint64 next)
 {
     m_index = next;
-    m_leftTheEnd = true; // the content is new: its end has not been reached
+    m_requestedAtHeight.reset(); // the content is new: no end was asked from
+    m_leftSinceRequest = true;
     if (m_onReset != OnReset::Keep)
         m_armed = m_onReset == OnReset::Arm;
 }

@@ -3,10 +3,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
-// Load-more of one paged list: watches the scrolled content's position
-// changes while armed and asks for the next page when the end is reached.
-// After a request the end must be left before it fires again.
+// Load-more of one paged list: watches the readings of the scrolled content
+// while armed and asks for the next page when the view rests at the end of
+// content taller than itself. A drag above the top is a pull, never the end,
+// and a list shorter than its view has no end to reach.
 //
 // LoadMore keeps only the trigger and the index. The owning screen's page
 // request opens the loading popup, sets its busy flag and sends; on the result
@@ -36,11 +38,25 @@ public:
     // scroll before the list's content has come asks for nothing.
     static LoadMore forCategoryVideoListing(PageRequest request);
 
-    // A property of the scrolled content changed; distanceToEnd is the end
-    // position minus the current one. Only a change of "verticalScrollPosition"
-    // asks for a page; a reading of any property that shows the end out of
-    // view (the content's new size after a page, say) counts as leaving it.
-    void propertyChangeHandler(const QString &property, double distanceToEnd);
+    // One reading of the scrolled content, after a move, a new measure of
+    // the content or a change of the view's own end.
+    struct Reading
+    {
+        double position;      // the view's top below the content's top; negative above it
+        double contentHeight; // the content's height that the reading was measured against
+        double viewHeight;
+        bool atEnd = false; // the view's own judgement that it rests at its end
+
+        double distanceToEnd() const { return contentHeight - viewHeight - position; }
+        // Content taller than the view, not pulled above its top, and the
+        // view within a pixel of the end or resting there by its own account.
+        bool atTheEnd() const;
+    };
+
+    // Asks for a page when the reading is at the end, unless it is the old
+    // end that the last request was made at: a report measured against the
+    // content height of that request, before the reader left it, comes late.
+    void propertyChangeHandler(const Reading &reading);
 
     // The page asked for with sentIndex arrived with itemCount items: says
     // how to apply it, then moves the index on from the page's own index and
@@ -85,5 +101,8 @@ private:
     PageRequest m_request;
     BusyFlag m_busy;
     qint64 m_index = 0;
-    bool m_leftTheEnd = true;
+    // The content height of the reading that asked for the last page; none
+    // since the content started afresh.
+    std::optional<double> m_requestedAtHeight;
+    bool m_leftSinceRequest = true;
 };

@@ -114,14 +114,10 @@ void CategoryVideosListingView::view_addedToStageHandler()
     m_highlighted->playback()->addedToStage();
 }
 
-void CategoryVideosListingView::CategoryVideoScrollerScrolled(double distanceToEnd)
+void CategoryVideosListingView::CategoryVideoScrollerMeasured(double position, double contentHeight,
+                                                              double viewHeight, bool atYEnd)
 {
-    m_loadMore.propertyChangeHandler(u"verticalScrollPosition"_s, distanceToEnd);
-}
-
-void CategoryVideosListingView::CategoryVideoScrollerResized(double distanceToEnd)
-{
-    m_loadMore.propertyChangeHandler(u"contentHeight"_s, distanceToEnd);
+    m_loadMore.propertyChangeHandler({position, contentHeight, viewHeight, atYEnd});
 }
 
 void CategoryVideosListingView::leftStage()

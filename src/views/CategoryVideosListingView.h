@@ -64,10 +64,10 @@ public:
 
     // The page is on the display.
     Q_INVOKABLE void view_addedToStageHandler();
-    // CategoryVideoScroller's distance left to the end of its content, after
-    // a move or after the content was measured anew.
-    Q_INVOKABLE void CategoryVideoScrollerScrolled(double distanceToEnd);
-    Q_INVOKABLE void CategoryVideoScrollerResized(double distanceToEnd);
+    // A reading of CategoryVideoScroller for load-more: after a move, a new
+    // measure of its content or a change of its own end.
+    Q_INVOKABLE void CategoryVideoScrollerMeasured(double position, double contentHeight,
+                                                   double viewHeight, bool atYEnd);
 
 Q_SIGNALS:
     void BCCatNameVisibleChanged();

@@ -37,11 +37,12 @@ ScreenPage {
         model: view.screen.lstVideosCategoriesListing
         reuseItems: true
 
-        // Read inline: in these handlers a binding on them may still be stale.
-        onContentYChanged: view.screen.CategoryVideoScrollerScrolled(originY + contentHeight
-                                                                     - height - contentY)
-        onContentHeightChanged: view.screen.CategoryVideoScrollerResized(originY + contentHeight
-                                                                         - height - contentY)
+        readonly property EndReadings endReadings: EndReadings {
+            flickable: lstVideosCategoriesListing
+            onMeasured: (position, contentHeight, viewHeight, atYEnd) =>
+                        view.screen.CategoryVideoScrollerMeasured(position, contentHeight,
+                                                                  viewHeight, atYEnd)
+        }
 
         // Unbound: Qt 6.4's ListView cannot make a header or footer bound to
         // this file (ComponentBehavior: Bound), so the list's parts reach the

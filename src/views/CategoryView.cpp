@@ -99,14 +99,10 @@ void CategoryView::resultHTTP(const FeedElement &root)
         goBackToPlace(*std::exchange(m_placeToRestore, std::nullopt));
 }
 
-void CategoryView::lstCategoryNewsScrolled(double distanceToEnd)
+void CategoryView::lstCategoryNewsMeasured(double position, double contentHeight, double viewHeight,
+                                           bool atYEnd)
 {
-    m_loadMore.propertyChangeHandler(u"verticalScrollPosition"_s, distanceToEnd);
-}
-
-void CategoryView::lstCategoryNewsResized(double distanceToEnd)
-{
-    m_loadMore.propertyChangeHandler(u"contentHeight"_s, distanceToEnd);
+    m_loadMore.propertyChangeHandler({position, contentHeight, viewHeight, atYEnd});
 }
 
 void CategoryView::lstCategoryNewsDragging(bool dragging, double position)

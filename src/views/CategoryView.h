@@ -47,10 +47,10 @@ public:
     // Asks for the page that hfLastIndex names, without the loading popup.
     void CallService();
 
-    // The list's scrolling: the distance left to the end of its content,
-    // after a move or after the content was measured anew.
-    Q_INVOKABLE void lstCategoryNewsScrolled(double distanceToEnd);
-    Q_INVOKABLE void lstCategoryNewsResized(double distanceToEnd);
+    // A reading of the list for load-more: after a move, a new measure of
+    // its content or a change of its own end.
+    Q_INVOKABLE void lstCategoryNewsMeasured(double position, double contentHeight,
+                                             double viewHeight, bool atYEnd);
     // Touch start (true) and release (false) on the list, with its position.
     Q_INVOKABLE void lstCategoryNewsDragging(bool dragging, double position);
     // A row selected.

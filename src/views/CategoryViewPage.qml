@@ -63,11 +63,12 @@ ScreenPage {
 
         readonly property real position: contentY - originY
         readonly property real endY: originY + Math.max(0, contentHeight - height)
-        // Read inline: in these handlers the bindings above may still be stale.
-        onContentYChanged: view.screen.lstCategoryNewsScrolled(originY + contentHeight - height
-                                                               - contentY)
-        onContentHeightChanged: view.screen.lstCategoryNewsResized(originY + contentHeight
-                                                                   - height - contentY)
+        readonly property EndReadings endReadings: EndReadings {
+            flickable: lstCategoryNews
+            onMeasured: (position, contentHeight, viewHeight, atYEnd) =>
+                        view.screen.lstCategoryNewsMeasured(position, contentHeight, viewHeight,
+                                                            atYEnd)
+        }
 
         delegate: CategoryViewInnerClass0 {
             shell: view.shell

@@ -16,6 +16,8 @@
 #include "platform/Device.h"
 #include "platform/LinkOpener.h"
 
+#include <QScopedValueRollback>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -171,6 +173,7 @@ std::optional<ListPlace> HomeSmallView::place()
 void HomeSmallView::placeRead(int row, double offsetInRow, double position)
 {
     m_place = ListPlace::read(*m_latestNews, u"Id"_s, row, offsetInRow, position);
+    m_place->headerCollapsed = shell().headerCollapsed();
 }
 
 void HomeSmallView::restorePlace(const ListPlace &place)
@@ -183,10 +186,16 @@ void HomeSmallView::goBackToPlace(const ListPlace &place)
     const auto back = place.returnIn(*m_latestNews, u"Id"_s);
     if (!back)
         return;
-    if (back->row < 0)
-        Q_EMIT scrollPageTo(back->offset);
-    else
-        Q_EMIT scrollToRow(back->row, back->offset);
+    {
+        const QScopedValueRollback goingBack(m_goingBackToPlace, true);
+        if (back->row < 0)
+            Q_EMIT scrollPageTo(back->offset);
+        else
+            Q_EMIT scrollToRow(back->row, back->offset);
+    }
+    // The header as the reader left it: leaving the page restored it.
+    if (place.headerCollapsed && qEnvironmentVariableIsEmpty("NOSD"))
+        shell().SlideDown();
 }
 
 void HomeSmallView::LoadMoreNews(const QString &index)
@@ -215,16 +224,17 @@ void HomeSmallView::pageFailed()
     updateBusyFlag();
 }
 
-void HomeSmallView::homeScrolled(double position, double distanceToEnd)
+void HomeSmallView::homeScrolled(double position)
 {
     const double previous = std::exchange(m_lastPosition, position);
-    shell().ImScrolling(position, previous);
-    m_loadMore.propertyChangeHandler(u"verticalScrollPosition"_s, distanceToEnd);
+    if (!m_goingBackToPlace)
+        shell().ImScrolling(position, previous);
 }
 
-void HomeSmallView::homeContentResized(double distanceToEnd)
+void HomeSmallView::homeScrollerMeasured(double position, double contentHeight, double viewHeight,
+                                         bool atYEnd)
 {
-    m_loadMore.propertyChangeHandler(u"contentHeight"_s, distanceToEnd);
+    m_loadMore.propertyChangeHandler({position, contentHeight, viewHeight, atYEnd});
 }
 
 void HomeSmallView::homeScrollerDragging(bool dragging, double position)

@@ -80,11 +80,13 @@ public:
     // reader takes the page first.
     void restorePlace(const ListPlace &place) override;
 
-    // The page's own scrolling: position from the top and distance left to
-    // the end of the content.
-    Q_INVOKABLE void homeScrolled(double position, double distanceToEnd);
-    // The page's content was measured anew (rows added, blocks resized).
-    Q_INVOKABLE void homeContentResized(double distanceToEnd);
+    // The page's own scrolling, from its top: drives the header, except
+    // while the view goes back to a place, which is no scroll.
+    Q_INVOKABLE void homeScrolled(double position);
+    // A reading of the page for load-more: after a move, a new measure of
+    // the content (rows added, blocks resized) or a change of the view's end.
+    Q_INVOKABLE void homeScrollerMeasured(double position, double contentHeight, double viewHeight,
+                                          bool atYEnd);
     // Touch start (true) and release (false) on the page.
     Q_INVOKABLE void homeScrollerDragging(bool dragging, double position);
     // The blocks above the latest news changed height, which moves the page's
@@ -169,6 +171,7 @@ private:
     bool m_hasContent = false;
     QList<bool> m_dotsActive;
     double m_lastPosition = 0;
+    bool m_goingBackToPlace = false;
     std::optional<ListPlace> m_place; // the view's latest reading
     std::optional<ListPlace> m_placeToRestore;
 };

@@ -37,10 +37,12 @@ ScreenPage {
         // The blocks above the rows grew or shrank.
         onOriginYChanged: view.screen.pageHeaderResized(contentY - originY)
         // Read inline: in this handler the position binding may still be stale.
-        onContentYChanged: view.screen.homeScrolled(contentY - originY,
-                                                    originY + contentHeight - height - contentY)
-        onContentHeightChanged: view.screen.homeContentResized(originY + contentHeight - height
-                                                               - contentY)
+        onContentYChanged: view.screen.homeScrolled(contentY - originY)
+        readonly property EndReadings endReadings: EndReadings {
+            flickable: homeScroller
+            onMeasured: (position, contentHeight, viewHeight, atYEnd) =>
+                        view.screen.homeScrollerMeasured(position, contentHeight, viewHeight, atYEnd)
+        }
 
         // Unbound: Qt 6.4's ListView cannot make a header or footer bound to
         // this file (ComponentBehavior: Bound), so the list's parts reach the

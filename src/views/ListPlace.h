@@ -17,6 +17,8 @@ struct ListPlace
     // How far the view's top lies below the row's top, or below the page's
     // top when it is above the rows.
     double offset = 0;
+    // The home page's header was collapsed: it comes back so with the place.
+    bool headerCollapsed = false;
 
     // The view's reading: the row at its top (-1 above the rows), how far its
     // top is below that row's top, and its position from the page's top. The

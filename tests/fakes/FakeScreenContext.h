@@ -64,6 +64,8 @@ public:
         calls.append(QStringLiteral("ImScrolling %1 %2").arg(newValue).arg(oldValue));
     }
     void SlideUp() override { calls.append(QStringLiteral("SlideUp")); }
+    void SlideDown() override { calls.append(QStringLiteral("SlideDown")); }
+    bool headerCollapsed() const override { return false; }
     void openSideMenu() override { calls.append(QStringLiteral("openSideMenu")); }
     void closeSideMenu() override { calls.append(QStringLiteral("closeSideMenu")); }
     void leaveSideMenu() override { calls.append(QStringLiteral("leaveSideMenu")); }

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void scrollingToTheEndLoadsTheNextPage();
     void pullOnTheListRefreshes_data() { sizes(); }
     void pullOnTheListRefreshes();
+    void pullOnAShortListRefreshes_data();
+    void pullOnAShortListRefreshes();
 
 private:
     static void sizes()
@@ -78,8 +80,10 @@ private:
             fakes.clock.advance(0);
             if (!QTest::qWaitFor([this] {
                     QQuickItem *list = item(u"lstCategoryNews"_s);
-                    return list && list->property("count").toInt() == 40 &&
-                           page->item(u"CategoryViewInnerClass0"_s) != nullptr;
+                    const int rows = std::min(total, 40);
+                    return list && list->property("count").toInt() == rows &&
+                           (rows == 0 || page->item(u"CategoryViewInnerClass0"_s) != nullptr) &&
+                           view()->hfLastIndex() == u"40"_s;
                 })) {
                 *error = u"the list did not fill"_s;
                 return false;
@@ -287,6 +291,48 @@ void TestCategoryPage::pullOnTheListRefreshes()
     QTRY_VERIFY(!loading->isVisible());
     QTRY_COMPARE(sceneRect(list).top(), listTop);
     QCOMPARE(list->property("count").toInt(), 40);
+    QVERIFY2(f.page->warnings().isEmpty(), qPrintable(f.page->warnings().value(0).toString()));
+}
+
+void TestCategoryPage::pullOnAShortListRefreshes_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<int>("total");
+
+    for (const auto &[name, size] :
+         {std::pair{"phone", QSizeF(375, 667)}, std::pair{"tablet", QSizeF(800, 1280)}}) {
+        QTest::addRow("%s, no news", name) << size << 0;
+        QTest::addRow("%s, three news", name) << size << 3;
+    }
+}
+
+void TestCategoryPage::pullOnAShortListRefreshes()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(int, total);
+
+    // Shorter than the screen, the list reads past its end from the first
+    // pixel of a pull: that is still a pull, and no page.
+    Fixture f(size);
+    f.total = total;
+    QString error;
+    QVERIFY2(f.open(&error), qPrintable(error));
+    QQuickItem *list = f.item(u"lstCategoryNews"_s);
+    QVERIFY(list->property("contentHeight").toDouble() < list->height());
+    const QPoint start = list->mapToScene({list->width() / 2, 40}).toPoint();
+    QTest::mousePress(f.page->window(), Qt::LeftButton, {}, start);
+    f.dragBy(start, QPoint(0, 250), false);
+    QTRY_COMPARE(f.item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
+    QCOMPARE(f.view()->pull()->state(), u"pulled"_s);
+    QTest::mouseRelease(f.page->window(), Qt::LeftButton, {}, start + QPoint(0, 250));
+    QCOMPARE(f.view()->pull()->state(), u"loading"_s);
+    QCOMPARE(f.indexes, (QStringList{u"0"_s, u"0"_s}));
+
+    f.fakes.clock.advance(0);
+    QTRY_VERIFY(!list->property("moving").toBool() && f.view()->pull()->state() == u"normal"_s);
+    QCOMPARE(list->property("count").toInt(), total);
+    QCOMPARE(f.indexes, (QStringList{u"0"_s, u"0"_s}));
+    QVERIFY(!f.view()->popups()->loader()->opened());
     QVERIFY2(f.page->warnings().isEmpty(), qPrintable(f.page->warnings().value(0).toString()));
 }
 

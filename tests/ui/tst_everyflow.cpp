@@ -52,11 +52,12 @@ private:
     // One tap of a row, from the screen on top: a control's objectName, or
     // kind:argument for a delegate, a menu entry or a notification.
     void step(const QString &tap);
-    // Taps target at its centre once it lies whole in the window and in every
-    // clipping parent and has not moved since the last look; bringIntoView
-    // runs while it does not, and may move it there.
+    // Taps target at its centre (lower down with down above 0.5: 0 is its top,
+    // 1 its bottom) once it lies whole in the window and in every clipping
+    // parent and has not moved since the last look; bringIntoView runs while
+    // it does not, and may move it there.
     void tapWhenStill(const std::function<QQuickItem *()> &target,
-                      const std::function<void()> &bringIntoView = {});
+                      const std::function<void()> &bringIntoView = {}, double down = 0.5);
     void pressBack();
     // Scrolls the home page by as much as it takes to show it whole.
     void showOnHome(const QQuickItem *it);
@@ -314,12 +315,17 @@ void TestEveryFlow::step(const QString &tap)
             }
             return nullptr;
         };
-        tapWhenStill(headline, [=, this] {
-            if (QQuickItem *it = headline()) {
-                item(u"topBreakingNewsScroller"_s)->setProperty("contentX", it->x());
-                showOnHome(it);
-            }
-        });
+        // Below the ticker's header row, whose touch target reaches over the
+        // top of the strip.
+        tapWhenStill(
+            headline,
+            [=, this] {
+                if (QQuickItem *it = headline()) {
+                    item(u"topBreakingNewsScroller"_s)->setProperty("contentX", it->x());
+                    showOnHome(it);
+                }
+            },
+            0.75);
     } else if (kind == "menuEntry"_L1) {
         // The menu's list scrolls when its entries are taller than the window.
         tapWhenStill(
@@ -362,7 +368,7 @@ void TestEveryFlow::step(const QString &tap)
 }
 
 void TestEveryFlow::tapWhenStill(const std::function<QQuickItem *()> &target,
-                                 const std::function<void()> &bringIntoView)
+                                 const std::function<void()> &bringIntoView, double down)
 {
     QQuickItem *panel = item(u"sideMenuPanel"_s);
     const double panelOpenX = window()->width() - panel->width();
@@ -403,7 +409,9 @@ void TestEveryFlow::tapWhenStill(const std::function<QQuickItem *()> &target,
         return std::exchange(lastRect, rect) == rect;
     };
     QTRY_VERIFY2_WITH_TIMEOUT(ready(), qPrintable(u"waiting for "_s + waitingFor), 30000);
-    QTest::mouseClick(window(), Qt::LeftButton, {}, lastRect.center().toPoint());
+    QTest::mouseClick(
+        window(), Qt::LeftButton, {},
+        QPointF(lastRect.center().x(), lastRect.top() + lastRect.height() * down).toPoint());
 }
 
 void TestEveryFlow::pressBack()

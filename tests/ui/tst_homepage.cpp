@@ -34,6 +34,8 @@ private Q_SLOTS:
     void newDocumentRenewsTheRowsInPlace();
     void pullIndicators_data();
     void pullIndicators();
+    void pullOnAShortPageRefreshes_data();
+    void pullOnAShortPageRefreshes();
     void partsBeyondTheViewWaitForStartUp_data();
     void partsBeyondTheViewWaitForStartUp();
 
@@ -58,7 +60,8 @@ private:
                 QQuickItem *news = item(u"topNewsScroller"_s);
                 QQuickItem *videos = item(u"VideosScroller"_s);
                 QQuickItem *ticker = item(u"topBreakingNewsScroller"_s);
-                return news && videos && ticker && item(u"HGLatesNews"_s)->isVisible() &&
+                return news && videos && ticker &&
+                       item(u"HGLatesNews"_s)->isVisible() == (latestNews > 0) &&
                        news->property("contentWidth").toDouble() == topNews * width &&
                        videos->property("contentWidth").toDouble() == topVideos * width * 0.8 &&
                        ticker->property("contentWidth").toDouble() == 3 * width && headerLaidOut();
@@ -81,16 +84,17 @@ private:
 
         HttpResult answer(const HttpRequest &request)
         {
+            paths << request.url.path();
             if (request.url.path() == "/getBreakingNews.aspx"_L1) {
                 return FakeTransport::document("<b><lstTopBreakingNews>" +
                                                items("TopBreakingNews", 3) +
                                                "</lstTopBreakingNews></b>");
             }
-            return FakeTransport::document("<HomePage><lstTopNews>" + items("topnews", topNews) +
-                                           "</lstTopNews><lstTopVideos>" +
-                                           items("TopVideo", topVideos) +
-                                           "</lstTopVideos><lstLatestNews>" +
-                                           items("latestnews", 30) + "</lstLatestNews></HomePage>");
+            return FakeTransport::document(
+                "<HomePage><lstTopNews>" + items("topnews", topNews) +
+                "</lstTopNews><lstTopVideos>" + items("TopVideo", topVideos) +
+                "</lstTopVideos><lstLatestNews>" + items("latestnews", latestNews) +
+                "</lstLatestNews></HomePage>");
         }
         QByteArray items(const QByteArray &name, int count) const
         {
@@ -158,6 +162,8 @@ private:
 
         int topNews = 4;
         int topVideos = 3;
+        int latestNews = 30;
+        QStringList paths;                        // of every request, in the order sent
         QString topic = u"عن الطقس في المدينة"_s; // ends every headline
         FakeServices fakes;
         DovrelNewsMobileApp shell;
@@ -375,6 +381,46 @@ void TestHomePage::pullIndicators()
     QTRY_VERIFY(!loading->isVisible());
     QVERIFY(!pulled->isVisible());
     QVERIFY(!f.pullFramesRunning());
+    QVERIFY2(f.page.warnings().isEmpty(), qPrintable(f.page.warnings().value(0).toString()));
+}
+
+void TestHomePage::pullOnAShortPageRefreshes_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<int>("latestNews");
+
+    QTest::addRow("phone, no latest news") << QSizeF(375, 667) << 0;
+    QTest::addRow("tablet, no latest news") << QSizeF(800, 1280) << 0;
+    QTest::addRow("tablet, one latest news") << QSizeF(800, 1280) << 1;
+}
+
+void TestHomePage::pullOnAShortPageRefreshes()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(int, latestNews);
+
+    // Without top videos and with few latest news the page is shorter than
+    // the screen, so it reads past its end from the first pixel of a pull:
+    // that is still a pull, and no page of latest news.
+    Fixture f(size);
+    f.topVideos = 0;
+    f.latestNews = latestNews;
+    QString error;
+    QVERIFY2(f.open(&error), qPrintable(error));
+    QQuickItem *list = f.item(u"homeScroller"_s);
+    QVERIFY(list->property("contentHeight").toDouble() < list->height());
+    f.paths.clear();
+    const QPoint start = list->mapToScene({list->width() / 2, 100}).toPoint();
+    QTest::mousePress(f.page.window(), Qt::LeftButton, {}, start);
+    f.dragBy(start, QPoint(0, 250), false);
+    QTRY_COMPARE(f.item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
+    QTest::mouseRelease(f.page.window(), Qt::LeftButton, {}, start + QPoint(0, 250));
+    QCOMPARE(f.home()->pull()->state(), u"loading"_s);
+
+    f.fakes.clock.advance(0);
+    QTRY_VERIFY(!list->property("moving").toBool() && f.home()->pull()->state() == u"normal"_s);
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.paths, (QStringList{u"/getHomePageV2.aspx"_s, u"/getBreakingNews.aspx"_s}));
     QVERIFY2(f.page.warnings().isEmpty(), qPrintable(f.page.warnings().value(0).toString()));
 }
 

@@ -99,11 +99,12 @@ private:
 
         // The reader scrolls away from the end and back to it, once the list
         // has measured its new content.
-        void reachTheEnd() const
+        void reachTheEnd()
         {
-            view()->CategoryVideoScrollerResized(500);
-            view()->CategoryVideoScrollerScrolled(120);
-            view()->CategoryVideoScrollerScrolled(0);
+            contentHeight += 2000;
+            for (const double distance : {500, 120, 0})
+                view()->CategoryVideoScrollerMeasured(contentHeight - 600 - distance, contentHeight,
+                                                      600, false);
         }
         QList<HttpRequest> sentTo(const char *path) const
         {
@@ -137,6 +138,7 @@ private:
             return all;
         }
 
+        double contentHeight = 2000; // as the list last measured it
         int total = 30;
         QByteArray highlightedId = "6001";
         QByteArray highlightedName = "أهداف مباراة الختام";

@@ -84,8 +84,13 @@ private:
         // The reader scrolls away from the end and back to it.
         void reachTheEnd() const
         {
-            view()->lstCategoryNewsScrolled(120);
-            view()->lstCategoryNewsScrolled(0);
+            measure(contentHeight - ViewHeight - 120);
+            measure(contentHeight - ViewHeight);
+        }
+        // A reading of the list, 600 high, with its content as last measured.
+        void measure(double position) const
+        {
+            view()->lstCategoryNewsMeasured(position, contentHeight, ViewHeight, false);
         }
         // A drag released at the given position.
         void pull(double releaseAt) const
@@ -95,7 +100,11 @@ private:
             view()->lstCategoryNewsDragging(false, releaseAt);
         }
         // The list as it was laid out again: longer content, end out of view.
-        void contentGrew() const { view()->lstCategoryNewsResized(500); }
+        void contentGrew()
+        {
+            contentHeight += 4000;
+            measure(contentHeight - ViewHeight - 4000);
+        }
         QStringList ids() const
         {
             QStringList all;
@@ -111,6 +120,8 @@ private:
             return all;
         }
 
+        static constexpr double ViewHeight = 600;
+        double contentHeight = 4000;
         int total = 50;
         int failures = 0;
         QByteArray topic = "خبر رياضي";

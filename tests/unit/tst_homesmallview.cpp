@@ -39,6 +39,8 @@ private Q_SLOTS:
     void placeComesBackWithTheScreen_data();
     void placeComesBackWithTheScreen();
     void leavingRestoresTheHeader();
+    void theHeaderComesBackAsTheReaderLeftIt_data();
+    void theHeaderComesBackAsTheReaderLeftIt();
     void answerAfterLeavingChangesNothing_data();
     void answerAfterLeavingChangesNothing();
     void blocksResizedAreNoScroll_data();
@@ -94,6 +96,11 @@ private:
         void answerSend(int index)
         {
             fakes.transport.answer(index, answer(fakes.transport.sent().at(index).request));
+        }
+        // A reading of the page, 600 high, at a position in content of that height.
+        void measure(double position, double contentHeight, bool atYEnd = false)
+        {
+            home()->homeScrollerMeasured(position, contentHeight, 600, atYEnd);
         }
         // A drag released at the given position.
         void pull(double releaseAt)
@@ -189,12 +196,12 @@ void TestHomeSmallView::loadMorePages()
     QSignalSpy inserted(home->lstLatestNews(), &QAbstractItemModel::rowsInserted);
     QSignalSpy resets(home->lstLatestNews(), &QAbstractItemModel::modelReset);
 
-    home->homeScrolled(500, 1); // not yet at the end
+    f.measure(498, 1100); // not yet at the end
     QCOMPARE(f.pages, QStringList{});
-    home->homeScrolled(501, 0);
+    f.measure(500, 1100);
     QVERIFY(home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"1"_s);
-    home->homeScrolled(502, -3); // disarmed while the page is out
+    f.measure(503, 1100); // disarmed while the page is out
     f.fakes.clock.advance(0);
     // The document brought items 0 to 29, so the first page goes on after them
     // and is added below what the reader sees.
@@ -204,12 +211,13 @@ void TestHomeSmallView::loadMorePages()
     QVERIFY(!home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
     // Until the view has measured the new rows it still reads the old end.
-    home->homeScrolled(503, -0.2);
+    f.measure(500.2, 1100, true);
     QCOMPARE(f.pages.size(), 1);
 
     for (int i = 0; i < 3; ++i) {
-        home->homeContentResized(100); // the view has measured the new rows
-        home->homeScrolled(1000 + i, 0);
+        const double height = 2000 + 1000 * i; // the view has measured the new rows
+        f.measure(500, height);
+        f.measure(height - 600, height, true);
         f.fakes.clock.advance(0);
     }
     QCOMPARE(f.pages, (QStringList{u"30"_s, u"60"_s, u"90"_s}));
@@ -223,7 +231,7 @@ void TestHomeSmallView::loadMorePages()
     home->CallService();
     f.fakes.clock.advance(0);
     QCOMPARE(f.latestIds(), f.idsFrom0To(29));
-    home->homeScrolled(2000, 0);
+    f.measure(500, 1100);
     f.fakes.clock.advance(0);
     QCOMPARE(f.pages.last(), u"30"_s);
     QCOMPARE(f.latestIds(), f.idsFrom0To(59));
@@ -234,13 +242,14 @@ void TestHomeSmallView::pageFailureEndsPagingQuietly()
     Fixture f;
     HomeSmallView *home = f.home();
     f.failing << u"/getNews.aspx"_s;
-    home->homeScrolled(100, 0);
+    f.measure(500, 1100);
     f.fakes.clock.advance(5000);
     QVERIFY(!home->popups()->loader()->opened());
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
     QVERIFY(!home->popups()->message());
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1);
-    home->homeScrolled(120, 0);
+    f.measure(400, 1100);
+    f.measure(500, 1100);
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1); // stays disarmed until the next document
 }
 
@@ -272,7 +281,7 @@ void TestHomeSmallView::pageDuringHomeRetry()
     f.failing.clear();
     if (pageFails)
         f.failing << u"/getNews.aspx"_s;
-    home->homeScrolled(500, 0);
+    f.measure(500, 1100);
     f.fakes.clock.advance(0);
     QCOMPARE(f.requestsTo(u"/getNews.aspx"_s), 1);
     QVERIFY(home->popups()->message()->shown());
@@ -313,7 +322,7 @@ void TestHomeSmallView::homeDocumentDropsThePageOut()
     HomeSmallView *home = f.home();
     f.fakes.transport.setResponder({}); // the test answers from here on
     const int page = int(f.fakes.transport.sent().size());
-    home->homeScrolled(500, 0); // li 30
+    f.measure(500, 1100); // li 30
     home->returnedToForeground();
     const int document = page + 1;
     QCOMPARE(f.fakes.transport.sent().at(document).request.url.path(), u"/getHomePageV2.aspx"_s);
@@ -325,7 +334,7 @@ void TestHomeSmallView::homeDocumentDropsThePageOut()
     QCOMPARE(home->pull()->hfIsLoading(), u"0"_s);
 
     // Paging goes on after the document's items, once each.
-    home->homeScrolled(600, 0);
+    f.measure(500, 1100);
     f.answerSend(document + 1);
     QCOMPARE(f.pages.last(), u"30"_s);
     QCOMPARE(f.latestIds(), f.idsFrom0To(59));
@@ -549,7 +558,7 @@ void TestHomeSmallView::placeComesBackWithTheScreen()
 
     Fixture f;
     for (int page = 0; page < pages; ++page) {
-        f.home()->homeScrolled(1000 + page, 0);
+        f.measure(400 + 1000 * page, 1000 + 1000 * page);
         f.fakes.clock.advance(0);
     }
     // The view's part: it answers the request for a reading at once.
@@ -586,12 +595,67 @@ void TestHomeSmallView::leavingRestoresTheHeader()
     Fixture f;
     QSignalSpy up(&f.shell, &DovrelNewsMobileApp::playSlideUp);
     QSignalSpy down(&f.shell, &DovrelNewsMobileApp::playSlideDown);
-    f.home()->homeScrolled(100, 500);
-    f.home()->homeScrolled(200, 400);
+    f.home()->homeScrolled(100);
+    f.home()->homeScrolled(200);
     QCOMPARE(down.size(), 1);
     f.shell.headerEffectFinished();
     f.home()->openLatestNews(0);
     QCOMPARE(up.size(), 1);
+}
+
+void TestHomeSmallView::theHeaderComesBackAsTheReaderLeftIt_data()
+{
+    QTest::addColumn<bool>("collapsedWhenLeft");
+    QTest::addColumn<bool>("touchedFirst");
+    QTest::addColumn<int>("collapses"); // header effects after the way back
+
+    QTest::addRow("whole when left: whole again") << false << false << 0;
+    QTest::addRow("collapsed when left: collapsed again") << true << false << 1;
+    QTest::addRow("collapsed, the reader took the page first: whole") << true << true << 0;
+}
+
+void TestHomeSmallView::theHeaderComesBackAsTheReaderLeftIt()
+{
+    QFETCH(bool, collapsedWhenLeft);
+    QFETCH(bool, touchedFirst);
+    QFETCH(int, collapses);
+
+    Fixture f;
+    HomeSmallView *home = f.home();
+    if (collapsedWhenLeft) {
+        home->homeScrolled(800);
+        f.shell.headerEffectFinished();
+    } else {
+        for (double y = 20; y <= 800; y += 20) // a wheel's small steps
+            home->homeScrolled(y);
+    }
+    QCOMPARE(f.shell.headerCollapsed(), collapsedWhenLeft);
+    connect(home, &HomeSmallView::placeDue, home, [home] { home->placeRead(12, 17.5, 800); });
+    home->openLatestNews(3);
+    f.shell.headerEffectFinished();
+    QVERIFY(!f.shell.headerCollapsed()); // the article has the header whole
+
+    f.shell.GoBack();
+    home = f.home();
+    // The view's part: it goes to the row at once, which moves its content.
+    connect(home, &HomeSmallView::scrollToRow, home, [home] { home->homeScrolled(800); });
+    if (touchedFirst) {
+        home->homeScrollerDragging(true, 0);
+        home->homeScrollerDragging(false, 0);
+    }
+    QSignalSpy down(&f.shell, &DovrelNewsMobileApp::playSlideDown);
+    QSignalSpy up(&f.shell, &DovrelNewsMobileApp::playSlideUp);
+    f.fakes.clock.advance(0); // the home document, then the place
+    QCOMPARE(down.size(), collapses);
+    QCOMPARE(up.size(), 0);
+    QCOMPARE(f.shell.headerCollapsed(), bool(collapses));
+    if (touchedFirst)
+        return;
+    // Scrolling counts on from the place: a small step changes nothing.
+    f.shell.headerEffectFinished();
+    home->homeScrolled(810);
+    QCOMPARE(down.size(), collapses);
+    QCOMPARE(up.size(), 0);
 }
 
 void TestHomeSmallView::answerAfterLeavingChangesNothing_data()
@@ -655,14 +719,14 @@ void TestHomeSmallView::blocksResizedAreNoScroll()
 
     Fixture f;
     HomeSmallView *home = f.home();
-    home->homeScrolled(restingAt, 5000);
+    home->homeScrolled(restingAt);
     f.shell.headerEffectFinished();
     QSignalSpy top(home, &HomeSmallView::scrollPageToTop);
     QSignalSpy down(&f.shell, &DovrelNewsMobileApp::playSlideDown);
     QSignalSpy up(&f.shell, &DovrelNewsMobileApp::playSlideUp);
 
     home->pageHeaderResized(resizedTo);
-    home->homeScrolled(thenAt, 5000);
+    home->homeScrolled(thenAt);
     f.shell.headerEffectFinished();
     QCOMPARE(top.size(), toTop);
     QCOMPARE(down.size(), collapses);
