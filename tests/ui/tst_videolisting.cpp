@@ -257,6 +257,10 @@ void TestVideoListing::returnToTheForegroundReloadsTheFirstPage()
     QMetaObject::invokeMethod(list(), "positionViewAtEnd");
     QTRY_COMPARE_WITH_TIMEOUT(count(), 20, 20000);
     QTRY_VERIFY(!loaderShown());
+    // Back at the top: a reader resting at the end of the first page would
+    // rightly have the second one follow it.
+    QMetaObject::invokeMethod(list(), "positionViewAtBeginning");
+    QTRY_VERIFY(!list()->property("moving").toBool() && list()->property("atYBeginning").toBool());
     m_app.server().reset();
 
     shell().applicationReturnedToForeground();
