@@ -14,7 +14,7 @@ Window {
     readonly property Item popupLayer: popups
 
     visible: true
-    title: "دوفرل"
+    title: shell.windowTitle
     color: "white"
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
