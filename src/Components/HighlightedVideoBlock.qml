@@ -46,6 +46,8 @@ Column {
             }
             Accessible.role: Accessible.Button
             Accessible.name: "تشغيل الفيديو"
+            Accessible.onPressAction: root.block.btnPlayVideo_clickHandler()
+            Accessible.ignored: !visible
         }
     }
 

@@ -16,7 +16,7 @@ Item {
     // the strip's last delegates.
     width: block?.width ?? 0
     Accessible.role: Accessible.Button
-    Accessible.name: headline
+    Accessible.name: "عاجل: " + headline
     Accessible.onPressAction: block.lstLatestBreakingNews_clickHandler(index)
 
     RtlText {

@@ -60,5 +60,6 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: headline
+    Accessible.onPressAction: item.tapped(item.index)
     TapHandler { onTapped: item.tapped(item.index) }
 }

@@ -80,6 +80,7 @@ Item {
 
         Accessible.role: Accessible.Button
         Accessible.name: "فيديوهات " + item.name
+        Accessible.onPressAction: item.categoryTapped(item.index)
         TapHandler { onTapped: item.categoryTapped(item.index) }
     }
 

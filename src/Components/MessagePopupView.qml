@@ -37,6 +37,7 @@ Item {
             textFormat: Text.PlainText
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
+            Accessible.ignored: !visible
         }
     }
 }

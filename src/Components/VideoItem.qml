@@ -95,5 +95,6 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: "فيديو: " + name
+    Accessible.onPressAction: item.tapped(item.index)
     TapHandler { onTapped: item.tapped(item.index) }
 }

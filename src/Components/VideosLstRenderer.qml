@@ -55,5 +55,6 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: "فيديو: " + title
+    Accessible.onPressAction: item.tapped(item.index)
     TapHandler { onTapped: item.tapped(item.index) }
 }

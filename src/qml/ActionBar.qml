@@ -47,6 +47,7 @@ Rectangle {
                     sourceSize.height: Math.round(48 * bcHeader.ratio)
                     Accessible.role: Accessible.Button
                     Accessible.name: "القائمة"
+                    Accessible.onPressAction: bcHeader.shell.iconSettingsClick()
                 }
             }
 
@@ -65,6 +66,8 @@ Rectangle {
                     font.pixelSize: 30 * bcHeader.ratio
                     Accessible.role: Accessible.Button
                     Accessible.name: "رجوع"
+                    Accessible.onPressAction: bcHeader.shell.GoBack()
+                    Accessible.ignored: !visible
                 }
             }
         }
@@ -89,6 +92,7 @@ Rectangle {
                     fillMode: Image.PreserveAspectFit
                     Accessible.role: Accessible.Button
                     Accessible.name: "الصفحة الرئيسية"
+                    Accessible.onPressAction: bcHeader.shell.logo_clickHandler()
                 }
             }
         }
@@ -111,6 +115,8 @@ Rectangle {
                     spacing: 0
                     Accessible.role: Accessible.Button
                     Accessible.name: "الطقس: " + lblCity.text + " " + lblTemp.text
+                    Accessible.onPressAction: bcHeader.shell.weather_clickHandler()
+                    Accessible.ignored: !visible
 
                     RtlText {
                         id: lblCity
@@ -144,6 +150,8 @@ Rectangle {
                     implicitHeight: 64 * bcHeader.ratio
                     Accessible.role: Accessible.Button
                     Accessible.name: "الطقس"
+                    // The strip beside it does the same for a reader.
+                    Accessible.ignored: true
 
                     Image {
                         id: imageWeather
@@ -173,6 +181,9 @@ Rectangle {
                     asynchronous: true
                     Accessible.role: Accessible.Button
                     Accessible.name: "إلى أعلى الصفحة"
+                    Accessible.onPressAction: bcHeader.shell.actionBarSkin.MoveToTop_clickHandler()
+                    // Offered only where there is a page to take back up.
+                    Accessible.ignored: !visible || bcHeader.moveToTopTarget === null
                 }
             }
         }

@@ -34,6 +34,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: categoryEntry.name
             Accessible.onPressAction: categoryEntry.entry.ToggleSubMenu(bcSubCategory.height)
+            Accessible.ignored: !visible
 
             RtlText {
                 anchors.left: parent.left
@@ -75,6 +76,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: "أخبار " + categoryEntry.name
             Accessible.onPressAction: categoryEntry.entry.GoToCatLink()
+            Accessible.ignored: !visible
 
             Image {
                 id: goLinkPicture
@@ -100,6 +102,8 @@ Item {
         width: parent.width
         height: 0
         clip: true
+        // Shut, its entries are out of a reader's way too.
+        visible: height > 0
 
         Column {
             id: vgSubCategory

@@ -55,8 +55,8 @@ Window {
         MouseArea {
             anchors.fill: parent
             onClicked: window.shell.menu.CloseMenu()
-            Accessible.role: Accessible.Button
-            Accessible.name: "إغلاق القائمة"
+            // The panel's own close control serves a reader.
+            Accessible.ignored: true
         }
     }
 

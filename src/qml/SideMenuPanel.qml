@@ -37,6 +37,7 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: "إغلاق القائمة"
             Accessible.onPressAction: panel.menu.CloseMenu()
+            Accessible.ignored: !visible
 
             Image {
                 id: closePicture
@@ -93,6 +94,7 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: "الإعدادات"
             Accessible.onPressAction: panel.menu.GoToSettings()
+            Accessible.ignored: !visible
 
             Image {
                 id: gear
@@ -122,6 +124,7 @@ Rectangle {
             Accessible.role: Accessible.Link
             Accessible.name: "موقع دوفرل على الإنترنت"
             Accessible.onPressAction: panel.menu.GoToDovrelWebsite()
+            Accessible.ignored: !visible
 
             RtlText {
                 anchors.left: parent.left
@@ -143,6 +146,7 @@ Rectangle {
             Accessible.role: Accessible.Link
             Accessible.name: "صانع التطبيق"
             Accessible.onPressAction: panel.menu.GoToKestrane()
+            Accessible.ignored: !visible
 
             Image {
                 id: credit

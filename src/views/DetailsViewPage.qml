@@ -125,6 +125,8 @@ ScreenPage {
                         visible: view.screen.btnPlayVideoVisible
                         Accessible.role: Accessible.Button
                         Accessible.name: "تشغيل الفيديو"
+                        Accessible.onPressAction: view.screen.btnPlayVideo_clickHandler()
+                        Accessible.ignored: !visible
                         TapHandler { onTapped: view.screen.btnPlayVideo_clickHandler() }
                     }
                 }
@@ -147,6 +149,7 @@ ScreenPage {
                     font.bold: true
                     font.pixelSize: 36 * view.textScale
                     color: "#1a1a1a"
+                    Accessible.role: Accessible.Heading
                 }
 
                 Flow {
@@ -162,6 +165,7 @@ ScreenPage {
                         font.pixelSize: 24 * view.textScale
                         Accessible.role: Accessible.Link
                         Accessible.name: "أخبار " + text
+                        Accessible.onPressAction: view.screen.lblCategory_clickHandler()
                         // Reaches past the line, over the texts around it.
                         TouchTarget {
                             objectName: "lblCategoryTouchTarget"
@@ -254,8 +258,24 @@ ScreenPage {
                     linkColor: "#a30129"
                     text: view.screen.rcText
                     onLinkActivated: (link) => view.screen.openBodyLink(link)
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: "نص الخبر"
+                    // Read paragraph by paragraph, by the items below.
+                    Accessible.ignored: true
+
+                    // A reader hears each paragraph, and a paragraph with a
+                    // link opens it as the link's tap does.
+                    Repeater {
+                        model: view.screen.bodyParagraphs
+                        Item {
+                            required property var modelData
+                            anchors.fill: parent
+                            Accessible.role: modelData.link ? Accessible.Link : Accessible.StaticText
+                            Accessible.name: modelData.text
+                            Accessible.onPressAction: {
+                                if (modelData.link)
+                                    view.screen.openBodyLink(modelData.link)
+                            }
+                        }
+                    }
                     Binding { target: view.screen; property: "bodyWidth"; value: rc.width }
                 }
 

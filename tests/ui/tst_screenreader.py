@@ -45,7 +45,7 @@ SETTINGS = ("الإعدادات", "settings")
 LOCAL = ("محليات", "category")
 MIDDLE_EAST = ("الشرق الأوسط", "category")
 UNNAMED_CATEGORY = ("أخبار القسم", "category")
-SPORT_VIDEOS = ("رياضة", "listing")
+INTERVIEWS = ("مقابلات", "listing")
 
 MENU_BUTTON = "القائمة"
 BACK_BUTTON = "رجوع"
@@ -271,6 +271,9 @@ MENU = button(MENU_BUTTON)
 VIDEOS_HEADING = button("فيديو")
 
 
+# Qt builds a list's rows only while they are in view, and offers a reader no
+# way to scroll: the flows press rows and items that both sizes show at first.
+#
 # Each flow: its name, what it presses from the first home screen, the screen
 # it reaches and the screen that back leads to. The weather and the settings
 # screen over the home screen have no back control: a reader leaves them by
@@ -278,7 +281,7 @@ VIDEOS_HEADING = button("فيديو")
 FLOWS = [
     ("logo", [button("الصفحة الرئيسية")], HOME, HOME),
     ("menu-home-entry", [MENU, menu_entry("الرئيسية")], HOME, HOME),
-    ("home-latest-news", [row_of(HOME_DOC, "lstLatestNews/*", 3)], ARTICLE, HOME),
+    ("home-latest-news", [row_of(HOME_DOC, "lstLatestNews/*", 0)], ARTICLE, HOME),
     ("home-top-news", [item_of(HOME_DOC, "lstTopNews/*", 1)], ARTICLE, HOME),
     ("category-row", [MENU, menu_entry("محليات"), row_of(CATEGORY_DOC, "lstCategoryNews/*", 2)],
      ARTICLE, LOCAL),
@@ -290,10 +293,10 @@ FLOWS = [
      UNNAMED_CATEGORY, ARTICLE),
     ("home-videos-heading", [VIDEOS_HEADING], VIDEOS, HOME),
     ("menu-videos-entry", [MENU, menu_entry("فيديو")], VIDEOS, HOME),
-    ("video-category", [VIDEOS_HEADING, button("فيديوهات رياضة")], SPORT_VIDEOS, VIDEOS),
+    ("video-category", [VIDEOS_HEADING, button("فيديوهات مقابلات")], INTERVIEWS, VIDEOS),
     ("home-top-video", [item_of(HOME_DOC, "lstTopVideos/*", 1, prefix="فيديو: ")], VIDEO, HOME),
-    ("listing-video", [VIDEOS_HEADING, button("فيديوهات رياضة"),
-                       item_of(LISTING_DOC, "Videos/*", 1, "Name", "فيديو: ")], VIDEO, SPORT_VIDEOS),
+    ("listing-video", [VIDEOS_HEADING, button("فيديوهات مقابلات"),
+                       item_of(LISTING_DOC, "Videos/*", 1, "Name", "فيديو: ")], VIDEO, INTERVIEWS),
     ("weather-strip", [("weather strip", lambda n, d: n.role == ROLE_BUTTON
                         and n.name.startswith("الطقس: "))], WEATHER, HOME),
     ("menu-settings", [MENU, button("الإعدادات")], SETTINGS, HOME),
@@ -379,7 +382,7 @@ class Walk:
             expected.append("فيديو: " + first(VIDEO_DOC, "RelVideos/*").findtext("Name"))
         elif kind == "weather":
             expected += ["الطقس في " + e.text for e in
-                         self.docs(WEATHER_DOC).findall(".//cityName")]
+                         self.docs(WEATHER_DOC).findall(".//cityName")[:3]]
         missing = [e for e in expected if not any(e in h for h in heard)]
         if missing:
             raise Failure("not read: %r" % missing)
