@@ -47,6 +47,8 @@ MIDDLE_EAST = ("الشرق الأوسط", "category")
 UNNAMED_CATEGORY = ("أخبار القسم", "category")
 INTERVIEWS = ("مقابلات", "listing")
 
+# The error popup's message, as the app words it.
+CONNECTION_ERROR = "Unable to receive data. Please check your internet connection"
 MENU_BUTTON = "القائمة"
 BACK_BUTTON = "رجوع"
 # Controls of the window itself, which every screen shows.
@@ -138,6 +140,13 @@ class Server:
             relative += "?" + urllib.parse.urlencode(last["query"])
         data = urllib.parse.urlencode(last["body"]).encode() if last["method"] == "POST" else None
         return ET.fromstring(self._get(relative, data))
+
+    def fail(self, path):
+        """Every request to path fails until heal()."""
+        self._get("_control/fail?path=%s&mode=500&count=100000" % path, b"")
+
+    def heal(self):
+        self._get("_control/reset", b"")
 
     def stop(self):
         self.process.stdin.close()
@@ -232,6 +241,24 @@ def link(name):
     return (name, lambda n, docs: n.role == ROLE_LINK and n.name == name)
 
 
+class AfterAFailure:
+    """Presses target while the server fails every request to path, waits
+    for the reader to hear the error, then lets the retries through."""
+
+    def __init__(self, path, target):
+        self.path = path
+        self.target = target
+
+    def run(self, walk):
+        walk.server.fail(self.path)
+        walk.press(self.target)
+        walk.reader.wait(lambda: [n for n in walk.reader.nodes()
+                                  if n.role == pyatspi.ROLE_ALERT
+                                  and " ".join(n.name.split()) == CONNECTION_ERROR],
+                         "the error announced")
+        walk.server.heal()
+
+
 def element(docs, path, where, index):
     return docs(path).findall(".//" + where)[index]
 
@@ -300,6 +327,8 @@ FLOWS = [
     ("weather-strip", [("weather strip", lambda n, d: n.role == ROLE_BUTTON
                         and n.name.startswith("الطقس: "))], WEATHER, HOME),
     ("menu-settings", [MENU, button("الإعدادات")], SETTINGS, HOME),
+    ("article-after-a-failure",
+     [AfterAFailure(ARTICLE_DOC, row_of(HOME_DOC, "lstLatestNews/*", 0))], ARTICLE, HOME),
 ]
 
 
@@ -417,7 +446,10 @@ class Walk:
         below = set()
         for target in presses:
             below = {n.path for n in self.reader.nodes()}
-            self.press(target)
+            if isinstance(target, AfterAFailure):
+                target.run(self)
+            else:
+                self.press(target)
         self.reader.wait(lambda: self.settled(title), "the screen " + title)
         # Pictures and lists may still come in: the texts are polled for.
         self.reader.wait(lambda: self.check_reads(kind, self.settled(title) or []),
