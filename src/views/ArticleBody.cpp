@@ -126,6 +126,14 @@ QList<ArticleBody::ReadParagraph> ArticleBody::readParagraphs(const QString &htm
     return paragraphs;
 }
 
+QVariantList ArticleBody::readParagraphMaps(const QString &html)
+{
+    QVariantList maps;
+    for (const ReadParagraph &paragraph : readParagraphs(html))
+        maps.append(QVariantMap{{u"text"_s, paragraph.text}, {u"link"_s, paragraph.link}});
+    return maps;
+}
+
 QString ArticleBody::shownText(const QString &html, double bodyWidth)
 {
     if (html.trimmed().isEmpty())

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class QTextDocument;
 
@@ -43,5 +44,7 @@ struct ReadParagraph
 // The body's paragraphs, within the same limits as the shown text; those
 // that hold only pictures or blanks are left out.
 QList<ReadParagraph> readParagraphs(const QString &html);
+// The same as maps of "text" and "link", for a view's ReadParagraphs.
+QVariantList readParagraphMaps(const QString &html);
 
 } // namespace ArticleBody

@@ -114,9 +114,7 @@ void DetailsView::resultHTTP(const FeedElement &root)
     }
     const double bodyWidth = m_bodyWidth > 0 ? m_bodyWidth : pictureWidth();
     m_body = ArticleBody::shownText(article.longDescription, bodyWidth);
-    for (const ArticleBody::ReadParagraph &paragraph :
-         ArticleBody::readParagraphs(article.longDescription))
-        m_paragraphs.append(QVariantMap{{u"text"_s, paragraph.text}, {u"link"_s, paragraph.link}});
+    m_paragraphs = ArticleBody::readParagraphMaps(article.longDescription);
     Q_EMIT documentApplied();
 }
 

@@ -258,23 +258,10 @@ ScreenPage {
                     linkColor: "#a30129"
                     text: view.screen.rcText
                     onLinkActivated: (link) => view.screen.openBodyLink(link)
-                    // Read paragraph by paragraph, by the items below.
                     Accessible.ignored: true
-
-                    // A reader hears each paragraph, and a paragraph with a
-                    // link opens it as the link's tap does.
-                    Repeater {
-                        model: view.screen.bodyParagraphs
-                        Item {
-                            required property var modelData
-                            anchors.fill: parent
-                            Accessible.role: modelData.link ? Accessible.Link : Accessible.StaticText
-                            Accessible.name: modelData.text
-                            Accessible.onPressAction: {
-                                if (modelData.link)
-                                    view.screen.openBodyLink(modelData.link)
-                            }
-                        }
+                    ReadParagraphs {
+                        paragraphs: view.screen.bodyParagraphs
+                        onLinkPressed: (link) => view.screen.openBodyLink(link)
                     }
                     Binding { target: view.screen; property: "bodyWidth"; value: rc.width }
                 }

@@ -292,6 +292,7 @@ ARTICLE_DOC = "feeds/getNewsDetails.aspx"
 VIDEO_CATEGORIES_DOC = "feeds/getVideosCategoriesV2.aspx"
 LISTING_DOC = "feeds/getCategoryVideosListingV2.aspx"
 VIDEO_DOC = "feeds/GetVideoDcontrols.aspx"
+VIDEO_DETAILS_DOC = "feeds/getVideoDetails.aspx"
 WEATHER_DOC = "feeds/getweather.aspx"
 
 MENU = button(MENU_BUTTON)
@@ -409,6 +410,9 @@ class Walk:
             expected.append("فيديو: " + first(LISTING_DOC, "Videos/*").findtext("Name"))
         elif kind == "video":
             expected.append("فيديو: " + first(VIDEO_DOC, "RelVideos/*").findtext("Name"))
+            description = ParagraphText()
+            description.feed(first(VIDEO_DETAILS_DOC, "HighlightedVideo").findtext("LongDescription"))
+            expected += description.result()
         elif kind == "weather":
             expected += ["الطقس في " + e.text for e in
                          self.docs(WEATHER_DOC).findall(".//cityName")[:3]]
@@ -445,7 +449,8 @@ class Walk:
         self.home_at_rest()
         below = set()
         for target in presses:
-            below = {n.path for n in self.reader.nodes()}
+            # Objects may go while the tree is read (a strip reloads): read again.
+            below = self.reader.wait(lambda: {n.path for n in self.reader.nodes()}, "the tree")
             if isinstance(target, AfterAFailure):
                 target.run(self)
             else:
@@ -491,11 +496,14 @@ def main():
             try:
                 walk.flow(presses, screen, below)
                 print("PASS   %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
-            except Failure as failure:
+            except Exception as failure:  # a flow's failure, or the bus's: the next flow goes on
                 failures.append(name)
                 print("FAIL!  %s: %s" % (name, failure), flush=True)
+                if not isinstance(failure, Failure):
+                    traceback.print_exc()
                 if options.verbose:
-                    print("\n".join("       %r %r" % (n, n.text[:80]) for n in reader.nodes()))
+                    tree = reader.wait(reader.nodes, "the tree")
+                    print("\n".join("       %r %r" % (n, n.text[:80]) for n in tree))
             if app.poll() is not None:
                 failures.append("the app ended with %d" % app.returncode)
                 break
