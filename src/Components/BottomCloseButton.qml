@@ -29,4 +29,5 @@ Rectangle {
     Accessible.onPressAction: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler()
     Accessible.ignored: !visible
     TapHandler { onTapped: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler() }
+    KeyboardControl { onActivated: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler() }
 }

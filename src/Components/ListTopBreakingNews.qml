@@ -35,4 +35,7 @@ Item {
         anchors.fill: parent
         onClicked: item.block.lstLatestBreakingNews_clickHandler(item.index)
     }
+    KeyboardControl {
+        onActivated: item.block.lstLatestBreakingNews_clickHandler(item.index)
+    }
 }

@@ -62,4 +62,5 @@ Item {
     Accessible.name: headline
     Accessible.onPressAction: item.tapped(item.index)
     TapHandler { onTapped: item.tapped(item.index) }
+    KeyboardControl { onActivated: item.tapped(item.index) }
 }

@@ -82,6 +82,7 @@ Item {
         Accessible.name: "فيديوهات " + item.name
         Accessible.onPressAction: item.categoryTapped(item.index)
         TapHandler { onTapped: item.categoryTapped(item.index) }
+        KeyboardControl { onActivated: item.categoryTapped(item.index) }
     }
 
     ListView {

@@ -155,6 +155,7 @@ Rectangle {
     Accessible.name: headline + (date ? "، " + date : "") + (timeText ? "، " + timeText : "")
     Accessible.onPressAction: row.selected(row.index)
     TapHandler { onTapped: row.selected(row.index) }
+    KeyboardControl { onActivated: row.selected(row.index) }
     DragHandler {
         id: swipe
         enabled: row.swipes

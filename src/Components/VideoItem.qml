@@ -97,4 +97,5 @@ Item {
     Accessible.name: "فيديو: " + name
     Accessible.onPressAction: item.tapped(item.index)
     TapHandler { onTapped: item.tapped(item.index) }
+    KeyboardControl { onActivated: item.tapped(item.index) }
 }

@@ -57,4 +57,5 @@ Item {
     Accessible.name: "فيديو: " + title
     Accessible.onPressAction: item.tapped(item.index)
     TapHandler { onTapped: item.tapped(item.index) }
+    KeyboardControl { onActivated: item.tapped(item.index) }
 }

@@ -128,6 +128,7 @@ ScreenPage {
                         Accessible.onPressAction: view.screen.btnPlayVideo_clickHandler()
                         Accessible.ignored: !visible
                         TapHandler { onTapped: view.screen.btnPlayVideo_clickHandler() }
+                        KeyboardControl { onActivated: view.screen.btnPlayVideo_clickHandler() }
                     }
                 }
             }

@@ -239,6 +239,7 @@ ScreenPage {
             Accessible.onPressAction: view.screen.GoToDovrelWebsite()
             Accessible.ignored: !visible
             TapHandler { onTapped: view.screen.GoToDovrelWebsite() }
+            KeyboardControl { onActivated: view.screen.GoToDovrelWebsite() }
         }
         // qmllint enable unqualified
     }
