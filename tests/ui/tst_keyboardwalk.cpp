@@ -59,15 +59,7 @@ void TestKeyboardWalk::initTestCase()
 
 void TestKeyboardWalk::init()
 {
-    while (shell().stackDepth() > 1 || shell().sideMenuState() == "One"_L1) {
-        const int depth = shell().stackDepth();
-        const bool menuOpen = shell().sideMenuState() == "One"_L1;
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest(), 20000);
-        key(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(menuOpen ? shell().sideMenuState() != "One"_L1
-                                          : shell().stackDepth() == depth - 1,
-                                 20000);
-    }
+    QVERIFY(m_app.backToFirstScreen([this] { key(Qt::Key_Escape); }));
     QTRY_VERIFY_WITH_TIMEOUT(settled(u"HomeSmallView"_s), 30000);
 }
 
