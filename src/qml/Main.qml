@@ -24,6 +24,9 @@ Window {
         objectName: "actionBar"
         shell: window.shell
         moveToTopTarget: stack.currentItem ? stack.currentItem.mainScroller : null
+        // Under the open side menu nothing takes the keyboard: it stays in
+        // the menu until it closes.
+        enabled: !sideMenuPanel.visible
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -34,6 +37,7 @@ Window {
         id: stack
         objectName: "stack"
         shell: window.shell
+        enabled: !sideMenuPanel.visible
         anchors.top: actionBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void flow_data();
     void flow();
     void shiftTabGoesBackOneStop();
+    void openMenuHoldsTheKeyboard();
 
 private:
     QQuickWindow *window() { return m_app.runtime().window(); }
@@ -130,6 +131,28 @@ void TestKeyboardWalk::shiftTabGoesBackOneStop()
     QTRY_VERIFY(focusedControl() != heading);
     key(Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_COMPARE(focusedControl(), heading);
+}
+
+void TestKeyboardWalk::openMenuHoldsTheKeyboard()
+{
+    tabTo(QRegularExpression(u"^القائمة$"_s));
+    key(Qt::Key_Return);
+    QQuickItem *panel = m_app.item(u"sideMenuPanel"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(shell().sideMenuState() == "One"_L1 && panel->isVisible() &&
+                                 m_app.item(u"lstCategoriesRow"_s),
+                             30000);
+    // Round the menu's stops more than once, forwards and back.
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        for (int stop = 0; stop < 60; ++stop) {
+            key(Qt::Key_Tab, modifiers);
+            QQuickItem *focused = window()->activeFocusItem();
+            QVERIFY2(focused && panel->isAncestorOf(focused), qPrintable(focusedName()));
+        }
+    }
+    key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(shell().sideMenuState() != "One"_L1 && !panel->isVisible(), 30000);
+    // Closed, the keyboard reaches the screen again.
+    tabTo(QRegularExpression(u"^فيديو$"_s));
 }
 
 QQuickItem *TestKeyboardWalk::focusedControl()
