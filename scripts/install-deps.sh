@@ -14,6 +14,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libqt6svg6 fonts-noto-core
   xvfb xauth dbus-daemon libgl1-mesa-dri
+  at-spi2-core python3-pyatspi
   libbenchmark-dev libpugixml-dev zlib1g-dev
   libxml2-dev
   clang libclang-rt-14-dev

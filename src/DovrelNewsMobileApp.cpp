@@ -225,6 +225,18 @@ QUrl DovrelNewsMobileApp::currentScreenSource() const
                 ScreenCatalog::find(m_current->screenName())->qmlFile);
 }
 
+QString DovrelNewsMobileApp::windowTitle() const
+{
+    const QString appName = u"دوفرل"_s;
+    if (m_stack.isEmpty())
+        return appName;
+    const Record &top = m_stack.last();
+    // A name from a document: one line, however it came.
+    const QString category = top.params.value(u"CategoryName"_s).toString().simplified();
+    return appName + u" — "_s +
+           (category.isEmpty() ? ScreenCatalog::find(top.screen)->title : category);
+}
+
 void DovrelNewsMobileApp::GoBack()
 {
     m_xFadeTrans.set(m_constants.ACTION_BAR_MODE_NONE, Left, BackTransitionMs);

@@ -53,6 +53,7 @@ class DovrelNewsMobileApp : public ScreenContext
     Q_PROPERTY(Screen *currentScreen READ currentScreen NOTIFY screenChanged FINAL)
     Q_PROPERTY(QUrl currentScreenSource READ currentScreenSource NOTIFY screenChanged FINAL)
     Q_PROPERTY(int stackDepth READ stackDepth NOTIFY screenChanged FINAL)
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY screenChanged FINAL)
     Q_PROPERTY(bool quitItemAvailable READ quitItemAvailable NOTIFY screenChanged FINAL)
     Q_PROPERTY(int lastTransitionDuration READ lastTransitionDuration NOTIFY screenChanged FINAL)
     Q_PROPERTY(QString lastTransitionActionBarMode READ lastTransitionActionBarMode NOTIFY
@@ -129,6 +130,9 @@ public:
     int stackDepth() const { return int(m_stack.size()); }
     Screen *currentScreen() const { return m_current.get(); }
     QUrl currentScreenSource() const;
+    // The app's name and the top screen's: a category's screen goes by the
+    // category's name when its opener knew it.
+    QString windowTitle() const;
     // The transition of the latest change of the top screen.
     int lastTransitionDuration() const { return m_lastTransitionMs; }
     const QString &lastTransitionActionBarMode() const { return m_lastActionBarMode; }

@@ -23,6 +23,7 @@ struct Entry
 {
     QString name;
     QString qmlFile;  // under the module's views/ folder
+    QString title;    // what the window's title calls it
     Show back;        // imageBack; without a back key it shows on every screen above the first
     Show weather;     // VGImgWeather and VGlblWeather
     bool hasQuitItem; // the options menu's item that ends the app

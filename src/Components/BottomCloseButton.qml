@@ -26,5 +26,8 @@ Rectangle {
     }
     Accessible.role: Accessible.Button
     Accessible.name: "إغلاق الفيديو"
+    Accessible.onPressAction: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler()
+    Accessible.ignored: !visible
     TapHandler { onTapped: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler() }
+    KeyboardControl { onActivated: bottomCloseButton.playback.btnBottomCloseVideo_clickHandler() }
 }

@@ -31,6 +31,7 @@ Item {
     }
     Accessible.role: Accessible.Button
     Accessible.name: title.text
+    Accessible.onPressAction: heading.tapped()
     // Reaches a little past the heading, over the blocks beside it: the
     // heading lies above them.
     z: 1

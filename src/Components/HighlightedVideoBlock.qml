@@ -69,6 +69,8 @@ Column {
             }
             Accessible.role: Accessible.Button
             Accessible.name: "تشغيل الفيديو"
+            Accessible.onPressAction: root.block.btnPlayVideo_clickHandler()
+            Accessible.ignored: !visible
         }
     }
 

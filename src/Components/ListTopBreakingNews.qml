@@ -16,7 +16,7 @@ Item {
     // the strip's last delegates.
     width: block?.width ?? 0
     Accessible.role: Accessible.Button
-    Accessible.name: headline
+    Accessible.name: "عاجل: " + headline
     Accessible.onPressAction: block.lstLatestBreakingNews_clickHandler(index)
 
     // The strip starts at the first headline; the others are laid out once
@@ -44,5 +44,8 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: entry.block.lstLatestBreakingNews_clickHandler(entry.index)
+    }
+    KeyboardControl {
+        onActivated: item.block.lstLatestBreakingNews_clickHandler(item.index)
     }
 }

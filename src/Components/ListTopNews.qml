@@ -63,5 +63,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: headline
+    Accessible.onPressAction: item.tapped(item.index)
     TapHandler { onTapped: item.tapped(item.index) }
+    KeyboardControl { onActivated: item.tapped(item.index) }
 }

@@ -25,8 +25,10 @@ Item {
             y: box.popup.animationY
             width: box.popup.animationSize
             height: box.popup.animationSize
-            Accessible.role: Accessible.Indicator
+            // Announced as it comes, and gone from a reader's way after.
+            Accessible.role: Accessible.AlertMessage
             Accessible.name: "جار التحميل"
+            Accessible.ignored: !visible
         }
     }
 }

@@ -13,8 +13,9 @@ Item {
     objectName: "loadGroup"
     visible: pull.state === "loading"
     height: loadGroup.height + 16 * ratio
-    Accessible.role: Accessible.Indicator
+    Accessible.role: Accessible.AlertMessage
     Accessible.name: "جار التحديث"
+    Accessible.ignored: !visible
 
     Row {
         id: loadGroup

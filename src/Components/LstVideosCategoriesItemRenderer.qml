@@ -83,7 +83,9 @@ Item {
 
         Accessible.role: Accessible.Button
         Accessible.name: "فيديوهات " + item.name
+        Accessible.onPressAction: item.categoryTapped(item.index)
         TapHandler { onTapped: item.categoryTapped(item.index) }
+        KeyboardControl { onActivated: item.categoryTapped(item.index) }
     }
 
     ListView {

@@ -28,5 +28,6 @@ Rectangle {
         textFormat: Text.PlainText
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
+        Accessible.ignored: !visible
     }
 }

@@ -137,6 +137,7 @@ Rectangle {
                 objectName: "separator"
                 visible: row.timeText.length > 0
                 text: "|"
+                Accessible.ignored: true
                 color: "#8c1d18"
                 font: dateRTL.font
             }
@@ -152,8 +153,11 @@ Rectangle {
     }
 
     Accessible.role: Accessible.Button
-    Accessible.name: headline
+    // Read as one phrase: the headline, then the date and the time.
+    Accessible.name: headline + (date ? "، " + date : "") + (timeText ? "، " + timeText : "")
+    Accessible.onPressAction: row.selected(row.index)
     TapHandler { onTapped: row.selected(row.index) }
+    KeyboardControl { onActivated: row.selected(row.index) }
     DragHandler {
         id: swipe
         enabled: row.swipes

@@ -39,6 +39,9 @@ Item {
             Accessible.checkable: true
             Accessible.checked: option.selected
             Accessible.onPressAction: option.tapped(objectName)
+            Accessible.onToggleAction: option.tapped(objectName)
+            // One of the two pictures is drawn; the other is not there.
+            Accessible.ignored: !visible
 
             Image {
                 id: mark

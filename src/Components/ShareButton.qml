@@ -47,4 +47,5 @@ TouchTarget {
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.onPressAction: button.tapped()
 }

@@ -97,5 +97,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: "فيديو: " + name
+    Accessible.onPressAction: item.tapped(item.index)
     TapHandler { onTapped: item.tapped(item.index) }
+    KeyboardControl { onActivated: item.tapped(item.index) }
 }

@@ -32,6 +32,7 @@ Row {
         Accessible.name: "الطقس في " + item.cityName
         Accessible.checkable: true
         Accessible.checked: item.marked
+        Accessible.onPressAction: item.tapped(item.index)
 
         RtlText {
             id: lblCity

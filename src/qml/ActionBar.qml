@@ -55,6 +55,8 @@ Rectangle {
                     active: bcHeader.shell.imageBackVisible || item !== null
                     Accessible.role: Accessible.Button
                     Accessible.name: "رجوع"
+                    Accessible.onPressAction: bcHeader.shell.GoBack()
+                    Accessible.ignored: !visible
                     // Unbound: Qt 6.4's Loader cannot make a component bound to its file
                     // (ComponentBehavior: Bound), so it reaches the file's ids through the
                     // unbound context, which qmllint cannot follow.
@@ -90,6 +92,7 @@ Rectangle {
                     fillMode: Image.PreserveAspectFit
                     Accessible.role: Accessible.Button
                     Accessible.name: "الصفحة الرئيسية"
+                    Accessible.onPressAction: bcHeader.shell.logo_clickHandler()
                 }
             }
         }
@@ -112,6 +115,8 @@ Rectangle {
                     spacing: 0
                     Accessible.role: Accessible.Button
                     Accessible.name: "الطقس: " + lblCity.text + " " + lblTemp.text
+                    Accessible.onPressAction: bcHeader.shell.weather_clickHandler()
+                    Accessible.ignored: !visible
 
                     RtlText {
                         id: lblCity
@@ -145,6 +150,8 @@ Rectangle {
                     implicitHeight: 64 * bcHeader.ratio
                     Accessible.role: Accessible.Button
                     Accessible.name: "الطقس"
+                    // The strip beside it does the same for a reader.
+                    Accessible.ignored: true
 
                     Image {
                         id: imageWeather
@@ -174,6 +181,9 @@ Rectangle {
                     asynchronous: true
                     Accessible.role: Accessible.Button
                     Accessible.name: "إلى أعلى الصفحة"
+                    Accessible.onPressAction: bcHeader.shell.actionBarSkin.MoveToTop_clickHandler()
+                    // Offered only where there is a page to take back up.
+                    Accessible.ignored: !visible || bcHeader.moveToTopTarget === null
                 }
             }
         }

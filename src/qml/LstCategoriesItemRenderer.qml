@@ -38,6 +38,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: categoryEntry.name
             Accessible.onPressAction: categoryEntry.entry.ToggleSubMenu()
+            Accessible.ignored: !visible
 
             RtlText {
                 anchors.left: parent.left
@@ -80,6 +81,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: "أخبار " + categoryEntry.name
             Accessible.onPressAction: categoryEntry.entry.GoToCatLink()
+            Accessible.ignored: !visible
 
             Image {
                 id: goLinkPicture
@@ -110,6 +112,8 @@ Item {
             enabled: categoryEntry.effectsPlay
             NumberAnimation { duration: categoryEntry.effectMs; easing.type: Easing.InOutCubic }
         }
+        // Shut, its entries are out of a reader's way too.
+        visible: height > 0
 
         Column {
             id: vgSubCategory

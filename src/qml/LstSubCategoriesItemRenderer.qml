@@ -32,6 +32,7 @@ Column {
         Accessible.role: Accessible.Button
         Accessible.name: subEntry.name
         Accessible.onPressAction: subEntry.entry.subEntryToggleSubMenu(subEntry.index)
+        Accessible.ignored: !visible
 
         RtlText {
             anchors.left: parent.left

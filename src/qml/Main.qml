@@ -14,7 +14,7 @@ Window {
     readonly property Item popupLayer: popups
 
     visible: true
-    title: "دوفرل"
+    title: shell.windowTitle
     color: "white"
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
@@ -24,6 +24,9 @@ Window {
         objectName: "actionBar"
         shell: window.shell
         moveToTopTarget: stack.currentItem ? stack.currentItem.mainScroller : null
+        // Under the open side menu nothing takes the keyboard: it stays in
+        // the menu until it closes.
+        enabled: !sideMenuPanel.visible
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -34,6 +37,7 @@ Window {
         id: stack
         objectName: "stack"
         shell: window.shell
+        enabled: !sideMenuPanel.visible
         anchors.top: actionBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -55,8 +59,8 @@ Window {
         MouseArea {
             anchors.fill: parent
             onClicked: window.shell.menu.CloseMenu()
-            Accessible.role: Accessible.Button
-            Accessible.name: "إغلاق القائمة"
+            // The panel's own close control serves a reader.
+            Accessible.ignored: true
         }
     }
 

@@ -9,12 +9,14 @@ TouchTarget {
     required property real ratio
     // The name of the drawn picture, for the one that tests look for.
     property alias pictureName: imageSettings.objectName
+    // What a screen reader calls it: the open menu's copy closes the menu.
+    property string accessibleName: "القائمة"
     signal activated()
 
     control: imageSettings
     onClicked: menuIcon.activated()
     Accessible.role: Accessible.Button
-    Accessible.name: "القائمة"
+    Accessible.name: menuIcon.accessibleName
     Accessible.onPressAction: menuIcon.activated()
 
     Image {

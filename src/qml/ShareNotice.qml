@@ -23,6 +23,7 @@ Rectangle {
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: share.noticeText
+    Accessible.ignored: !visible
 
     RtlText {
         id: lblNotice

@@ -37,6 +37,8 @@ Rectangle {
             Layout.leftMargin: 16 * panel.ratio
             ratio: panel.ratio
             onActivated: panel.menu.iconSettingsClick()
+            accessibleName: "إغلاق القائمة"
+            Accessible.ignored: !visible
         }
 
         RtlText {
@@ -82,6 +84,7 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: "الإعدادات"
             Accessible.onPressAction: panel.menu.GoToSettings()
+            Accessible.ignored: !visible
 
             Image {
                 id: gear
@@ -111,6 +114,7 @@ Rectangle {
             Accessible.role: Accessible.Link
             Accessible.name: "موقع دوفرل على الإنترنت"
             Accessible.onPressAction: panel.menu.GoToDovrelWebsite()
+            Accessible.ignored: !visible
 
             RtlText {
                 anchors.left: parent.left
@@ -132,6 +136,7 @@ Rectangle {
             Accessible.role: Accessible.Link
             Accessible.name: "صانع التطبيق"
             Accessible.onPressAction: panel.menu.GoToKestrane()
+            Accessible.ignored: !visible
 
             Image {
                 id: credit

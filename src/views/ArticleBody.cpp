@@ -122,6 +122,36 @@ void keepOnlyWebPictures(QTextDocument &document)
 
 } // namespace
 
+QList<ArticleBody::ReadParagraph> ArticleBody::readParagraphs(const QString &html)
+{
+    InertDocument document;
+    document.setHtml(HtmlBounds::bounded(html, Limits));
+    QList<ReadParagraph> paragraphs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        ReadParagraph paragraph;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                continue;
+            paragraph.text += it.fragment().text();
+            if (paragraph.link.isEmpty() && format.isAnchor())
+                paragraph.link = format.anchorHref();
+        }
+        paragraph.text = paragraph.text.simplified();
+        if (!paragraph.text.isEmpty())
+            paragraphs.append(paragraph);
+    }
+    return paragraphs;
+}
+
+QVariantList ArticleBody::readParagraphMaps(const QString &html)
+{
+    QVariantList maps;
+    for (const ReadParagraph &paragraph : readParagraphs(html))
+        maps.append(QVariantMap{{u"text"_s, paragraph.text}, {u"link"_s, paragraph.link}});
+    return maps;
+}
+
 QString ArticleBody::shownText(const QString &html, double bodyWidth)
 {
     if (html.trimmed().isEmpty())

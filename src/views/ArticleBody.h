@@ -2,7 +2,9 @@
 
 #include "HtmlBounds.h"
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 class QTextDocument;
 
@@ -31,5 +33,19 @@ inline constexpr HtmlBounds::Limits Limits{32768, 1000, 32, 100};
 // name a web location, so that nothing of the device is read to show them.
 // The document's own font is left out, so the view's font and size apply.
 QString shownText(const QString &html, double bodyWidth);
+
+// One paragraph of the body as a screen reader reads it: its words on one
+// line, and the first link it holds (empty when none).
+struct ReadParagraph
+{
+    QString text;
+    QString link;
+    bool operator==(const ReadParagraph &) const = default;
+};
+// The body's paragraphs, within the same limits as the shown text; those
+// that hold only pictures or blanks are left out.
+QList<ReadParagraph> readParagraphs(const QString &html);
+// The same as maps of "text" and "link", for a view's ReadParagraphs.
+QVariantList readParagraphMaps(const QString &html);
 
 } // namespace ArticleBody

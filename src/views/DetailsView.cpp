@@ -113,6 +113,7 @@ void DetailsView::resultHTTP(const FeedElement &root)
     }
     const double bodyWidth = m_bodyWidth > 0 ? m_bodyWidth : pictureWidth();
     m_body = ArticleBody::shownText(article.longDescription, bodyWidth);
+    m_paragraphs = ArticleBody::readParagraphMaps(article.longDescription);
     Q_EMIT documentApplied();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ShareService.h"
 
 #include <QUrl>
+#include <QVariantList>
 
 #include <optional>
 
@@ -43,6 +44,9 @@ class DetailsView : public Screen
     Q_PROPERTY(bool viewCountVisible READ viewCountVisible NOTIFY viewCountVisibleChanged FINAL)
     Q_PROPERTY(QString lblMouharrer READ lblMouharrer NOTIFY documentApplied FINAL)
     Q_PROPERTY(QString rcText READ rcText NOTIFY documentApplied FINAL)
+    // The body paragraph by paragraph for a screen reader: maps of "text"
+    // and "link" (empty when the paragraph has none).
+    Q_PROPERTY(QVariantList bodyParagraphs READ bodyParagraphs NOTIFY documentApplied FINAL)
     Q_PROPERTY(QUrl imgPictureSource READ imgPictureSource NOTIFY documentApplied FINAL)
     Q_PROPERTY(bool imgPictureVisible READ imgPictureVisible NOTIFY documentApplied FINAL)
     Q_PROPERTY(bool sliderPicturesGalleryVisible READ sliderPicturesGalleryVisible NOTIFY
@@ -86,6 +90,7 @@ public:
     bool viewCountVisible() const;
     QString lblMouharrer() const { return news().sourceName; }
     const QString &rcText() const { return m_body; }
+    const QVariantList &bodyParagraphs() const { return m_paragraphs; }
     QUrl imgPictureSource() const;
     bool imgPictureVisible() const { return layout().singlePicture; }
     bool sliderPicturesGalleryVisible() const { return layout().gallery; }
@@ -151,5 +156,6 @@ private:
     const QString m_newsId;
     std::optional<ArticleDocument> m_xmlListData;
     QString m_body; // the document's, widened and with its directions
+    QVariantList m_paragraphs;
     double m_bodyWidth = 0;
 };

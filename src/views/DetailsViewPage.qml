@@ -125,7 +125,10 @@ ScreenPage {
                         visible: view.screen.btnPlayVideoVisible
                         Accessible.role: Accessible.Button
                         Accessible.name: "تشغيل الفيديو"
+                        Accessible.onPressAction: view.screen.btnPlayVideo_clickHandler()
+                        Accessible.ignored: !visible
                         TapHandler { onTapped: view.screen.btnPlayVideo_clickHandler() }
+                        KeyboardControl { onActivated: view.screen.btnPlayVideo_clickHandler() }
                     }
                 }
             }
@@ -147,6 +150,7 @@ ScreenPage {
                     font.bold: true
                     font.pixelSize: 36 * view.textScale
                     color: "#1a1a1a"
+                    Accessible.role: Accessible.Heading
                 }
 
                 Flow {
@@ -162,6 +166,7 @@ ScreenPage {
                         font.pixelSize: 24 * view.textScale
                         Accessible.role: Accessible.Link
                         Accessible.name: "أخبار " + text
+                        Accessible.onPressAction: view.screen.lblCategory_clickHandler()
                         // Reaches past the line, over the texts around it.
                         TouchTarget {
                             objectName: "lblCategoryTouchTarget"
@@ -254,8 +259,11 @@ ScreenPage {
                     linkColor: "#a30129"
                     text: view.screen.rcText
                     onLinkActivated: (link) => view.screen.openBodyLink(link)
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: "نص الخبر"
+                    Accessible.ignored: true
+                    ReadParagraphs {
+                        paragraphs: view.screen.bodyParagraphs
+                        onLinkPressed: (link) => view.screen.openBodyLink(link)
+                    }
                     Binding { target: view.screen; property: "bodyWidth"; value: rc.width }
                 }
 

@@ -246,7 +246,10 @@ ScreenPage {
             }
             Accessible.role: Accessible.Link
             Accessible.name: "فتح موقع دوفرل في المتصفح"
+            Accessible.onPressAction: view.screen.GoToDovrelWebsite()
+            Accessible.ignored: !visible
             TapHandler { onTapped: view.screen.GoToDovrelWebsite() }
+            KeyboardControl { onActivated: view.screen.GoToDovrelWebsite() }
         }
         // qmllint enable unqualified
     }

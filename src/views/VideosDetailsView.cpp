@@ -78,6 +78,7 @@ void VideosDetailsView::detailsArrived(const FeedElement &root)
         m_myCategory = DecimalId::number(video->text(u"CategoryID")).value_or(0);
         const double width = m_bodyWidth > 0 ? m_bodyWidth : shell().sharedConstants()->AppWidth();
         m_description = ArticleBody::shownText(video->text(u"LongDescription"), width);
+        m_paragraphs = ArticleBody::readParagraphMaps(video->text(u"LongDescription"));
         Q_EMIT descriptionApplied();
     }
     CallService();

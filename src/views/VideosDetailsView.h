@@ -30,6 +30,8 @@ class VideosDetailsView : public Screen
     Q_PROPERTY(bool HGmostVideosVisible READ HGmostVideosVisible NOTIFY listsApplied FINAL)
     Q_PROPERTY(bool HGrelVideosVisible READ HGrelVideosVisible NOTIFY listsApplied FINAL)
     Q_PROPERTY(QString rcText READ rcText NOTIFY descriptionApplied FINAL)
+    // The description paragraph by paragraph for a screen reader.
+    Q_PROPERTY(QVariantList bodyParagraphs MEMBER m_paragraphs NOTIFY descriptionApplied FINAL)
     // Reading from the view: the width the description is laid out in.
     Q_PROPERTY(double bodyWidth MEMBER m_bodyWidth NOTIFY bodyWidthChanged FINAL)
 
@@ -85,5 +87,6 @@ private:
     const QString m_videoId;
     qint64 m_myCategory = 0;
     QString m_description; // the document's, bounded, widened and with its directions
+    QVariantList m_paragraphs;
     double m_bodyWidth = 0;
 };

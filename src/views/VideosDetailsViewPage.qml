@@ -123,8 +123,11 @@ ScreenPage {
                 linkColor: "#a30129"
                 text: view.screen.rcText
                 onLinkActivated: (link) => view.screen.openBodyLink(link)
-                Accessible.role: Accessible.StaticText
-                Accessible.name: "وصف الفيديو"
+                Accessible.ignored: true
+                ReadParagraphs {
+                    paragraphs: view.screen.bodyParagraphs
+                    onLinkPressed: (link) => view.screen.openBodyLink(link)
+                }
                 Binding { target: view.screen; property: "bodyWidth"; value: rc.width }
             }
 

@@ -126,3 +126,20 @@ bool AppUnderTest::pageAtRest() const
     }
     return pages == 1;
 }
+
+bool AppUnderTest::backToFirstScreen(const std::function<void()> &pressBack)
+{
+    DovrelNewsMobileApp &shell = runtime().shell();
+    const auto menuOpen = [&shell] { return shell.sideMenuState() == QLatin1StringView("One"); };
+    while (shell.stackDepth() > 1 || menuOpen()) {
+        const int depth = shell.stackDepth();
+        const bool wasOpen = menuOpen();
+        if (!QTest::qWaitFor([this] { return pageAtRest(); }, 20000))
+            return false;
+        pressBack();
+        if (!QTest::qWaitFor(
+                [&] { return wasOpen ? !menuOpen() : shell.stackDepth() == depth - 1; }, 20000))
+            return false;
+    }
+    return true;
+}

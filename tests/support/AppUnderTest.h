@@ -50,6 +50,10 @@ public:
     // gone: a page still sliding is not where its items will be, so a tap
     // aimed at one of them would miss.
     bool pageAtRest() const;
+    // Back to the first screen with the side menu closed by pressBack, one
+    // press at a time, each seen to have taken effect (the back key on the
+    // first screen would leave the app); false when one did not.
+    bool backToFirstScreen(const std::function<void()> &pressBack);
 
 private:
     PrivateHome m_home; // first made and last gone: the app writes there until it goes

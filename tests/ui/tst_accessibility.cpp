@@ -84,6 +84,41 @@ void collect(QQuickItem *root, QList<QQuickItem *> &found,
         collect(child, found, wanted);
 }
 
+// The words of a text, without the marks drawn beside them.
+QString words(const QString &text)
+{
+    static const QRegularExpression marks(u"[^\\p{L}\\p{N}\\p{M}\\s.,:%،-]"_s);
+    return QString(text).remove(marks).simplified();
+}
+
+// What a screen reader reads of an item: nothing unless it is in the tree.
+QString spoken(QQuickItem *item)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+    return face && face->isValid() ? words(face->text(QAccessible::Name)) : QString();
+}
+
+// A shown text is read by itself, by a control around it that says its
+// words, or, for rich text, by items laid over it.
+bool read(QQuickItem *text)
+{
+    const QString shown = words(text->property("text").toString());
+    if (text->property("textFormat").toInt() == Qt::RichText) {
+        const std::function<bool(QQuickItem *)> readOver = [&](QQuickItem *it) {
+            const QList<QQuickItem *> children = it->childItems();
+            return std::any_of(children.cbegin(), children.cend(), [&](QQuickItem *child) {
+                return !spoken(child).isEmpty() || readOver(child);
+            });
+        };
+        return readOver(text);
+    }
+    for (QQuickItem *up = text; up; up = up->parentItem()) {
+        if (spoken(up).contains(shown))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Every screen of the real app, filled from the sample server: each control
@@ -99,6 +134,8 @@ private Q_SLOTS:
     void everyControlIsNamed_data() { screens(); }
     void everyControlIsNamed();
     void sideMenuControlsAreNamed();
+    void everyShownTextIsRead_data() { screens(); }
+    void everyShownTextIsRead();
     void contentTextFollowsTheTextSize_data() { screens(); }
     void contentTextFollowsTheTextSize();
 
@@ -210,6 +247,32 @@ void TestAccessibility::sideMenuControlsAreNamed()
         unnamed << describe(control);
     shell().closeSideMenu();
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u"; "_s)));
+}
+
+void TestAccessibility::everyShownTextIsRead()
+{
+    QFETCH(QString, screen);
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, readyItem);
+
+    show(screen, params, readyItem);
+    QList<QQuickItem *> texts;
+    for (const QString &root : {screen, u"actionBar"_s}) {
+        collect(item(root), texts, [](QQuickItem *it) {
+            // A lone mark between two texts says nothing.
+            const QString words = it->property("text").toString();
+            return it->inherits("QQuickText") && shown(it) &&
+                   words.contains(QRegularExpression(u"[\\p{L}\\p{N}]"_s));
+        });
+    }
+    QVERIFY(!texts.isEmpty());
+    QStringList unread;
+    for (QQuickItem *text : std::as_const(texts)) {
+        if (!read(text))
+            unread << u"%1 \"%2\""_s.arg(describe(text),
+                                         text->property("text").toString().left(30));
+    }
+    QVERIFY2(unread.isEmpty(), qPrintable(unread.join(u"; "_s)));
 }
 
 void TestAccessibility::contentTextFollowsTheTextSize()

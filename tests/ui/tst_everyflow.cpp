@@ -82,17 +82,7 @@ void TestEveryFlow::initTestCase()
 // menu closed: back from wherever the last row left off.
 void TestEveryFlow::init()
 {
-    // The back key on the first screen would leave the app: one press at a
-    // time, each seen to have taken effect.
-    while (shell().stackDepth() > 1 || shell().sideMenuState() == "One"_L1) {
-        const int depth = shell().stackDepth();
-        const bool menuOpen = shell().sideMenuState() == "One"_L1;
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest(), 20000);
-        pressBack();
-        QTRY_VERIFY_WITH_TIMEOUT(menuOpen ? shell().sideMenuState() != "One"_L1
-                                          : shell().stackDepth() == depth - 1,
-                                 20000);
-    }
+    QVERIFY(m_app.backToFirstScreen([this] { pressBack(); }));
     QTRY_VERIFY_WITH_TIMEOUT(screenSettled(u"HomeSmallView"_s), 30000);
     QTRY_VERIFY(!item(u"sideMenuPanel"_s)->isVisible());
 }

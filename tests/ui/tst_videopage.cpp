@@ -178,8 +178,15 @@ void TestVideoPage::pageFillsRightToLeft()
         return std::any_of(name.cbegin(), name.cend(),
                            [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
     };
-    for (const char *name : {"btnPlayVideo", "btnWhatsAppShare", "rc", "bottomCloseButton"})
+    for (const char *name : {"btnPlayVideo", "btnWhatsAppShare", "bottomCloseButton"})
         QVERIFY2(arabicName(item(QString::fromLatin1(name))), name);
+    // The description is read paragraph by paragraph, by items laid over it.
+    const std::function<bool(QQuickItem *)> readOver = [&](QQuickItem *it) {
+        const QList<QQuickItem *> children = it->childItems();
+        return std::any_of(children.cbegin(), children.cend(),
+                           [&](QQuickItem *child) { return arabicName(child) || readOver(child); });
+    };
+    QVERIFY(readOver(item(u"rc"_s)));
     QVERIFY(arabicName(rows.first()));
     QVERIFY(arabicName(tiles.first()));
     QVERIFY(m_app.screenshot(u"video-page"_s));

@@ -67,6 +67,9 @@ private Q_SLOTS:
     void deepNestingIsFlattenedAtThirtyTwoLevels();
     void onlyWebPicturesAreFetched_data();
     void onlyWebPicturesAreFetched();
+    void readParagraphByParagraph_data();
+    void readParagraphByParagraph();
+    void readParagraphsAreBounded();
 };
 
 void TestArticleBody::boundedMarkup_data()
@@ -239,6 +242,54 @@ void TestArticleBody::onlyWebPicturesAreFetched()
     // A picture that is left out leaves its text.
     if (body.contains(u"قبل"_s))
         QCOMPARE(view.toPlainText(), fetched.isEmpty() ? u"قبلبعد"_s : u"قبل\uFFFCبعد"_s);
+}
+
+using Paragraphs = QList<ArticleBody::ReadParagraph>;
+
+void TestArticleBody::readParagraphByParagraph_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<Paragraphs>("heard");
+
+    QTest::addRow("paragraphs, bold kept as words")
+        << u"<p>أعلنت البلدية خطة جديدة.</p><p><strong>وقال المدير:</strong> «نبدأ غدا».</p>"_s
+        << Paragraphs{{u"أعلنت البلدية خطة جديدة."_s, {}}, {u"وقال المدير: «نبدأ غدا»."_s, {}}};
+    QTest::addRow("picture paragraph left out")
+        << u"<p>قبل الصورة</p><p><img src=\"http://example.invalid/a.png\"></p><p>بعدها</p>"_s
+        << Paragraphs{{u"قبل الصورة"_s, {}}, {u"بعدها"_s, {}}};
+    QTest::addRow("link of a paragraph")
+        << u"<p>اقرأ أيضا: <a href=\"http://example.invalid/news/9/\">عنوان آخر</a></p>"_s
+        << Paragraphs{{u"اقرأ أيضا: عنوان آخر"_s, u"http://example.invalid/news/9/"_s}};
+    QTest::addRow("blanks and line breaks on one line")
+        << u"<p>  سطر\n أول<br>وسطر   ثان </p><p> &nbsp; </p>"_s
+        << Paragraphs{{u"سطر أول وسطر ثان"_s, {}}};
+    QTest::addRow("plain text without markup")
+        << u"خبر بلا وسوم"_s << Paragraphs{{u"خبر بلا وسوم"_s, {}}};
+    QTest::addRow("empty body") << QString() << Paragraphs{};
+}
+
+void TestArticleBody::readParagraphByParagraph()
+{
+    QFETCH(QString, html);
+    QFETCH(Paragraphs, heard);
+
+    const Paragraphs read = ArticleBody::readParagraphs(html);
+    QStringList texts;
+    for (const ArticleBody::ReadParagraph &paragraph : read)
+        texts << paragraph.text + u" -> "_s + paragraph.link;
+    QVERIFY2(read == heard, qPrintable(texts.join(u" | "_s)));
+}
+
+void TestArticleBody::readParagraphsAreBounded()
+{
+    // Cut to the same limits as the shown body: nothing unbounded reaches
+    // the reader either.
+    const Paragraphs read = ArticleBody::readParagraphs(repeated(u"<p>فقرة</p>"_s, 20000));
+    QVERIFY(!read.isEmpty());
+    qsizetype characters = 0;
+    for (const ArticleBody::ReadParagraph &paragraph : read)
+        characters += paragraph.text.size();
+    QVERIFY(characters <= ArticleBody::Limits.length);
 }
 
 QTEST_MAIN(TestArticleBody)

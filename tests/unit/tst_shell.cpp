@@ -24,6 +24,8 @@ private Q_SLOTS:
     void homeRequestRetry();
     void screenControls_data();
     void screenControls();
+    void windowTitleNamesTheTopScreen_data();
+    void windowTitleNamesTheTopScreen();
     void coveredScreenIsRemadeFromItsRecord();
     void coveredScreenComesBackToItsPlace();
     void backControlLengthensTransitions();
@@ -269,6 +271,66 @@ void TestShell::screenControls()
     while (f.shell->stackDepth() > 1)
         f.shell->GoBack();
     QVERIFY(!f.shell->imageBackVisible());
+}
+
+void TestShell::windowTitleNamesTheTopScreen_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QString>("title");
+
+    const QVariantMap none;
+    QTest::addRow("home") << u"HomeSmallView"_s << none << u"دوفرل — الرئيسية"_s;
+    QTest::addRow("article") << u"DetailsView"_s << QVariantMap{{u"NewsId"_s, u"7"_s}}
+                             << u"دوفرل — الخبر"_s;
+    QTest::addRow("category from the menu")
+        << u"CategoryView"_s
+        << QVariantMap{{u"CategoryId"_s, u"1"_s}, {u"CategoryName"_s, u"محليات"_s}}
+        << u"دوفرل — محليات"_s;
+    // An article's category link knows only the id.
+    QTest::addRow("category from an article")
+        << u"CategoryView"_s << QVariantMap{{u"CategoryId"_s, u"41"_s}} << u"دوفرل — أخبار القسم"_s;
+    QTest::addRow("blank category name")
+        << u"CategoryView"_s
+        << QVariantMap{{u"CategoryId"_s, u"4"_s}, {u"CategoryName"_s, u" \n "_s}}
+        << u"دوفرل — أخبار القسم"_s;
+    QTest::addRow("category name over lines")
+        << u"CategoryView"_s
+        << QVariantMap{{u"CategoryId"_s, u"4"_s}, {u"CategoryName"_s, u"\tعربي\n\nودولي "_s}}
+        << u"دوفرل — عربي ودولي"_s;
+    QTest::addRow("video categories")
+        << u"VideosCategoriesView"_s << none << u"دوفرل — أقسام الفيديو"_s;
+    QTest::addRow("video listing")
+        << u"CategoryVideosListingView"_s
+        << QVariantMap{{u"CategoryId"_s, u"103"_s}, {u"CategoryName"_s, u"رياضة"_s}}
+        << u"دوفرل — رياضة"_s;
+    QTest::addRow("video") << u"VideosDetailsView"_s << QVariantMap{{u"VideoId"_s, u"2201"_s}}
+                           << u"دوفرل — الفيديو"_s;
+    QTest::addRow("weather") << u"WeatherView"_s << none << u"دوفرل — الطقس"_s;
+    QTest::addRow("settings") << u"SettingsViewPanel"_s << none << u"دوفرل — الإعدادات"_s;
+}
+
+void TestShell::windowTitleNamesTheTopScreen()
+{
+    QFETCH(QString, screen);
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, title);
+
+    Fixture f;
+    f.start();
+    const QString homeTitle = f.shell->windowTitle();
+    QSignalSpy changed(&*f.shell, &DovrelNewsMobileApp::screenChanged);
+    f.shell->push(screen, params);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(f.shell->windowTitle(), title);
+    // Covered and back on top: the title follows the stack both ways.
+    f.shell->push(u"DetailsView"_s, {{u"NewsId"_s, u"9"_s}});
+    QCOMPARE(f.shell->windowTitle(), u"دوفرل — الخبر"_s);
+    f.shell->GoBack();
+    QCOMPARE(f.shell->windowTitle(), title);
+    f.shell->GoBack();
+    QCOMPARE(f.shell->windowTitle(), homeTitle);
+    QCOMPARE(homeTitle, u"دوفرل — الرئيسية"_s);
 }
 
 void TestShell::coveredScreenIsRemadeFromItsRecord()
