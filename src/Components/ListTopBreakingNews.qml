@@ -17,7 +17,7 @@ Item {
     width: block?.width ?? 0
     Accessible.role: Accessible.Button
     Accessible.name: "عاجل: " + headline
-    Accessible.onPressAction: block.lstLatestBreakingNews_clickHandler(index)
+    Accessible.onPressAction: entry.block.lstLatestBreakingNews_clickHandler(entry.index)
 
     // The strip starts at the first headline; the others are laid out once
     // start-up has been shown.
@@ -46,6 +46,6 @@ Item {
         onClicked: entry.block.lstLatestBreakingNews_clickHandler(entry.index)
     }
     KeyboardControl {
-        onActivated: item.block.lstLatestBreakingNews_clickHandler(item.index)
+        onActivated: entry.block.lstLatestBreakingNews_clickHandler(entry.index)
     }
 }
