@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <functional>
 
@@ -46,6 +47,15 @@ private:
     }
     QQuickItem *list() const { return item(u"lstVideosCategoriesListing"_s); }
     int count() const { return list() ? list()->property("count").toInt() : -1; }
+    // The list laid out, still, and its last change read for load-more.
+    bool readingsSettled() const
+    {
+        const QObject *readings = list()->property("endReadings").value<QObject *>();
+        const QObject *pending =
+            readings ? readings->property("pending").value<QObject *>() : nullptr;
+        return pending && !QQuickTest::qIsPolishScheduled(list()) &&
+               !list()->property("moving").toBool() && !pending->property("running").toBool();
+    }
     bool loaderShown() const
     {
         return item(u"loaderPopup"_s) && item(u"loaderPopup"_s)->isVisible();
@@ -201,13 +211,23 @@ void TestVideoListing::scrollingToTheEndLoadsTheNextPages_data()
     QTest::addColumn<int>("ends"); // times the reader scrolls to the end
     QTest::addColumn<int>("rows");
     QTest::addColumn<QStringList>("pages"); // asked for on the way
+    // Asked for once the reload's first page has replaced the rows.
+    QTest::addColumn<QStringList>("afterReload");
 
-    QTest::addRow("the second ten") << 1 << 20 << QStringList{listingPage(10)};
-    QTest::addRow("the last three") << 2 << 23 << QStringList{listingPage(10), listingPage(20)};
+    // The reader rests where the first page ended, which the reload makes the
+    // end again: the second page follows.
+    QTest::addRow("the second ten")
+        << 1 << 20 << QStringList{listingPage(10)} << QStringList{listingPage(10)};
+    // The reload takes away the rows the reader was on and leaves them inside
+    // the first page.
+    QTest::addRow("the last three")
+        << 2 << 23 << QStringList{listingPage(10), listingPage(20)} << QStringList{};
     QTest::addRow("an empty page ends paging")
-        << 3 << 23 << QStringList{listingPage(10), listingPage(20), listingPage(30)};
+        << 3 << 23 << QStringList{listingPage(10), listingPage(20), listingPage(30)}
+        << QStringList{};
     QTest::addRow("the end once more asks for nothing")
-        << 4 << 23 << QStringList{listingPage(10), listingPage(20), listingPage(30)};
+        << 4 << 23 << QStringList{listingPage(10), listingPage(20), listingPage(30)}
+        << QStringList{};
 }
 
 void TestVideoListing::scrollingToTheEndLoadsTheNextPages()
@@ -215,6 +235,7 @@ void TestVideoListing::scrollingToTheEndLoadsTheNextPages()
     QFETCH(int, ends);
     QFETCH(int, rows);
     QFETCH(QStringList, pages);
+    QFETCH(QStringList, afterReload);
 
     openSports();
     CategoryVideosListingView *screen = listing();
@@ -244,7 +265,13 @@ void TestVideoListing::scrollingToTheEndLoadsTheNextPages()
     shell().applicationReturnedToForeground();
     QTRY_VERIFY_WITH_TIMEOUT(logged(u"getCategoryVideosListingV2.aspx"_s).contains(listingPage(0)),
                              20000);
-    QCOMPARE(logged(u"getCategoryVideosListingV2.aspx"_s), pages + QStringList{listingPage(0)});
+    // Whatever the reloaded list asks for goes out once the reload's page is
+    // laid out and read: wait until no page is out and no reading is due.
+    QTRY_VERIFY_WITH_TIMEOUT(screen->loadMore().armed() && !loaderShown() && readingsSettled(),
+                             20000);
+    QCOMPARE(logged(u"getCategoryVideosListingV2.aspx"_s),
+             pages + QStringList{listingPage(0)} + afterReload);
+    QCOMPARE(count(), 10 * (1 + afterReload.size()));
     // Load-more leaves the highlighted video as it is: the reload's alone.
     QTRY_COMPARE(logged(u"getVideoHighlighted.aspx"_s), QStringList{u"POST CatID=103"_s});
 }
