@@ -177,12 +177,24 @@ Item {
         }
     }
 
-    // The header row is drawn thinner than a finger: its touch target reaches
-    // down from it, over the strip's top or, when the block is closed, over
-    // what follows. Outside the frame, whose clip would cut it.
+    // The header row is drawn thinner than a finger. A tap anywhere on it
+    // toggles; a finger's room is kept around its arrow alone, reaching down
+    // over the strip's end or what follows, so that the headlines and the top
+    // news below keep their taps everywhere else. Outside the frame, whose
+    // clip would cut it.
+    MouseArea {
+        width: headerRow.width
+        height: headerRow.height
+        onClicked: root.block.iconBreakingClick()
+        // The touch target below is the control a reader and the keyboard meet.
+        Accessible.ignored: true
+    }
     TouchTarget {
         objectName: "headerBreakingNewsTouchTarget"
-        width: headerRow.width
+        // Centred on the arrow, mirrored with it, and kept inside the window.
+        anchors.right: parent.right
+        anchors.rightMargin: Math.max(0, 16 * root.ratio + iconArrowBreakingNews.width / 2 - width / 2)
+        width: minimumSize
         height: Math.max(minimumSize, headerRow.height)
         onClicked: root.block.iconBreakingClick()
         Accessible.role: Accessible.Button

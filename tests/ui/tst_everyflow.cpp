@@ -305,17 +305,14 @@ void TestEveryFlow::step(const QString &tap)
             }
             return nullptr;
         };
-        // Below the ticker's header row, whose touch target reaches over the
-        // top of the strip.
-        tapWhenStill(
-            headline,
-            [=, this] {
-                if (QQuickItem *it = headline()) {
-                    item(u"topBreakingNewsScroller"_s)->setProperty("contentX", it->x());
-                    showOnHome(it);
-                }
-            },
-            0.75);
+        // At the headline's middle, which the header row's touch target
+        // leaves to it.
+        tapWhenStill(headline, [=, this] {
+            if (QQuickItem *it = headline()) {
+                item(u"topBreakingNewsScroller"_s)->setProperty("contentX", it->x());
+                showOnHome(it);
+            }
+        });
     } else if (kind == "menuEntry"_L1) {
         // The menu's list scrolls when its entries are taller than the window.
         tapWhenStill(

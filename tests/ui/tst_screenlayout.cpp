@@ -280,12 +280,13 @@ void TestScreenLayout::tapsBesideSmallControlsReachThem()
     }
 
     // The ticker's header row is thinner than a finger: a tap 40 units below
-    // its top closes the block (over its strip) and opens it again (over the
-    // top news that then follow it).
+    // its arrow closes the block (over its strip's end) and opens it again
+    // (over the top news that then follow it).
     QQuickItem *header = item(u"headerBreakingNews"_s);
     QQuickItem *frame = item(u"BCBreakingNews"_s);
+    QQuickItem *arrow = item(u"IconArrowBreakingNews"_s);
     QVERIFY(shell().BreakingNewsOpened());
-    const QPointF below = header->mapToScene(QPointF(header->width() / 2, 40));
+    const QPointF below = QPointF(centreOf(arrow).x(), header->mapToScene(QPointF(0, 40)).y());
     click(below);
     QTRY_VERIFY(!shell().BreakingNewsOpened());
     QTRY_COMPARE(frame->height(), header->height()); // closed to its header row
