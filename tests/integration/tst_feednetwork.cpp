@@ -6,7 +6,6 @@
 #include "SharedConstants.h"
 #include "VirtualClock.h"
 #include "feed/FeedCycle.h"
-#include "feed/FeedEndpoints.h"
 #include "feed/FeedRequest.h"
 #include "platform/NetworkTransport.h"
 #include "platform/PictureNetworkFactory.h"
@@ -370,7 +369,11 @@ void TestFeedNetwork::endpointBodyBound()
         QVERIFY(plain.wait(10000));
         const qint64 saneBytes = plain.first().first().value<HttpResult>().body.size();
         const qint64 itemBytes = qsizetype(strlen("<category/>"));
-        items = int((FeedEndpoints::maxBodyBytes(path) - saneBytes) / itemBytes) + (side > 0);
+        // The categories answer's bound, 64 KiB, as written: the rows that
+        // use it are both the categories'.
+        QCOMPARE(path, u"getCategoriesV2.aspx"_s);
+        constexpr qint64 bound = 64 * 1024;
+        items = int((bound - saneBytes) / itemBytes) + (side > 0);
     }
     m_server.failNext(u"feeds/"_s + path, mode, 1, items);
 

@@ -83,7 +83,8 @@ void TestFeedListBound::readersKeepTheFirstItems_data()
     QTest::addColumn<QByteArray>("item");
     QTest::addColumn<int>("count");
 
-    constexpr int bound = int(FeedElement::MaxItems);
+    // Written out, so that a changed bound is seen here.
+    constexpr int bound = 500;
     const QByteArray gallery = "lstNewsDetails/news/picturesgallery";
     QTest::addRow("top news at the bound")
         << int(Reader::HomeTopNews) << QByteArray("lstTopNews") << QByteArray("topnews") << bound;
@@ -112,7 +113,7 @@ void TestFeedListBound::readersKeepTheFirstItems()
     const std::optional<FeedElement> root = FeedDocument::parse(document(path, item, count));
     QVERIFY(root);
     const QStringList ids = keptIds(Reader(reader), *root);
-    const int kept = int(std::min<qsizetype>(count, FeedElement::MaxItems));
+    const int kept = std::min(count, 500);
     QCOMPARE(ids.size(), kept);
     QCOMPARE(ids.first(), u"0"_s);
     QCOMPARE(ids.last(), QString::number(kept - 1));
@@ -122,8 +123,8 @@ void TestFeedListBound::readersKeepTheFirstItems()
 // too, not only the list of categories.
 void TestFeedListBound::nestedListsAreBoundedEach()
 {
-    constexpr int categories = int(FeedElement::MaxItems) + 1;
-    constexpr int subCategories = int(FeedElement::MaxItems) + 1;
+    constexpr int categories = 501;
+    constexpr int subCategories = 501;
     QByteArray bytes = "<r><lstCategory>";
     const QByteArray category = "<category><Id>1</Id><SubCategories>" +
                                 QByteArray("<SubCategory/>").repeated(subCategories) +
@@ -141,11 +142,11 @@ void TestFeedListBound::nestedListsAreBoundedEach()
                           {},
                           {}}});
     model.replace(root->items(u"lstCategory", u"category"));
-    QCOMPARE(model.count(), FeedElement::MaxItems);
+    QCOMPARE(model.count(), 500);
     for (int row : {0, model.count() - 1}) {
         const FeedListModel *sub = model.list(row, u"SubCategories/SubCategory"_s);
         QVERIFY(sub);
-        QCOMPARE(sub->count(), FeedElement::MaxItems);
+        QCOMPARE(sub->count(), 500);
     }
 }
 
