@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,29 +91,37 @@ void SavedAnswerStore::forget(const QString &name)
 
 void SavedAnswerStore::evictBeyondBounds()
 {
-    QList<QString> oldestFirst = m_entries.keys();
-    std::sort(oldestFirst.begin(), oldestFirst.end(), [this](const QString &a, const QString &b) {
-        const qint64 usedA = m_entries.value(a).usedAt;
-        const qint64 usedB = m_entries.value(b).usedAt;
-        return usedA != usedB ? usedA < usedB : a < b;
-    });
+    struct Use
+    {
+        qint64 usedAt;
+        QString name;
+        Kind kind;
+        auto operator<=>(const Use &other) const
+        {
+            return std::tie(usedAt, name) <=> std::tie(other.usedAt, other.name);
+        }
+    };
+    std::vector<Use> oldestFirst;
+    oldestFirst.reserve(std::size_t(m_entries.size()));
     std::map<Kind, int> counts;
-    for (const Entry &entry : std::as_const(m_entries))
-        ++counts[entry.kind];
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
+        oldestFirst.push_back({entry->usedAt, entry.key(), entry->kind});
+        ++counts[entry->kind];
+    }
+    std::sort(oldestFirst.begin(), oldestFirst.end());
     // Each kind's number first: what that takes may bring the whole within
     // its bound.
-    for (const QString &name : std::as_const(oldestFirst)) {
-        int &count = counts[m_entries.value(name).kind];
-        if (count > answersKept(m_entries.value(name).kind)) {
-            --count;
-            forget(name);
+    for (const Use &use : oldestFirst) {
+        if (counts[use.kind] > answersKept(use.kind)) {
+            --counts[use.kind];
+            forget(use.name);
         }
     }
-    for (const QString &name : std::as_const(oldestFirst)) {
+    for (const Use &use : oldestFirst) {
         if (m_bytes <= MaxBytes)
             break;
-        if (m_entries.contains(name))
-            forget(name);
+        if (m_entries.contains(use.name))
+            forget(use.name);
     }
 }
 
