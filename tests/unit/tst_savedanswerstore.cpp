@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "feed/FeedEndpoints.h"
 #include "feed/SavedAnswerFile.h"
 #include "feed/SavedAnswerStore.h"
@@ -78,30 +79,9 @@ QString fileOf(const QTemporaryDir &dir, Kind kind, const QString &path, const Q
     return dir.filePath(SavedAnswerFile(kind, path, values).name());
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool present(const QString &path)
 {
-    struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
-int modeOf(const QString &path)
-{
-    struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
-                                                                      : -1;
+    return TestFiles::mode(path) >= 0;
 }
 
 qint64 folderBytes(const QString &path)
@@ -229,7 +209,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
     const QByteArray good =
         home.content(clock.now, document(u"الصفحة الرئيسية"_s) + QByteArray(16, '\n'));
     const QString elsewhere = dir.filePath(u"elsewhere"_s);
-    writeFile(elsewhere, good);
+    TestFiles::write(elsewhere, good);
     const qint64 bound = FeedEndpoints::maxBodyBytes(HomePath);
 
     std::optional<SavedAnswerStore> store;
@@ -241,18 +221,18 @@ void TestSavedAnswerStore::badFileIsAbsent()
     if (fault == "corrupt header"_L1) {
         QByteArray content = good;
         content[content.indexOf("kind") + 1] = 'X';
-        writeFile(path, content);
+        TestFiles::write(path, content);
     } else if (fault == "another layout version"_L1) {
-        writeFile(path, QByteArray(good).replace("answer 1\n", "answer 2\n"));
+        TestFiles::write(path, QByteArray(good).replace("answer 1\n", "answer 2\n"));
     } else if (fault == "truncated body"_L1) {
-        writeFile(path, good.chopped(9));
+        TestFiles::write(path, good.chopped(9));
     } else if (fault == "longer than its header says"_L1) {
-        writeFile(path, good + "\n");
+        TestFiles::write(path, good + "\n");
     } else if (fault == "oversized"_L1) {
         const qsizetype frame = document(u"كبير"_s).size();
-        writeFile(path, home.content(clock.now, document(u"كبير"_s, bound - frame + 1)));
+        TestFiles::write(path, home.content(clock.now, document(u"كبير"_s, bound - frame + 1)));
     } else if (fault == "huge"_L1) {
-        writeFile(path, good + QByteArray(SavedAnswerStore::MaxBytes, ' '));
+        TestFiles::write(path, good + QByteArray(SavedAnswerStore::MaxBytes, ' '));
     } else if (fault == "link to an answer elsewhere"_L1) {
         QVERIFY(QFile::link(elsewhere, path));
     } else if (fault == "link to /dev/zero"_L1) {
@@ -264,17 +244,17 @@ void TestSavedAnswerStore::badFileIsAbsent()
     } else if (fault == "folder"_L1) {
         QVERIFY(QDir().mkpath(path + u"/inside"_s));
     } else if (fault == "another kind"_L1) {
-        writeFile(path, SavedAnswerFile(Kind::Article, HomePath, QByteArray())
-                            .content(clock.now, document(u"خبر"_s)));
+        TestFiles::write(path, SavedAnswerFile(Kind::Article, HomePath, QByteArray())
+                                   .content(clock.now, document(u"خبر"_s)));
     } else if (fault == "another request's header"_L1) {
-        writeFile(
+        TestFiles::write(
             path,
             SavedAnswerFile(Kind::Home, HomePath, "x=1"_ba).content(clock.now, document(u"خبر"_s)));
     } else if (fault == "not a document"_L1) {
-        writeFile(path, home.content(clock.now, "<HomePage><Title>"_ba));
+        TestFiles::write(path, home.content(clock.now, "<HomePage><Title>"_ba));
     } else {
         const QByteArray time = QByteArray::number(clock.now.toMSecsSinceEpoch());
-        writeFile(path, QByteArray(good).replace(time, "9999999999999999999"));
+        TestFiles::write(path, QByteArray(good).replace(time, "9999999999999999999"));
     }
     if (!store)
         store.emplace(folder, clock.function());
@@ -282,7 +262,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
     // Read at once as nothing, rather than read for ever or waited on.
     QVERIFY(!store->read(Kind::Home, HomePath, QByteArray()));
     QCOMPARE(present(path), fault == "folder"_L1); // a link itself, not what it leads to
-    QCOMPARE(fileContent(elsewhere), good);
+    QCOMPARE(TestFiles::content(elsewhere), good);
     QVERIFY(QFileInfo(u"/dev/zero"_s).exists());
     store->keep(Kind::Home, HomePath, QByteArray(), document(u"الصفحة الجديدة"_s));
     if (fault == "folder"_L1) {
@@ -298,7 +278,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
     }
     QVERIFY(!QFileInfo(path).isSymLink());
     QCOMPARE(titleOf(store->read(Kind::Home, HomePath, QByteArray())), u"الصفحة الجديدة"_s);
-    QCOMPARE(fileContent(elsewhere), good);
+    QCOMPARE(TestFiles::content(elsewhere), good);
 }
 
 void TestSavedAnswerStore::cutSaveLeavesTheOldAnswer_data()
@@ -358,11 +338,11 @@ void TestSavedAnswerStore::cutSaveLeavesTheOldAnswer()
             const QString name = SavedAnswerFile(Kind::Article, ArticlePath, values).name();
             const QByteArray partial =
                 SavedAnswerFile(Kind::Article, ArticlePath, values).content(clock.now, newer);
-            writeFile(dir.filePath(name + u".Xy12Zq"_s), partial.first(WriteLimit));
+            TestFiles::write(dir.filePath(name + u".Xy12Zq"_s), partial.first(WriteLimit));
         }
     }
     // Not what a cut save leaves: it stays.
-    writeFile(dir.filePath(u"notes.Xy12Zq"_s), "x");
+    TestFiles::write(dir.filePath(u"notes.Xy12Zq"_s), "x");
 
     SavedAnswerStore store(dir.path(), clock.function());
     QCOMPARE(titleOf(store.read(Kind::Article, ArticlePath, values)), u"النسخة القديمة"_s);
@@ -531,14 +511,14 @@ void TestSavedAnswerStore::privateToThisUser()
     SavedAnswerStore store(folder, clock.function());
     QVERIFY(!store.read(Kind::Home, HomePath, QByteArray()));
     if (folderBefore >= 0)
-        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(TestFiles::mode(folder), 0700);
     else
         QVERIFY(!present(folder)); // nothing made before it is needed
     store.keep(Kind::Home, HomePath, QByteArray(), document(u"الرئيسية"_s));
     store.keep(Kind::Article, ArticlePath, "NewsId=1"_ba, document(u"خبر"_s));
-    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(TestFiles::mode(folder), 0700);
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        QCOMPARE(modeOf(folder + u'/' + name), 0600);
+        QCOMPARE(TestFiles::mode(folder + u'/' + name), 0600);
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
@@ -557,12 +537,12 @@ void TestSavedAnswerStore::folderThatCannotBeMade()
     QFETCH(QString, file);
     QTemporaryDir dir;
     TestClock clock;
-    writeFile(dir.filePath(file), "kept");
+    TestFiles::write(dir.filePath(file), "kept");
 
     SavedAnswerStore store(dir.filePath(folder), clock.function());
     store.keep(Kind::Home, HomePath, QByteArray(), document(u"الرئيسية"_s));
     QVERIFY(!store.read(Kind::Home, HomePath, QByteArray()));
-    QCOMPARE(fileContent(dir.filePath(file)), "kept"_ba);
+    QCOMPARE(TestFiles::content(dir.filePath(file)), "kept"_ba);
 }
 
 QTEST_GUILESS_MAIN(TestSavedAnswerStore)
