@@ -2,7 +2,9 @@
 // size and of the sample server's 10,000-item latest-news document, beside
 // pugixml's raw parse of the same bytes in the same run, so that what the
 // reader adds to the parser shows as a ratio; the same for the fill of the
-// home screen's list model, with the heap that the model keeps per row.
+// home screen's list model, with the heap that the model keeps per row; and
+// the sample server's home document read back from the store of saved
+// answers beside a parse of the same bytes.
 
 #include "DocumentBuilder.h"
 #include "SampleContent.h"
@@ -10,7 +12,9 @@
 #include "feed/FeedElementNames.h"
 #include "feed/FeedListModel.h"
 #include "feed/HomeDocument.h"
+#include "feed/SavedAnswerStore.h"
 
+#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
 #include <benchmark/benchmark.h>
@@ -309,6 +313,97 @@ void EveryFieldParse(benchmark::State &state, const Document &document)
     setThroughput(state, document);
 }
 
+// The saved answers of long use: every kind at its number, of the sample
+// server's documents, so that opening the store lists a full folder.
+struct SavedStore
+{
+    static inline const QString HomePath = u"getHomePageV2.aspx"_s;
+
+    QTemporaryDir folder;
+    QByteArray home;
+
+    SavedStore()
+    {
+        const SampleContent content;
+        const DocumentBuilder builder(content, u"http://127.0.0.1:8080/"_s);
+        home = builder.home();
+        using Kind = SavedAnswers::Kind;
+        SavedAnswerStore store(folder.path());
+        store.keep(Kind::Categories, u"getCategoriesV2.aspx"_s, {}, builder.categories());
+        store.keep(Kind::VideoCategories, u"getVideosCategoriesV2.aspx"_s, {},
+                   builder.videoCategories());
+        store.keep(Kind::HighlightedVideo, u"getVideoHighlighted.aspx"_s, {},
+                   builder.highlightedVideo());
+        for (int city = 1; city <= 10; ++city) {
+            store.keep(Kind::Weather, u"getweather.aspx"_s, "CityId=" + QByteArray::number(city),
+                       builder.weather());
+        }
+        for (int category = 1; category <= 20; ++category) {
+            store.keep(Kind::CategoryNews, u"getCategoryNews.aspx"_s,
+                       "CategoryId=" + QByteArray::number(category),
+                       builder.categoryNewsPage(category, 0));
+        }
+        for (const NewsArticle &article : content.latestNews().first(50)) {
+            store.keep(Kind::Article, u"getNewsDetails.aspx"_s,
+                       "NewsId=" + QByteArray::number(article.id), builder.article(article.id));
+        }
+        store.keep(Kind::Home, HomePath, {}, home);
+    }
+
+    static const SavedStore &instance()
+    {
+        static const SavedStore store;
+        return store;
+    }
+};
+
+void setHomeThroughput(benchmark::State &state)
+{
+    state.SetBytesProcessed(state.iterations() * SavedStore::instance().home.size());
+    state.counters["doc_bytes"] = double(SavedStore::instance().home.size());
+}
+
+// The reference: the home document's bytes, parsed.
+void SavedHomeParse(benchmark::State &state)
+{
+    const QByteArray &bytes = SavedStore::instance().home;
+    for (auto _ : state) {
+        std::optional<FeedElement> root = FeedDocument::parse(bytes);
+        benchmark::DoNotOptimize(root);
+    }
+    setHomeThroughput(state);
+}
+
+// The home document read from an open store: its file opened and read, its
+// header checked, its body parsed and its use recorded on disk.
+void SavedHomeRead(benchmark::State &state)
+{
+    SavedAnswerStore store(SavedStore::instance().folder.path());
+    if (!store.read(SavedAnswers::Kind::Home, SavedStore::HomePath, {})) {
+        state.SkipWithError("the saved home document does not read back");
+        return;
+    }
+    for (auto _ : state) {
+        std::optional<SavedAnswers::Saved> saved =
+            store.read(SavedAnswers::Kind::Home, SavedStore::HomePath, {});
+        benchmark::DoNotOptimize(saved);
+    }
+    setHomeThroughput(state);
+}
+
+// The same at launch: the store opened (its folder of 84 answers listed),
+// then the home document read.
+void SavedHomeOpenAndRead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        SavedAnswerStore store(SavedStore::instance().folder.path());
+        std::optional<SavedAnswers::Saved> saved =
+            store.read(SavedAnswers::Kind::Home, SavedStore::HomePath, {});
+        benchmark::DoNotOptimize(saved);
+    }
+    setHomeThroughput(state);
+}
+
 // Keeps the figures of every run (the median when repetitions are asked for)
 // so that main() can print a summary and the ratios after the table.
 class RecordingReporter : public benchmark::ConsoleReporter
@@ -373,6 +468,13 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMicrosecond);
         }
     }
+    const std::pair<const char *, void (*)(benchmark::State &)> savedHome[] = {
+        {"SavedHome/parse", SavedHomeParse},
+        {"SavedHome/read", SavedHomeRead},
+        {"SavedHome/open-and-read", SavedHomeOpenAndRead},
+    };
+    for (const auto &[name, run] : savedHome)
+        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMicrosecond);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -403,6 +505,18 @@ int main(int argc, char **argv)
             continue;
         std::printf("%-13s %9.1f us %12.2f %14.0f\n", document.name.c_str(), fill->microseconds,
                     raw->microseconds / fill->microseconds, modelBytesPerRow(document));
+    }
+
+    // What the store's checks add to the parse of the saved home document.
+    const auto parse = reporter.figures("SavedHome/parse");
+    const auto saved = reporter.figures("SavedHome/read");
+    const auto opened = reporter.figures("SavedHome/open-and-read");
+    if (parse && saved && opened) {
+        std::printf("\nsaved home (%lld bytes): parse %.1f us, read %.1f us (%.2f x), "
+                    "open and read %.1f us (%.2f x)\n",
+                    static_cast<long long>(SavedStore::instance().home.size()), parse->microseconds,
+                    saved->microseconds, saved->microseconds / parse->microseconds,
+                    opened->microseconds, opened->microseconds / parse->microseconds);
     }
 
     // Time ratios 10,000 / 1,000 items: at most 12 is linear growth.

@@ -22,8 +22,9 @@ ArticleDocument ArticleDocument::read(const FeedElement &root)
     if (const FeedElement *gallery = news->child(u"picturesgallery"))
         article.gallery = gallery->children();
     article.picture = news->text(u"Picture");
-    article.hasYoutubeVideo = news->flag(u"hasYoutubeVideo");
-    article.youtubeVideoId = news->text(u"YoutubeVideoId");
+    article.youtubeVideoId = news->text(u"YoutubeVideoId").trimmed();
+    // A flagged video without an id has nothing to play.
+    article.hasYoutubeVideo = news->flag(u"hasYoutubeVideo") && !article.youtubeVideoId.isEmpty();
     return article;
 }
 

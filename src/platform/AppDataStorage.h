@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrivateFolder.h"
 #include "PrivateStorage.h"
 
 // Files in one folder of the application's own, written atomically: the
@@ -16,9 +17,5 @@ public:
     void tidyUp(const QString &name) override;
 
 private:
-    QString pathOf(const QString &name) const;
-    // Made if need be; false when it is not a folder closed to others.
-    bool makeFolderPrivate() const;
-
-    QString m_directory;
+    PrivateFolder m_folder;
 };

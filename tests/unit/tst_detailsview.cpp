@@ -52,6 +52,7 @@ struct Article
     QByteArray body = "<p>نص الخبر</p>";
     QByteArray categoryId = "103";
     QByteArray viewed = "1234";
+    QByteArray youtubeId = "ytA1";
 };
 
 QByteArray document(const Article &a)
@@ -69,8 +70,8 @@ QByteArray document(const Article &a)
            a.body + "]]></LongDescription><hasMulitiplePictures>" +
            (a.slides > 0 ? "True" : "False") + "</hasMulitiplePictures><picturesgallery>" +
            gallery + "</picturesgallery><Picture>single.jpg</Picture><hasYoutubeVideo>" +
-           (a.video ? "True" : "False") +
-           "</hasYoutubeVideo><YoutubeVideoId>ytA1</YoutubeVideoId><VideoType>2</VideoType>"
+           (a.video ? "True" : "False") + "</hasYoutubeVideo><YoutubeVideoId>" + a.youtubeId +
+           "</YoutubeVideoId><VideoType>2</VideoType>"
            "<ItworksId>99</ItworksId></news></lstNewsDetails></Article>";
 }
 
@@ -154,30 +155,40 @@ void TestDetailsView::articleKinds_data()
 {
     QTest::addColumn<int>("slides");
     QTest::addColumn<bool>("video");
+    QTest::addColumn<QByteArray>("youtubeId");
     QTest::addColumn<bool>("singlePicture");
     QTest::addColumn<bool>("gallery");
     QTest::addColumn<bool>("play");
     QTest::addColumn<bool>("raised");
     QTest::addColumn<bool>("placeholder");
 
+    const QByteArray id = "ytA1";
     QTest::addRow("neither gallery nor video")
-        << 0 << false << true << false << false << false << true;
-    QTest::addRow("gallery only") << 3 << false << false << true << false << false << false;
-    QTest::addRow("video only") << 0 << true << true << false << true << false << false;
-    QTest::addRow("gallery and video") << 2 << true << false << true << true << true << false;
+        << 0 << false << id << true << false << false << false << true;
+    QTest::addRow("gallery only") << 3 << false << id << false << true << false << false << false;
+    QTest::addRow("video only") << 0 << true << id << true << false << true << false << false;
+    QTest::addRow("gallery and video") << 2 << true << id << false << true << true << true << false;
+    // Flagged, but with nothing to load: no play control, the picture's layout.
+    QTest::addRow("video with a blank id")
+        << 0 << true << QByteArray(" \t") << true << false << false << false << true;
+    QTest::addRow("gallery and a video without an id")
+        << 2 << true << QByteArray() << false << true << false << false << false;
 }
 
 void TestDetailsView::articleKinds()
 {
     QFETCH(int, slides);
     QFETCH(bool, video);
+    QFETCH(QByteArray, youtubeId);
     QFETCH(bool, singlePicture);
     QFETCH(bool, gallery);
     QFETCH(bool, play);
     QFETCH(bool, raised);
     QFETCH(bool, placeholder);
 
-    Fixture f({u"7"_s, slides, video});
+    Article article{u"7"_s, slides, video};
+    article.youtubeId = youtubeId;
+    Fixture f(article);
     DetailsView *details = f.open(false);
     // Before the document: the placeholder alone, nothing to play or share.
     QVERIFY(details->popups()->loader()->opened());

@@ -2,6 +2,7 @@
 #include "FakeServices.h"
 #include "FileSerializer.h"
 #include "MemoryStorage.h"
+#include "TestFiles.h"
 #include "platform/AppDataStorage.h"
 
 #include <QDir>
@@ -50,19 +51,6 @@ namespace {
 
 const QByteArray StoredRecord =
     R"({"kind":"UserPrefs","Font":"Set On","Push":"Set MI","UUID":"ID-7","showViews":"No"})";
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -220,7 +208,7 @@ void TestPrefs::onlyARegularFileIsRead()
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + u"/dovrel.upf"_s;
     const QString elsewhere = dir.filePath(u"record"_s);
-    writeFile(elsewhere, StoredRecord);
+    TestFiles::write(elsewhere, StoredRecord);
     if (kind == "link to /dev/zero"_L1)
         QVERIFY(QFile::link(u"/dev/zero"_s, path));
     else if (kind == "link to a record"_L1)
@@ -238,7 +226,7 @@ void TestPrefs::onlyARegularFileIsRead()
     // A new record takes the name; what the link led to stays as it was.
     const UserPrefs record{u"Set On"_s, u"Set NO"_s, u"ID-8"_s, u"Yes"_s};
     const bool written = serializer.writeObjectToFile(record);
-    QCOMPARE(fileContent(elsewhere), StoredRecord);
+    QCOMPARE(TestFiles::content(elsewhere), StoredRecord);
     QVERIFY(QFileInfo(u"/dev/zero"_s).exists());
     if (kind == "folder"_L1) {
         QVERIFY(!written); // never removed: it may hold anything
@@ -268,8 +256,8 @@ void TestPrefs::sizeBound()
     QFETCH(bool, read);
     QTemporaryDir dir;
     // A record padded with blanks, which JSON allows.
-    writeFile(dir.filePath(u"dovrel.upf"_s),
-              StoredRecord + QByteArray(size - StoredRecord.size(), ' '));
+    TestFiles::write(dir.filePath(u"dovrel.upf"_s),
+                     StoredRecord + QByteArray(size - StoredRecord.size(), ' '));
 
     AppDataStorage storage(dir.path());
     FileSerializer serializer(storage);
@@ -306,20 +294,13 @@ void TestPrefs::privateToThisUser()
 
     const mode_t previousMask = ::umask(mode_t(umask));
     const auto restoreMask = qScopeGuard([previousMask] { ::umask(previousMask); });
-    const auto modeOf = [](const QString &path) {
-        struct stat status
-        {};
-        return ::lstat(QFile::encodeName(path).constData(), &status) == 0
-                   ? int(status.st_mode & 07777)
-                   : -1;
-    };
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"share/dovrel"_s);
     const QString file = folder + u"/dovrel.upf"_s;
     if (folderBefore >= 0) {
         QVERIFY(QDir().mkpath(folder));
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderBefore)), 0);
-        writeFile(file, StoredRecord);
+        TestFiles::write(file, StoredRecord);
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(fileBefore)), 0);
     }
 
@@ -328,24 +309,24 @@ void TestPrefs::privateToThisUser()
     // At start-up, before anything is written: closed, and nothing lost.
     serializer.tidyUp();
     if (folderBefore >= 0) {
-        QCOMPARE(modeOf(folder), 0700);
-        QCOMPARE(modeOf(file), 0600);
-        QCOMPARE(fileContent(file), StoredRecord);
+        QCOMPARE(TestFiles::mode(folder), 0700);
+        QCOMPARE(TestFiles::mode(file), 0600);
+        QCOMPARE(TestFiles::content(file), StoredRecord);
     } else {
         QVERIFY(!QFileInfo::exists(folder)); // nothing made before it is needed
     }
 
     QVERIFY(serializer.writeObjectToFile(UserPrefs{u"Set On"_s, u"Set MI"_s, u"ID-9"_s, u"No"_s}));
-    QCOMPARE(modeOf(folder), 0700);
-    QCOMPARE(modeOf(file), 0600);
+    QCOMPARE(TestFiles::mode(folder), 0700);
+    QCOMPARE(TestFiles::mode(file), 0600);
     QCOMPARE(serializer.readObjectFromFile().value_or(UserPrefs{}).UUID, u"ID-9"_s);
 
     // Opened again by hand, a write closes them again.
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
     QVERIFY(serializer.writeObjectToFile(UserPrefs{}));
-    QCOMPARE(modeOf(folder), 0700);
-    QCOMPARE(modeOf(file), 0600);
+    QCOMPARE(TestFiles::mode(folder), 0700);
+    QCOMPARE(TestFiles::mode(file), 0600);
 }
 
 void TestPrefs::unfinishedWritesAreRemoved()
@@ -355,7 +336,7 @@ void TestPrefs::unfinishedWritesAreRemoved()
                             u"dovrel.upf.Ab12Cd7"_s, u"dovrel.upf.bak"_s,    u"notes.Ab12Cd"_s,
                             u"DOVREL.UPF.Ab12Cd"_s};
     for (const QString &file : files)
-        writeFile(dir.filePath(file), StoredRecord);
+        TestFiles::write(dir.filePath(file), StoredRecord);
 
     AppDataStorage storage(dir.path());
     FileSerializer serializer(storage);

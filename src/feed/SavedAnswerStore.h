@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SavedAnswers.h"
+#include "platform/PrivateFolder.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+// The saved answers, one file each in a private folder. Opening the store
+// lists the folder once; a read opens only the file asked for. When an
+// answer is read or kept its file's modification time is set to the time of
+// that use, so that the least recently used go first also after a restart.
+class SavedAnswerStore final : public SavedAnswers
+{
+public:
+    // The whole store's bound, headers included.
+    static constexpr qint64 MaxBytes = 20 * 1024 * 1024;
+
+    // The platform's application data folder, "saved" inside it.
+    static QString defaultDirectory();
+
+    // Nothing is made before the first answer is kept.
+    explicit SavedAnswerStore(QString directory,
+                              std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
+
+    std::optional<Saved> read(Kind kind, const QString &path, const QByteArray &values) override;
+    void keep(Kind kind, const QString &path, const QByteArray &values,
+              const QByteArray &body) override;
+
+private:
+    struct Entry
+    {
+        Kind kind = Kind::Home;
+        qint64 size = 0;
+        qint64 usedAt = 0; // milliseconds since the epoch
+    };
+
+    void scan();
+    // Later than every use before it, so that the order holds also when the
+    // clock stands still or steps back.
+    qint64 nextUse();
+    void use(const QString &name, qint64 size, Kind kind);
+    void forget(const QString &name);
+    void evictBeyondBounds();
+
+    PrivateFolder m_folder;
+    std::function<QDateTime()> m_now;
+    QHash<QString, Entry> m_entries;
+    qint64 m_bytes = 0;
+    qint64 m_lastUse = 0;
+};
