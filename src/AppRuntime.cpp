@@ -33,7 +33,8 @@ void ensureArabicFont()
 AppRuntime::AppRuntime(const AppSettings &settings)
     : m_arabicFont(std::async(std::launch::async, ensureArabicFont)),
       m_transport(m_network, m_clock), m_device(settings.windowSize),
-      m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
+      m_saved(SavedAnswerStore::defaultDirectory()),
+      m_feeds(m_transport, settings.feedsLocation, &m_saved), m_vod(m_transport, settings.vodLocation),
       m_push(settings.pushSocket), m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share,
                                             m_webOverlay, m_vod, m_push},
                                            settings),
