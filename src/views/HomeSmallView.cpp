@@ -64,9 +64,9 @@ HomeSmallView::HomeSmallView(ScreenContext &shell, const QVariantMap &params)
          {"thumbnailUrl", u"Thumbnail"_s, Role::Kind::Picture, constants.NewsImagesLocation()}},
         this);
 
-    m_homeRequest =
-        m_cycle->addRequest({.path = u"getHomePageV2.aspx"_s, .keptAs = SavedAnswers::Kind::Home},
-                            {}, [this](const FeedElement &root) { resultHTTP(root); });
+    m_homeRequest = m_cycle->addRequest(
+        {.path = u"getHomePageV2.aspx"_s, .keptAs = SavedAnswers::Kind::Home}, {},
+        [this](const FeedElement &root) { resultHTTP(root); }, [this] { homeFailed(); });
     FeedCycle::Role page;
     page.retried = false;
     page.resentOnTick = false;
@@ -172,6 +172,14 @@ void HomeSmallView::resultHTTP(const FeedElement &root)
     m_hasContent = true;
     Q_EMIT contentChanged();
     if (m_placeToRestore)
+        goBackToPlace(*std::exchange(m_placeToRestore, std::nullopt));
+}
+
+void HomeSmallView::homeFailed()
+{
+    // Offline the kept rows are all the screen will have: the reader goes
+    // back to their place in them, now that the view is there.
+    if (m_placeToRestore && m_cycle->showsKept(m_homeRequest))
         goBackToPlace(*std::exchange(m_placeToRestore, std::nullopt));
 }
 

@@ -148,6 +148,7 @@ private:
     // hfIsLoading: busy while the home document or a page is out.
     void updateBusyFlag();
     void resultHTTP(const FeedElement &root);
+    void homeFailed();
     void pageResult(const FeedElement &root);
     void pageFailed();
     void goBackToPlace(const ListPlace &place);

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void opensOnTheKeptHomeDocument_data();
     void opensOnTheKeptHomeDocument();
     void freshRowsKeepTheReadersRow();
+    void placeComesBackOffline();
 
 private:
     // A feed server that answers home documents with the given counts and
@@ -813,6 +814,28 @@ void TestHomeSmallView::freshRowsKeepTheReadersRow()
     // A later answer over fresh rows leaves the view alone.
     home->CallService();
     f.fakes.clock.advance(0);
+    QCOMPARE(toRow.size(), 1);
+}
+
+// Back from an article with the network gone: the kept rows, and the
+// reader's place in them.
+void TestHomeSmallView::placeComesBackOffline()
+{
+    Fixture f;
+    connect(f.home(), &HomeSmallView::placeDue, f.home(),
+            [&f] { f.home()->placeRead(7, 12.5, 1234); });
+    f.home()->openLatestNews(3);
+    f.failing = QStringList{u"/getHomePageV2.aspx"_s};
+    f.shell.GoBack();
+    HomeSmallView *home = f.home();
+    QCOMPARE(f.latestIds().value(7), u"7"_s);
+    QSignalSpy toRow(home, &HomeSmallView::scrollToRow);
+    f.fakes.clock.advance(0); // the failure
+    QCOMPARE(toRow.size(), 1);
+    QCOMPARE(toRow.at(0).at(0).toInt(), 7);
+    QCOMPARE(toRow.at(0).at(1).toDouble(), 12.5);
+    // Once: the retry's failures leave the reader where they are.
+    f.fakes.clock.advance(3000);
     QCOMPARE(toRow.size(), 1);
 }
 
