@@ -34,10 +34,11 @@ AppRuntime::AppRuntime(const AppSettings &settings)
     : m_arabicFont(std::async(std::launch::async, ensureArabicFont)),
       m_transport(m_network, m_clock), m_device(settings.windowSize),
       m_saved(SavedAnswerStore::defaultDirectory()),
-      m_feeds(m_transport, settings.feedsLocation, &m_saved), m_vod(m_transport, settings.vodLocation),
-      m_push(settings.pushSocket), m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share,
-                                            m_webOverlay, m_vod, m_push},
-                                           settings),
+      m_feeds(m_transport, settings.feedsLocation, &m_saved),
+      m_vod(m_transport, settings.vodLocation), m_push(settings.pushSocket),
+      m_shell(
+          {m_clock, m_feeds, m_device, m_links, m_storage, m_share, m_webOverlay, m_vod, m_push},
+          settings),
       m_pictures(m_clock)
 {
     // Without certificates of its own the platform's TLS settings apply, and
@@ -121,13 +122,17 @@ void AppRuntime::watchStartupShown()
             QObject::connect(m_window, &QQuickWindow::frameSwapped, &m_shell,
                              &DovrelNewsMobileApp::setStartupShown, Qt::SingleShotConnection);
     };
-    QObject::connect(
-        &m_shell, &DovrelNewsMobileApp::weatherChanged, m_window,
-        [arrived] {
-            StartupTrace::mark("weather shown");
-            arrived();
-        },
-        Qt::SingleShotConnection);
+    const auto weatherDone = [arrived] {
+        StartupTrace::mark("weather shown");
+        arrived();
+    };
+    // A kept home document is on view from the screens' creation on: the
+    // first frame already has it, whatever the network does.
+    if (m_shell.imageWeatherVisible())
+        weatherDone();
+    else
+        QObject::connect(&m_shell, &DovrelNewsMobileApp::weatherChanged, m_window, weatherDone,
+                         Qt::SingleShotConnection);
     if (!home)
         return;
     const auto homeDone = [arrived, done = std::make_shared<bool>(false)] {
@@ -136,6 +141,10 @@ void AppRuntime::watchStartupShown()
             arrived();
         }
     };
+    if (home->hasContent()) {
+        homeDone();
+        return;
+    }
     QObject::connect(home, &HomeSmallView::contentChanged, m_window, homeDone,
                      Qt::SingleShotConnection);
     QObject::connect(&m_shell, &DovrelNewsMobileApp::screenChanged, m_window, homeDone,

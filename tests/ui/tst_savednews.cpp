@@ -137,6 +137,9 @@ void TestSavedNews::offlineRunShowsWhatWasRead()
     HomeSmallView *home = top<HomeSmallView>();
     QVERIFY(home);
     QCOMPARE(ids(*home->lstLatestNews(), 5), m_homeIds);
+    // Start-up is over at the first frame, which has the kept content: what
+    // waits for it (the rest of the home page, the side menu) comes.
+    QTRY_VERIFY_WITH_TIMEOUT(shell().startupShown(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(shownLine(), 20000);
     QVERIFY(shownLine()->property("text").toString().startsWith(u"آخر تحديث: اليوم "_s));
     QVERIFY(home->popups()->message()->shown());
