@@ -118,9 +118,12 @@ void AppRuntime::watchStartupShown()
     auto *home = qobject_cast<HomeSmallView *>(m_shell.currentScreen());
     auto pending = std::make_shared<int>(home ? 2 : 1);
     const auto arrived = [this, pending] {
+        // Queued, as from the threaded render loop's thread: what waited for
+        // start-up is made after the frame, not inside its swap.
         if (--*pending == 0)
             QObject::connect(m_window, &QQuickWindow::frameSwapped, &m_shell,
-                             &DovrelNewsMobileApp::setStartupShown, Qt::SingleShotConnection);
+                             &DovrelNewsMobileApp::setStartupShown,
+                             Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
     };
     const auto weatherDone = [arrived] {
         StartupTrace::mark("weather shown");

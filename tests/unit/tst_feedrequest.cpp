@@ -26,8 +26,6 @@ private Q_SLOTS:
     void keptObjectDeliversEachAnswerOnce();
     void failures_data();
     void failures();
-    void keptOnlyWhenGood_data();
-    void keptOnlyWhenGood();
     void keptUnderItsValues_data();
     void keptUnderItsValues();
     void sendOnceFreesItself();
@@ -257,39 +255,18 @@ void TestFeedRequest::failures()
 
     FakeServices fakes;
     Recorder recorder;
-    FeedRequest request(fakes.feeds, {u"getHomePageV2.aspx"_s}, recorder.onResult(),
-                        recorder.onFailure(), nullptr);
-    request.send();
-    fakes.transport.answer(0, {HttpResult::Outcome(outcome), status, body});
-    QCOMPARE(recorder.results.size(), delivered ? 1 : 0);
-    QCOMPARE(recorder.failures, delivered ? 0 : 1);
-}
-
-void TestFeedRequest::keptOnlyWhenGood_data()
-{
-    failures_data();
-}
-
-// What is kept is what was delivered as an answer: never a failure's body.
-void TestFeedRequest::keptOnlyWhenGood()
-{
-    QFETCH(int, outcome);
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    QFETCH(bool, delivered);
-
-    FakeServices fakes;
-    Recorder recorder;
     FeedRequest request(fakes.feeds,
                         {.path = u"getHomePageV2.aspx"_s, .keptAs = SavedAnswers::Kind::Home},
                         recorder.onResult(), recorder.onFailure(), nullptr);
     request.send();
     fakes.transport.answer(0, {HttpResult::Outcome(outcome), status, body});
-    QCOMPARE(fakes.saved.kept().size(), delivered ? 1 : 0);
+    QCOMPARE(recorder.results.size(), delivered ? 1 : 0);
+    QCOMPARE(recorder.failures, delivered ? 0 : 1);
+    // What is kept is what was delivered as an answer: never a failure's body.
     QCOMPARE(request.answered(), delivered);
+    QCOMPARE(fakes.saved.kept().size(), delivered ? 1 : 0);
     if (delivered) {
         QCOMPARE(fakes.saved.kept().at(0).body, body);
-        QVERIFY(request.kept());
         QCOMPARE(request.kept()->root.text(u"v"), u"x"_s);
     } else {
         QVERIFY(!request.kept());
