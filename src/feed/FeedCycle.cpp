@@ -81,7 +81,7 @@ qsizetype FeedCycle::entryOf(const FeedRequest *request) const
 bool FeedCycle::handKept(qsizetype entry, bool afterFailure)
 {
     Entry &kept = m_entries[entry];
-    // What this run was answered is fresher than anything kept.
+    // What this run was answered with is fresher than anything kept.
     if (kept.request->answered() || !kept.onResult)
         return false;
     // Already on view: each retry's failure leaves it as it is.
