@@ -22,14 +22,6 @@ using Kind = SavedAnswers::Kind;
 
 const QString HomePath = QStringLiteral("getHomePageV2.aspx");
 
-std::size_t touch(const FeedElement &element)
-{
-    std::size_t sum = touch(element.name()) + touch(element.ownText());
-    for (const FeedElement &child : element.children())
-        sum += touch(child);
-    return sum;
-}
-
 // The file in place, the store opened and the answer read.
 void readBack(const QTemporaryDir &folder, const SavedAnswerFile &file, const QByteArray &content)
 {
