@@ -1,7 +1,6 @@
 #include "CacheFallbackReply.h"
 
 #include <QAbstractNetworkCache>
-#include <QNetworkAccessManager>
 
 #include <cstring>
 #include <memory>
@@ -52,10 +51,27 @@ bool isOutage(QNetworkReply::NetworkError error)
     }
 }
 
+// A stored body of another length than the one it was sent with is not the
+// answer stored (a cut file). The length sent with an encoded body is the
+// encoded one's, not that of the body stored, so that one is not checked.
+bool isWhole(const QNetworkCacheMetaData &stored, qsizetype bodyBytes)
+{
+    QByteArray length;
+    for (const auto &[name, value] : stored.rawHeaders()) {
+        if (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0)
+            return true;
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            length = value;
+    }
+    return length.isNull() || length.trimmed().toLongLong() == bodyBytes;
+}
+
 } // namespace
 
-CacheFallbackReply::CacheFallbackReply(QNetworkReply *network, qint64 maxBodyBytes)
-    : QNetworkReply(network->parent()), m_network(network), m_maxBodyBytes(maxBodyBytes)
+CacheFallbackReply::CacheFallbackReply(QNetworkReply *network, QAbstractNetworkCache *cache,
+                                       qint64 maxBodyBytes)
+    : QNetworkReply(network->parent()), m_network(network), m_cache(cache),
+      m_maxBodyBytes(maxBodyBytes)
 {
     network->setParent(this);
     setOperation(network->operation());
@@ -140,21 +156,19 @@ void CacheFallbackReply::networkFinished()
 
 bool CacheFallbackReply::answerFromCache()
 {
-    QNetworkAccessManager *manager = m_network->manager();
-    QAbstractNetworkCache *cache = manager ? manager->cache() : nullptr;
-    if (!cache || operation() != QNetworkAccessManager::GetOperation)
+    if (!m_cache || operation() != QNetworkAccessManager::GetOperation)
         return false;
     const QUrl key = request().url();
-    const QNetworkCacheMetaData stored = cache->metaData(key);
+    const QNetworkCacheMetaData stored = m_cache->metaData(key);
     if (!stored.isValid() ||
         stored.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         return false;
-    const std::unique_ptr<QIODevice> body(cache->data(key));
+    const std::unique_ptr<QIODevice> body(m_cache->data(key));
     if (!body)
         return false;
     // One byte past the bound tells an entry over it.
     QByteArray bytes = body->read(m_maxBodyBytes + 1);
-    if (bytes.size() > m_maxBodyBytes)
+    if (bytes.size() > m_maxBodyBytes || !isWhole(stored, bytes.size()))
         return false;
 
     m_cached = std::move(bytes);

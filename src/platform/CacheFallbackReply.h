@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractNetworkCache>
 #include <QByteArray>
 #include <QNetworkReply>
+#include <QPointer>
 
 // Passes one network reply on as it is, except when it fails for want of a
 // network (no connection, a dropped or hung one, a name or TLS failure, a
@@ -14,8 +16,9 @@
 class CacheFallbackReply final : public QNetworkReply
 {
 public:
-    // Takes network over; this reply gets its parent.
-    CacheFallbackReply(QNetworkReply *network, qint64 maxBodyBytes);
+    // Takes network over; this reply gets its parent. The cache is the one
+    // the network reply's manager reads and writes.
+    CacheFallbackReply(QNetworkReply *network, QAbstractNetworkCache *cache, qint64 maxBodyBytes);
 
     // The server's answer is refused: the transfer ends and this reply
     // fails, whatever the cache holds.
@@ -35,6 +38,7 @@ private:
                       const QHash<QNetworkRequest::Attribute, QVariant> &attributes);
 
     QNetworkReply *const m_network;
+    const QPointer<QAbstractNetworkCache> m_cache;
     const qint64 m_maxBodyBytes;
     bool m_refused = false;
     bool m_bodyTaken = false;

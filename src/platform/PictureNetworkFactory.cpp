@@ -108,7 +108,7 @@ protected:
         bounded.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
         bounded.setTransferTimeout(m_limits.transferTimeoutMs);
         QNetworkReply *network = QNetworkAccessManager::createRequest(op, bounded, data);
-        auto *answer = new CacheFallbackReply(network, m_limits.maxBodyBytes);
+        auto *answer = new CacheFallbackReply(network, cache(), m_limits.maxBodyBytes);
         new PictureReplyGuard(network, *answer, m_clock, m_limits);
         return answer;
     }
