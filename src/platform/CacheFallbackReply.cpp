@@ -85,7 +85,6 @@ CacheFallbackReply::CacheFallbackReply(QNetworkReply *network, QAbstractNetworkC
         Q_EMIT metaDataChanged();
     });
     connect(network, &QNetworkReply::downloadProgress, this, &QNetworkReply::downloadProgress);
-    connect(network, &QNetworkReply::uploadProgress, this, &QNetworkReply::uploadProgress);
     connect(network, &QIODevice::readyRead, this, &QIODevice::readyRead);
     // The manager reports these with the reply it handed out.
     connect(network, &QNetworkReply::encrypted, this, &QNetworkReply::encrypted);
