@@ -92,7 +92,8 @@ private Q_SLOTS:
 void TestOfflinePictures::storedPictureWhenNetworkFails_data()
 {
     // "stopped", "idle" (no byte past the transfer time-out), "untrusted"
-    // (HTTPS, its certificate no longer trusted) or a fault mode of the server
+    // (HTTPS, its certificate no longer trusted), "no such host" (a name that
+    // never resolves) or a fault mode of the server
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("stored"); // what the cache holds of the picture
     QTest::addColumn<QString>("name");   // of the picture in site/newsimages/
@@ -105,6 +106,7 @@ void TestOfflinePictures::storedPictureWhenNetworkFails_data()
     QTest::addRow("hung past the deadline") << u"slow"_s << u"read"_s << png << true;
     QTest::addRow("idle past the transfer time-out") << u"idle"_s << u"read"_s << png << true;
     QTest::addRow("TLS handshake failed") << u"untrusted"_s << u"read"_s << png << true;
+    QTest::addRow("name not found") << u"no such host"_s << u"copy"_s << png << true;
     QTest::addRow("never read, server stopped") << u"stopped"_s << u"none"_s << png << false;
     QTest::addRow("never read, http 500") << u"500"_s << u"none"_s << png << false;
     QTest::addRow("redirect refused") << u"offsite"_s << u"read"_s << png << false;
@@ -129,7 +131,8 @@ void TestOfflinePictures::storedPictureWhenNetworkFails()
     QVERIFY2(server.start(&error, tls ? QStringList{u"--tls"_s} : QStringList{}),
              qPrintable(error));
     const QString path = u"site/newsimages/"_s + name;
-    const QUrl url = server.base().resolved(QUrl(path));
+    const QUrl url = failure == u"no such host" ? QUrl(u"https://pictures.invalid/"_s + path)
+                                                : server.base().resolved(QUrl(path));
     const QImage original =
         QImage::fromData(server.call("GET", u"site/newsimages/n1420.png"_s), "PNG");
     QVERIFY(!original.isNull());
@@ -172,7 +175,7 @@ void TestOfflinePictures::storedPictureWhenNetworkFails()
         server.failNext(path, failure, 2);
     else if (failure == u"slow" || failure == u"idle")
         server.failNext(path, u"slow"_s, 1, 600000);
-    else if (failure != u"none")
+    else if (failure != u"none" && failure != u"no such host")
         server.failNext(path, failure, 1);
 
     PictureNetworkFactory offline(clock, cache.path(),
