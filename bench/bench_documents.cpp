@@ -14,6 +14,7 @@
 #include "feed/HomeDocument.h"
 #include "feed/SavedAnswerStore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
@@ -374,6 +375,27 @@ void SavedHomeParse(benchmark::State &state)
     setHomeThroughput(state);
 }
 
+// A second reference: the same bytes as a plain file of their own, read
+// whole and parsed, as the least a read from disk costs.
+void SavedHomeFileAndParse(benchmark::State &state)
+{
+    const QString path = SavedStore::instance().folder.filePath(u"plain.xml"_s);
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(SavedStore::instance().home) < 0) {
+            state.SkipWithError("the plain file cannot be written");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        QFile file(path);
+        std::optional<FeedElement> root =
+            file.open(QIODevice::ReadOnly) ? FeedDocument::parse(file.readAll()) : std::nullopt;
+        benchmark::DoNotOptimize(root);
+    }
+    setHomeThroughput(state);
+}
+
 // The home document read from an open store: its file opened and read, its
 // header checked, its body parsed and its use recorded on disk.
 void SavedHomeRead(benchmark::State &state)
@@ -470,6 +492,7 @@ int main(int argc, char **argv)
     }
     const std::pair<const char *, void (*)(benchmark::State &)> savedHome[] = {
         {"SavedHome/parse", SavedHomeParse},
+        {"SavedHome/file-and-parse", SavedHomeFileAndParse},
         {"SavedHome/read", SavedHomeRead},
         {"SavedHome/open-and-read", SavedHomeOpenAndRead},
     };
@@ -507,16 +530,21 @@ int main(int argc, char **argv)
                     raw->microseconds / fill->microseconds, modelBytesPerRow(document));
     }
 
-    // What the store's checks add to the parse of the saved home document.
+    // What the store's checks add to the parse of the saved home document,
+    // and to a plain file's read and parse.
     const auto parse = reporter.figures("SavedHome/parse");
+    const auto plain = reporter.figures("SavedHome/file-and-parse");
     const auto saved = reporter.figures("SavedHome/read");
     const auto opened = reporter.figures("SavedHome/open-and-read");
-    if (parse && saved && opened) {
-        std::printf("\nsaved home (%lld bytes): parse %.1f us, read %.1f us (%.2f x), "
-                    "open and read %.1f us (%.2f x)\n",
-                    static_cast<long long>(SavedStore::instance().home.size()), parse->microseconds,
-                    saved->microseconds, saved->microseconds / parse->microseconds,
-                    opened->microseconds, opened->microseconds / parse->microseconds);
+    if (parse && plain && saved && opened) {
+        std::printf(
+            "\nsaved home (%lld bytes): parse %.1f us, plain file and parse %.1f us, "
+            "read %.1f us (%.2f x the parse, %.2f x the plain file), "
+            "open and read %.1f us (%.2f x, %.2f x)\n",
+            static_cast<long long>(SavedStore::instance().home.size()), parse->microseconds,
+            plain->microseconds, saved->microseconds, saved->microseconds / parse->microseconds,
+            saved->microseconds / plain->microseconds, opened->microseconds,
+            opened->microseconds / parse->microseconds, opened->microseconds / plain->microseconds);
     }
 
     // Time ratios 10,000 / 1,000 items: at most 12 is linear growth.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feed/FeedElement.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -15,6 +17,15 @@ inline std::size_t touch(const QString &text)
     std::size_t sum = std::size_t(text.size());
     for (QChar c : text)
         sum += c.unicode();
+    return sum;
+}
+
+// Every name and text of the element and of all below it.
+inline std::size_t touch(const FeedElement &element)
+{
+    std::size_t sum = touch(element.name()) + touch(element.ownText());
+    for (const FeedElement &child : element.children())
+        sum += touch(child);
     return sum;
 }
 

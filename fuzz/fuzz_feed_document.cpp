@@ -14,14 +14,6 @@ namespace {
 using FuzzSink::sink;
 using FuzzSink::touch;
 
-std::size_t touch(const FeedElement &element)
-{
-    std::size_t sum = touch(element.name()) + touch(element.ownText());
-    for (const FeedElement &child : element.children())
-        sum += touch(child);
-    return sum;
-}
-
 // What the screens ask of every list item.
 std::size_t touchItem(const FeedElement &item)
 {

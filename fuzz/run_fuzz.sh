@@ -4,6 +4,7 @@
 #   fuzz/run_fuzz.sh [seconds [target...]]   default 60 s for each of
 #       fuzz_feed_document (the document, home and latest-news readers),
 #       fuzz_article_body (the article reader, the body pass and the shown body),
+#       fuzz_saved_answer (a saved answer's file read back by the store),
 #       and one target per screen reader in the shell on faked services:
 #       fuzz_menu_document (the side menu's categories), fuzz_category_document,
 #       fuzz_video_categories_document, fuzz_video_listing_document,
@@ -19,9 +20,9 @@ set -euo pipefail
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_feed_document fuzz_article_body fuzz_menu_document
-    fuzz_category_document fuzz_video_categories_document fuzz_video_listing_document
-    fuzz_video_details_document fuzz_weather_document)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_feed_document fuzz_article_body fuzz_saved_answer
+    fuzz_menu_document fuzz_category_document fuzz_video_categories_document
+    fuzz_video_listing_document fuzz_video_details_document fuzz_weather_document)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=${SOURCE_DIR:-$(dirname "$here")}
 build_dir=${BUILD_DIR:-$source_dir/build-fuzz}

@@ -58,7 +58,9 @@ void SavedAnswerStore::scan()
             m_bytes += entry.size;
             m_lastUse = std::max(m_lastUse, entry.modifiedMSecs);
         } else if (kind || (cut && SavedAnswerFile::kindOf(*cut))) {
-            m_folder.remove(entry.name); // a link itself, never what it leads to
+            // A link (itself, never what it leads to), a pipe, a file larger
+            // than any answer, or what a cut save left.
+            m_folder.remove(entry.name);
         }
     }
     evictBeyondBounds();

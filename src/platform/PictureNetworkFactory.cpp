@@ -1,5 +1,6 @@
 #include "PictureNetworkFactory.h"
 
+#include "CacheFallbackReply.h"
 #include "Clock.h"
 #include "NetworkTransport.h"
 
@@ -18,14 +19,17 @@ constexpr qint64 BufferMarginBytes = 1024 * 1024;
 // Holds one picture answer to the limits. The picture reader takes the body
 // only once it is complete, so the stack's buffer is the answer. The stack
 // stops filling it somewhat short of its size, so it gets a margin over the
-// bound; the first byte past the bound ends the transfer. Every failure is
-// an abort, which the reader shows as a picture that did not load.
+// bound; the first byte past the bound ends the transfer. An answer over the
+// bound or a redirect not allowed is refused, which the reader shows as a
+// picture that did not load; a picture past its deadline is one the network
+// did not bring, which the cached copy may stand in for.
 class PictureReplyGuard final : public QObject
 {
 public:
-    PictureReplyGuard(QNetworkReply *reply, Clock &clock,
+    PictureReplyGuard(QNetworkReply *reply, CacheFallbackReply &answer, Clock &clock,
                       const PictureNetworkFactory::Limits &limits)
-        : QObject(reply), m_reply(reply), m_location(reply->url()), m_max(limits.maxBodyBytes)
+        : QObject(reply), m_reply(reply), m_answer(answer), m_location(reply->url()),
+          m_max(limits.maxBodyBytes)
     {
         reply->setReadBufferSize(m_max + BufferMarginBytes);
         connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
@@ -52,19 +56,19 @@ public:
         });
         Timer *deadline = clock.createTimer(this);
         deadline->setSingleShot(true);
-        connect(deadline, &Timer::timeout, this, &PictureReplyGuard::stop);
+        connect(deadline, &Timer::timeout, this, [this] {
+            if (m_reply->isRunning())
+                m_reply->abort();
+        });
         connect(reply, &QNetworkReply::finished, deadline, &Timer::stop);
         deadline->start(limits.deadlineMs);
     }
 
 private:
-    void stop()
-    {
-        if (m_reply->isRunning())
-            m_reply->abort();
-    }
+    void stop() { m_answer.refuse(); }
 
     QNetworkReply *m_reply;
+    CacheFallbackReply &m_answer;
     QUrl m_location; // where the last step of a redirect chain went
     qint64 m_max;
 };
@@ -76,6 +80,13 @@ public:
                           const std::optional<QSslConfiguration> &tls, QObject *parent)
         : QNetworkAccessManager(parent), m_clock(clock), m_limits(limits), m_tls(tls)
     {}
+    // The base deletes every reply below it in one list made first, which
+    // holds the network replies under their answers too; each answer goes
+    // first here and takes its own with it.
+    ~PictureNetworkManager() override
+    {
+        qDeleteAll(findChildren<CacheFallbackReply *>(Qt::FindDirectChildrenOnly));
+    }
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
@@ -96,9 +107,10 @@ protected:
         // Pictures go on connections of their own instead.
         bounded.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
         bounded.setTransferTimeout(m_limits.transferTimeoutMs);
-        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, bounded, data);
-        new PictureReplyGuard(reply, m_clock, m_limits);
-        return reply;
+        QNetworkReply *network = QNetworkAccessManager::createRequest(op, bounded, data);
+        auto *answer = new CacheFallbackReply(network, cache(), m_limits.maxBodyBytes);
+        new PictureReplyGuard(network, *answer, m_clock, m_limits);
+        return answer;
     }
 
 private:

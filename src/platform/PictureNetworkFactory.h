@@ -12,7 +12,8 @@ class Clock;
 // the feed transport, redirects followed only where those rules allow, a
 // size bound, an idle time-out and a deadline on every picture, and one disk
 // cache shared by all of them, so a screen made again after a pop shows its
-// pictures without downloading them again.
+// pictures without downloading them again, and a picture the network fails
+// to bring shows from that cache if it holds one (CacheFallbackReply).
 class PictureNetworkFactory final : public QQmlNetworkAccessManagerFactory
 {
 public:

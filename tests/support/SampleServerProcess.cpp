@@ -15,6 +15,11 @@ SampleServerProcess::SampleServerProcess() = default;
 
 SampleServerProcess::~SampleServerProcess()
 {
+    stop();
+}
+
+void SampleServerProcess::stop()
+{
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         if (!m_process.waitForFinished(3000))

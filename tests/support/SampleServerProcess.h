@@ -16,6 +16,8 @@ public:
     // False (with a message) when the server did not come up. Arguments go
     // to the server, e.g. {"--tls"} or {"--tls", "--tls-certificate", "expired"}.
     bool start(QString *error, const QStringList &arguments = {});
+    // Ends the server; connections to its port are refused from then on.
+    void stop();
 
     QUrl base() const { return m_base; }
     QUrl feeds() const { return m_base.resolved(QUrl(QStringLiteral("feeds/"))); }
