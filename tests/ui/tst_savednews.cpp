@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,6 +45,23 @@ private:
                 return line;
         }
         return nullptr;
+    }
+    // Pictures of the news site drawn in the window.
+    int sitePicturesShown()
+    {
+        int shown = 0;
+        const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            const QUrl source = item->property("source").toUrl();
+            if (source.path().contains(u"/site/"_s) && item->width() > 0 &&
+                item->property("status").toInt() == 1) // QQuickImageBase::Ready
+                ++shown;
+            for (QQuickItem *child : item->childItems())
+                visit(child);
+        };
+        visit(m_app.runtime().window()->contentItem());
+        return shown;
     }
     static QStringList ids(const FeedListModel &rows, int count)
     {
@@ -130,6 +149,7 @@ void TestSavedNews::offlineRunShowsWhatWasRead()
 {
     m_app.stopApp();
     m_app.server().failNext(u"feeds/*"_s, u"500"_s, 1000000);
+    m_app.server().failNext(u"site/*"_s, u"drop"_s, 1000000);
     QString error;
     QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, AppUnderTest::windowSize()}),
              qPrintable(error));
@@ -145,6 +165,8 @@ void TestSavedNews::offlineRunShowsWhatWasRead()
     QVERIFY(home->popups()->message()->shown());
     QVERIFY(m_app.server().requestsTo(u"feeds/getHomePageV2.aspx"_s) > 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest(), 20000);
+    // The pictures read in the first run come from the disk.
+    QTRY_VERIFY_WITH_TIMEOUT(sitePicturesShown() > 0, 20000);
     QVERIFY(screenshot(u"home"_s));
 
     // The categories kept for the menu.
@@ -156,6 +178,7 @@ void TestSavedNews::offlineRunShowsWhatWasRead()
                               20000);
     QTRY_VERIFY(top<CategoryView>()->savedAtLine()->shown());
     QTRY_VERIFY(shownLine());
+    QTRY_VERIFY_WITH_TIMEOUT(sitePicturesShown() > 0, 20000);
     QVERIFY(screenshot(u"category"_s));
 
     openAndWait(u"DetailsView"_s, {{u"NewsId"_s, m_articleId}});
