@@ -59,11 +59,8 @@ class TestKeptScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void screens_data();
-    void keptWhenAnswered_data() { screens_data(); }
-    void keptWhenAnswered();
-    void keptShownWhenOffline_data() { screens_data(); }
-    void keptShownWhenOffline();
+    void keptThenShownOffline_data();
+    void keptThenShownOffline();
 
 private:
     struct Fixture
@@ -79,7 +76,7 @@ private:
     };
 };
 
-void TestKeptScreens::screens_data()
+void TestKeptScreens::keptThenShownOffline_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QVariantMap>("params");
@@ -107,34 +104,9 @@ void TestKeptScreens::screens_data()
         << QVariant(u"افتتاح المهرجان"_s);
 }
 
-void TestKeptScreens::keptWhenAnswered()
-{
-    QFETCH(QString, screen);
-    QFETCH(QVariantMap, params);
-    QFETCH(QString, path);
-    QFETCH(SavedAnswers::Kind, kind);
-    QFETCH(QByteArray, values);
-    QFETCH(QByteArray, body);
-
-    Fixture f;
-    f.fakes.transport.setResponder([&](const HttpRequest &request) {
-        return request.url.path() == u'/' + path ? FakeTransport::document(body)
-                                                 : FakeTransport::document("<r/>");
-    });
-    f.open(screen, params);
-    bool kept = false;
-    for (const MemorySavedAnswers::Kept &answer : f.fakes.saved.kept()) {
-        if (answer.path == path) {
-            QCOMPARE(answer.kind, kind);
-            QCOMPARE(answer.values, values);
-            QCOMPARE(answer.body, body);
-            kept = true;
-        }
-    }
-    QVERIFY(kept);
-}
-
-void TestKeptScreens::keptShownWhenOffline()
+// Online the answer is kept under its request; the next run, offline, the
+// screen shows it as it was read.
+void TestKeptScreens::keptThenShownOffline()
 {
     QFETCH(QString, screen);
     QFETCH(QVariantMap, params);
@@ -145,11 +117,28 @@ void TestKeptScreens::keptShownWhenOffline()
     QFETCH(QString, probe);
     QFETCH(QVariant, shown);
 
-    Fixture f;
+    Fixture online;
+    online.fakes.transport.setResponder([&](const HttpRequest &request) {
+        return request.url.path() == u'/' + path ? FakeTransport::document(body)
+                                                 : FakeTransport::document("<r/>");
+    });
+    online.open(screen, params);
+    QList<MemorySavedAnswers::Kept> kept;
+    for (const MemorySavedAnswers::Kept &answer : online.fakes.saved.kept()) {
+        if (answer.path == path)
+            kept << answer;
+    }
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.at(0).kind, kind);
+    QCOMPARE(kept.at(0).values, values);
+    QCOMPARE(kept.at(0).body, body);
+
+    Fixture offline;
     const QDateTime keptAt(QDate(2027, 1, 2), QTime(21, 0), Qt::UTC);
-    f.fakes.saved.put(kind, path, values, body, keptAt);
-    f.fakes.transport.setResponder([](const HttpRequest &) { return FakeTransport::failure(); });
-    Screen *view = f.open(screen, params);
+    offline.fakes.saved.put(kind, path, kept.at(0).values, kept.at(0).body, keptAt);
+    offline.fakes.transport.setResponder(
+        [](const HttpRequest &) { return FakeTransport::failure(); });
+    Screen *view = offline.open(screen, params);
     QCOMPARE(read(view, probe), shown);
     auto *line = read(view, u"savedAtLine"_s).value<SavedAtLine *>();
     QVERIFY(line && line->shown());
