@@ -7,6 +7,7 @@
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
 
+#include <QAccessible>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -162,6 +163,11 @@ void TestSavedNews::offlineRunShowsWhatWasRead()
     QTRY_VERIFY_WITH_TIMEOUT(shell().startupShown(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(shownLine(), 20000);
     QVERIFY(shownLine()->property("text").toString().startsWith(u"آخر تحديث: اليوم "_s));
+    // A screen reader reads it as text.
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(shownLine());
+    QVERIFY(spoken);
+    QCOMPARE(spoken->role(), QAccessible::StaticText);
+    QCOMPARE(spoken->text(QAccessible::Name), shownLine()->property("text").toString());
     QVERIFY(home->popups()->message()->shown());
     QVERIFY(m_app.server().requestsTo(u"feeds/getHomePageV2.aspx"_s) > 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest(), 20000);
