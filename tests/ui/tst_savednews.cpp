@@ -2,10 +2,13 @@
 #include "Components/PopupPair.h"
 #include "Components/messagePopup.h"
 #include "feed/FeedListModel.h"
+#include "feed/MarkedListModel.h"
 #include "feed/SavedAtLine.h"
 #include "views/CategoryView.h"
 #include "views/DetailsView.h"
 #include "views/HomeSmallView.h"
+#include "views/VideosCategoriesView.h"
+#include "views/WeatherView.h"
 
 #include <QAccessible>
 #include <QQmlExtensionPlugin>
@@ -144,6 +147,14 @@ void TestSavedNews::firstRunReads()
     m_articleTitle = top<DetailsView>()->lblTitle();
     QVERIFY(!m_articleTitle.isEmpty());
     backToHome();
+
+    openAndWait(u"WeatherView"_s, {});
+    QTRY_VERIFY_WITH_TIMEOUT(top<WeatherView>()->lstCities()->count() > 0, 20000);
+    backToHome();
+    openAndWait(u"VideosCategoriesView"_s, {});
+    QTRY_VERIFY_WITH_TIMEOUT(top<VideosCategoriesView>()->lstVideosCategories()->count() > 0,
+                             20000);
+    backToHome();
 }
 
 void TestSavedNews::offlineRunShowsWhatWasRead()
@@ -192,6 +203,19 @@ void TestSavedNews::offlineRunShowsWhatWasRead()
     QCOMPARE(top<DetailsView>()->lblTitle(), m_articleTitle);
     QTRY_VERIFY(shownLine());
     QVERIFY(screenshot(u"article"_s));
+
+    // The weather and the video sections as they were read.
+    backToHome();
+    openAndWait(u"WeatherView"_s, {});
+    QTRY_VERIFY_WITH_TIMEOUT(top<WeatherView>()->lstCities()->count() > 0, 20000);
+    QTRY_VERIFY(shownLine());
+    QVERIFY(screenshot(u"weather"_s));
+    backToHome();
+    openAndWait(u"VideosCategoriesView"_s, {});
+    QTRY_VERIFY_WITH_TIMEOUT(top<VideosCategoriesView>()->lstVideosCategories()->count() > 0,
+                             20000);
+    QTRY_VERIFY(shownLine());
+    QVERIFY(screenshot(u"video-categories"_s));
 
     // An article never read has nothing kept: it waits as it always has.
     backToHome();
