@@ -2,7 +2,8 @@
 # Long-use benchmark, on the real app against the sample feed server (see
 # bench/longuse_probe.cpp): STEPS navigations through every screen in a
 # fixed pseudo-random order; resident memory after the first 100 and at the
-# end, and the screens left alive.
+# end, the screens left alive, and what the store of saved answers holds at
+# the end (its bound: 20 MB).
 #   bench/run_longuse_bench.sh [STEPS]     default 1000 (about 10 minutes)
 #   LSAN=1 bench/run_longuse_bench.sh 150  the same built with AddressSanitizer
 #       in build-asan-bench/, with LeakSanitizer checking at exit: what Qt
@@ -32,3 +33,10 @@ start_feed_server "$build_dir/tools/feed-server/dovrel-feed-server" || exit 1
 echo "machine: $(nproc) cores, $(uname -m); loopback server (${QT_QPA_PLATFORM:-offscreen})"
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "${run[@]}" "$build_dir/bench/longuse_probe" \
     "$DOVREL_BASE" "$steps"
+saved=$(find "$XDG_DATA_HOME" -type d -name saved -print -quit)
+if [ -n "$saved" ]; then
+    echo "saved answers at the end: $(find "$saved" -type f | wc -l) files," \
+        "$(du -sb "$saved" | cut -f1) bytes (bound: 20971520)"
+else
+    echo "saved answers at the end: none"
+fi

@@ -6,6 +6,11 @@
 # Quick window of the same size, launched the same way, alternating, in the
 # same run. Prints the three medians and the ratios app / floor (goal: at
 # most 1.10) and floor / bare. See bench/launch_frame.h for the clock.
+# The app's launches share one private folder, so from the second on the
+# first frame shows the home document kept by the one before; two more
+# kinds of launch show the rest: the app on its kept answers with the server
+# failing every feed request (saved), and the app with empty private folders
+# (first), as at its very first launch.
 #   bench/run_startup_bench.sh [runs]     launches of each, default 15
 # Environment: PLATFORMS (default "offscreen xvfb"): offscreen runs on the
 # offscreen platform (software scene graph), xvfb on xcb under one xvfb-run
@@ -63,6 +68,16 @@ launch() {
 bare() { launch "the bare window" "$probe_bin" --bare "$DOVREL_BASE"; }
 floor() { launch "the floor" "$floor_bin" "$DOVREL_BASE"; }
 app() { launch "the app" "$probe_bin" --app "$DOVREL_BASE"; }
+saved() {
+    curl -s -X POST "${DOVREL_BASE}_control/fail?path=feeds/*&mode=500&count=1000000" >/dev/null
+    launch "the app offline" "$probe_bin" --app "$DOVREL_BASE"
+    curl -s -X POST "${DOVREL_BASE}_control/reset" >/dev/null
+}
+first() {
+    rm -rf "$work/first"
+    private_folders "$work/first"
+    launch "the app on empty folders" "$probe_bin" --app "$DOVREL_BASE"
+}
 
 median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -72,26 +87,37 @@ echo "platform $QT_QPA_PLATFORM, $runs launches of each, alternating (one warm-u
 bare >/dev/null
 floor >/dev/null
 app >/dev/null
+saved >/dev/null
 bares=()
 floors=()
 apps=()
+saveds=()
+firsts=()
 for i in $(seq "$runs"); do
     bares+=("$(bare)")
     floors+=("$(floor)")
     apps+=("$(app)")
-    printf '  run %2d: bare %7.1f ms   floor %7.1f ms   app %7.1f ms\n' "$i" "${bares[-1]}" \
-        "${floors[-1]}" "${apps[-1]}"
+    saveds+=("$(saved)")
+    firsts+=("$(first)")
+    printf '  run %2d: bare %7.1f ms   floor %7.1f ms   app %7.1f ms   saved %7.1f ms   first %7.1f ms\n' \
+        "$i" "${bares[-1]}" "${floors[-1]}" "${apps[-1]}" "${saveds[-1]}" "${firsts[-1]}"
 done
 
 b=$(printf '%s\n' "${bares[@]}" | median)
 f=$(printf '%s\n' "${floors[@]}" | median)
 a=$(printf '%s\n' "${apps[@]}" | median)
-awk -v b="$b" -v f="$f" -v a="$a" 'BEGIN {
+s=$(printf '%s\n' "${saveds[@]}" | median)
+n=$(printf '%s\n' "${firsts[@]}" | median)
+awk -v b="$b" -v f="$f" -v a="$a" -v s="$s" -v n="$n" 'BEGIN {
     printf "median bare window:           %7.1f ms\n", b
     printf "median floor, content shown:  %7.1f ms\n", f
     printf "median app, content shown:    %7.1f ms\n", a
     printf "ratio app / floor:            %7.2f  (goal: at most 1.10)\n", a / f
     printf "ratio floor / bare:           %7.2f\n", f / b
+    printf "median app offline, saved:    %7.1f ms\n", s
+    printf "ratio saved / floor:          %7.2f  (goal: at most 1.10)\n", s / f
+    printf "median app, empty folders:    %7.1f ms\n", n
+    printf "ratio first / floor:          %7.2f\n", n / f
 }'
 
 if [ "${TRACE:-0}" = 1 ]; then

@@ -72,8 +72,9 @@ int showApp(ProbeCommand &command)
     QQuickWindow *window = runtime.window();
     LaunchFrame::Watch watch(window, launchUs(), "app", markFrame);
     // The shell and the home screen each ask for the home document: the
-    // content is in once both answers are, in either order.
-    bool weatherShown = false;
+    // content is in once both answers are, in either order. A kept home
+    // document is in from the screens' creation on.
+    bool weatherShown = shell.imageWeatherVisible();
     const auto armWhenShown = [&] {
         if (weatherShown && home->hasContent())
             watch.arm();
@@ -83,6 +84,7 @@ int showApp(ProbeCommand &command)
         armWhenShown();
     });
     QObject::connect(home, &HomeSmallView::contentChanged, window, armWhenShown);
+    armWhenShown();
     return QGuiApplication::exec();
 }
 

@@ -33,10 +33,12 @@ void ensureArabicFont()
 AppRuntime::AppRuntime(const AppSettings &settings)
     : m_arabicFont(std::async(std::launch::async, ensureArabicFont)),
       m_transport(m_network, m_clock), m_device(settings.windowSize),
-      m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
-      m_push(settings.pushSocket), m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share,
-                                            m_webOverlay, m_vod, m_push},
-                                           settings),
+      m_saved(SavedAnswerStore::defaultDirectory()),
+      m_feeds(m_transport, settings.feedsLocation, &m_saved),
+      m_vod(m_transport, settings.vodLocation), m_push(settings.pushSocket),
+      m_shell(
+          {m_clock, m_feeds, m_device, m_links, m_storage, m_share, m_webOverlay, m_vod, m_push},
+          settings),
       m_pictures(m_clock)
 {
     // Without certificates of its own the platform's TLS settings apply, and
@@ -116,17 +118,24 @@ void AppRuntime::watchStartupShown()
     auto *home = qobject_cast<HomeSmallView *>(m_shell.currentScreen());
     auto pending = std::make_shared<int>(home ? 2 : 1);
     const auto arrived = [this, pending] {
+        // Queued, as from the threaded render loop's thread: what waited for
+        // start-up is made after the frame, not inside its swap.
         if (--*pending == 0)
             QObject::connect(m_window, &QQuickWindow::frameSwapped, &m_shell,
-                             &DovrelNewsMobileApp::setStartupShown, Qt::SingleShotConnection);
+                             &DovrelNewsMobileApp::setStartupShown,
+                             Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
     };
-    QObject::connect(
-        &m_shell, &DovrelNewsMobileApp::weatherChanged, m_window,
-        [arrived] {
-            StartupTrace::mark("weather shown");
-            arrived();
-        },
-        Qt::SingleShotConnection);
+    const auto weatherDone = [arrived] {
+        StartupTrace::mark("weather shown");
+        arrived();
+    };
+    // A kept home document is on view from the screens' creation on: the
+    // first frame already has it, whatever the network does.
+    if (m_shell.imageWeatherVisible())
+        weatherDone();
+    else
+        QObject::connect(&m_shell, &DovrelNewsMobileApp::weatherChanged, m_window, weatherDone,
+                         Qt::SingleShotConnection);
     if (!home)
         return;
     const auto homeDone = [arrived, done = std::make_shared<bool>(false)] {
@@ -135,6 +144,10 @@ void AppRuntime::watchStartupShown()
             arrived();
         }
     };
+    if (home->hasContent()) {
+        homeDone();
+        return;
+    }
     QObject::connect(home, &HomeSmallView::contentChanged, m_window, homeDone,
                      Qt::SingleShotConnection);
     QObject::connect(&m_shell, &DovrelNewsMobileApp::screenChanged, m_window, homeDone,

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "DovrelNewsMobileApp.h"
 #include "feed/FeedClient.h"
+#include "feed/SavedAnswerStore.h"
 #include "platform/AppDataStorage.h"
 #include "platform/ClipboardShareService.h"
 #include "platform/DesktopLinkOpener.h"
@@ -53,6 +54,8 @@ private:
     QtDevice m_device;
     DesktopLinkOpener m_links;
     AppDataStorage m_storage;
+    // The last good answers, read again when the network fails.
+    SavedAnswerStore m_saved;
     FeedClient m_feeds;
     FeedClient m_vod;
     ClipboardShareService m_share;

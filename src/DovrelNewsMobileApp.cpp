@@ -61,9 +61,12 @@ void DovrelNewsMobileApp::controlsCreated()
         m_services.clock, [this] { timerHandler(); }, this);
     m_xFadeTrans.set(m_constants.ACTION_BAR_MODE_NONE, Left, FirstTransitionMs);
     m_homeRequest = new FeedRequest(
-        m_services.feeds, {u"getHomePageV2.aspx"_s},
+        m_services.feeds, {.path = u"getHomePageV2.aspx"_s, .keptAs = SavedAnswers::Kind::Home},
         [this](const FeedElement &root) { resultHTTP(root); }, [this] { ErrorCallingService(); },
         this);
+    // The weather strip opens on the last home document read, before any answer.
+    if (const std::optional<SavedAnswers::Saved> kept = m_homeRequest->kept())
+        resultHTTP(kept->root);
     CallService();
     m_menu->created();
     showTop(0);

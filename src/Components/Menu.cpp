@@ -37,7 +37,8 @@ void Menu::created()
     m_retryTimer = new RetryTimer(
         m_shell.services().clock, [this] { timerHandler(); }, this);
     m_request = new FeedRequest(
-        m_shell.services().feeds, {u"getCategoriesV2.aspx"_s},
+        m_shell.services().feeds,
+        {.path = u"getCategoriesV2.aspx"_s, .keptAs = SavedAnswers::Kind::Categories},
         [this](const FeedElement &root) { resultHTTP(root); }, [this] { ErrorCallingService(); },
         this);
     getCategories();
@@ -70,6 +71,11 @@ void Menu::resultHTTP(const FeedElement &root)
         m_retryTimer->stop();
         m_retryTimer->reset();
     }
+    showCategories(root);
+}
+
+void Menu::showCategories(const FeedElement &root)
+{
     const QList<FeedElement> items = root.items(u"lstCategory", u"category");
     // An entry exists before its row does, so a delegate made for a new row
     // finds it.
@@ -87,6 +93,14 @@ void Menu::resultHTTP(const FeedElement &root)
 void Menu::ErrorCallingService()
 {
     m_retryTimer->start();
+    // Until the first answer, the categories last read; once, since a retry's
+    // failure changes nothing of them.
+    if (m_keptShown || m_request->answered())
+        return;
+    if (const std::optional<SavedAnswers::Saved> kept = m_request->kept()) {
+        m_keptShown = true;
+        showCategories(kept->root);
+    }
 }
 
 void Menu::timerHandler()

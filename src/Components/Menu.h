@@ -49,6 +49,7 @@ public:
 
     void getCategories();
     void resultHTTP(const FeedElement &root);
+    void showCategories(const FeedElement &root);
     void ErrorCallingService();
     void timerHandler();
     RetryTimer &retryTimer() { return *m_retryTimer; }
@@ -74,6 +75,7 @@ private:
     QList<CategoryEntry *> m_entries;
     SlideTransition *m_transition; // the platform's defaults
     FeedRequest *m_request = nullptr;
+    bool m_keptShown = false; // the kept categories, after a failure
     RetryTimer *m_retryTimer = nullptr;
     double m_width = 0;
     double m_height = 0;

@@ -9,7 +9,7 @@ FeedCycle::FeedCycle(Clock &clock, FeedClient &client, const SharedConstants &co
     : QObject(parent), m_client(client), m_constants(constants), m_options(options),
       m_timer(new RetryTimer(
           clock, [this] { resendOnTick(); }, this)),
-      m_popups(popups), m_loader(&popups.loadingPopup())
+      m_popups(popups), m_loader(&popups.loadingPopup()), m_savedAtLine(new SavedAtLine(this))
 {}
 
 FeedRequest *FeedCycle::addRequest(FeedRequest::Endpoint endpoint, Role role,
@@ -19,11 +19,9 @@ FeedRequest *FeedCycle::addRequest(FeedRequest::Endpoint endpoint, Role role,
     const qsizetype entry = m_entries.size();
     auto *request = new FeedRequest(
         m_client, std::move(endpoint),
-        [this, entry, onResult = std::move(onResult)](const FeedElement &root) {
-            answered(entry, onResult, root);
-        },
+        [this, entry](const FeedElement &root) { answered(entry, root); },
         [this, entry, onFailure = std::move(onFailure)] { failed(entry, onFailure); }, this);
-    m_entries.append({request, role});
+    m_entries.append({request, role, std::move(onResult)});
     return request;
 }
 
@@ -59,11 +57,70 @@ void FeedCycle::stop()
     m_timer->stop();
 }
 
-void FeedCycle::answered(qsizetype entry, const FeedRequest::ResultHandler &onResult,
-                         const FeedElement &root)
+bool FeedCycle::showKept(FeedRequest *request)
+{
+    const qsizetype entry = entryOf(request);
+    return entry >= 0 && handKept(entry, false);
+}
+
+bool FeedCycle::showsKept(const FeedRequest *request) const
+{
+    const qsizetype entry = entryOf(request);
+    return entry >= 0 && m_entries.at(entry).keptShown.isValid();
+}
+
+qsizetype FeedCycle::entryOf(const FeedRequest *request) const
+{
+    for (qsizetype entry = 0; entry < m_entries.size(); ++entry) {
+        if (m_entries.at(entry).request == request)
+            return entry;
+    }
+    return -1;
+}
+
+bool FeedCycle::handKept(qsizetype entry, bool afterFailure)
+{
+    Entry &kept = m_entries[entry];
+    // What this run was answered with is fresher than anything kept.
+    if (kept.request->answered() || !kept.onResult)
+        return false;
+    // Already on view: each retry's failure leaves it as it is.
+    if (kept.keptShown.isValid() && kept.keptValues == kept.request->values()) {
+        kept.keptAfterFailure = kept.keptAfterFailure || afterFailure;
+        updateSavedAtLine();
+        return true;
+    }
+    std::optional<SavedAnswers::Saved> saved = kept.request->kept();
+    if (!saved)
+        return false;
+    kept.keptShown = saved->savedAt;
+    kept.keptValues = kept.request->values();
+    kept.keptAfterFailure = kept.keptAfterFailure || afterFailure;
+    const FeedRequest::ResultHandler onResult = kept.onResult;
+    onResult(saved->root);
+    updateSavedAtLine();
+    return true;
+}
+
+void FeedCycle::updateSavedAtLine()
+{
+    // The oldest of what is on view, so the line never flatters it.
+    QDateTime oldest;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.keptAfterFailure && entry.keptShown.isValid() &&
+            (!oldest.isValid() || entry.keptShown < oldest))
+            oldest = entry.keptShown;
+    }
+    m_savedAtLine->show(oldest);
+}
+
+void FeedCycle::answered(qsizetype entry, const FeedElement &root)
 {
     m_entries[entry].failing = false;
-    const auto [request, role, failing] = m_entries.at(entry);
+    const Entry &answeredEntry = m_entries.at(entry);
+    FeedRequest *const request = answeredEntry.request;
+    const Role role = answeredEntry.role;
+    const FeedRequest::ResultHandler onResult = answeredEntry.onResult;
     // Another request's answer says nothing about the one being retried.
     if (m_options.retry == Retry::UntilAnswer && role.retried && m_timer->currentCount() > 0)
         resetTimerAndHideMessage();
@@ -72,13 +129,17 @@ void FeedCycle::answered(qsizetype entry, const FeedRequest::ResultHandler &onRe
         resetTimerAndHideMessage();
     if (onResult)
         onResult(root);
+    m_entries[entry].keptShown = {};
+    m_entries[entry].keptAfterFailure = false;
+    updateSavedAtLine();
     if (role.answerClosesLoader)
         releaseLoader(request);
 }
 
 void FeedCycle::failed(qsizetype entry, const FeedRequest::FailureHandler &onFailure)
 {
-    const auto [request, role, failing] = m_entries.at(entry);
+    FeedRequest *const request = m_entries.at(entry).request;
+    const Role role = m_entries.at(entry).role;
     if (m_options.errorPopup && role.failureShowsMessage) {
         if (!m_message)
             m_message = &m_popups.errorPopup();
@@ -89,7 +150,10 @@ void FeedCycle::failed(qsizetype entry, const FeedRequest::FailureHandler &onFai
         m_entries[entry].failing = true;
         m_timer->start();
     }
-    if (role.failureClosesLoader)
+    // The kept answer is what the reader reads meanwhile: the loading
+    // popup goes as for an answer, the error popup and the retry stay.
+    const bool keptShown = handKept(entry, true);
+    if (role.failureClosesLoader || (keptShown && role.answerClosesLoader))
         releaseLoader(request);
     if (onFailure)
         onFailure();

@@ -3,6 +3,7 @@
 #include "FeedPopups.h"
 #include "FeedRequest.h"
 #include "RetryTimer.h"
+#include "SavedAtLine.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -12,7 +13,9 @@ class SharedConstants;
 // What a screen does around its feed requests: the loading popup while it
 // waits, the error popup and the retry timer when a send fails. Each screen
 // makes one, says how it retries, and adds its requests; the cycle does the
-// rest.
+// rest. A failed request with a kept answer, and nothing fresher shown, has
+// that answer handed to the screen as if it had answered, with the line
+// saying when it was received; popups and retry go on as for any failure.
 class FeedCycle : public QObject
 {
     Q_OBJECT
@@ -66,20 +69,34 @@ public:
     // The screen left: every send still out is dropped and the retry timer
     // stops, so no answer arrives and no retry goes out.
     void stop();
+    // The answer kept for the request handed to the screen before any send
+    // is answered, so it opens on it; false when none is kept.
+    bool showKept(FeedRequest *request);
+    // What the request's answer handler is given now comes from the store:
+    // the rows on view are kept ones until its first fresh answer.
+    bool showsKept(const FeedRequest *request) const;
 
     RetryTimer &timer() { return *m_timer; }
+    SavedAtLine *savedAtLine() const { return m_savedAtLine; }
 
 private:
     struct Entry
     {
         FeedRequest *request;
         Role role;
+        FeedRequest::ResultHandler onResult;
         bool failing = false; // its last delivered send failed
+        // When the kept answer on view was received; invalid while none is.
+        QDateTime keptShown = {};
+        FeedValues keptValues = {};    // the values it was kept for
+        bool keptAfterFailure = false; // the line tells of it
     };
 
-    void answered(qsizetype entry, const FeedRequest::ResultHandler &onResult,
-                  const FeedElement &root);
+    void answered(qsizetype entry, const FeedElement &root);
     void failed(qsizetype entry, const FeedRequest::FailureHandler &onFailure);
+    bool handKept(qsizetype entry, bool afterFailure);
+    void updateSavedAtLine();
+    qsizetype entryOf(const FeedRequest *request) const;
     void releaseLoader(const FeedRequest *request);
     void resetTimerAndHideMessage();
     bool anyFailing() const;
@@ -92,6 +109,7 @@ private:
     FeedPopups &m_popups;
     FeedLoadingPopup *m_loader;
     FeedErrorPopup *m_message = nullptr;
+    SavedAtLine *m_savedAtLine;
     QList<Entry> m_entries;
     QList<const FeedRequest *> m_loading; // awaited with the loading popup
 };

@@ -51,19 +51,37 @@ void FeedRequest::send()
         request.body = FeedClient::formBody(m_values);
         request.contentType = "application/x-www-form-urlencoded";
     }
-    m_outstanding.append(
-        m_client.send(request, this, [this](HttpReply *reply, std::optional<FeedElement> root) {
+    m_outstanding.append(m_client.send(
+        request, this,
+        [this](HttpReply *reply, std::optional<FeedElement> root) {
             deliver(reply, std::move(root));
-        }));
+        },
+        keptAs()));
+}
+
+std::optional<FeedClient::KeptAs> FeedRequest::keptAs() const
+{
+    if (!m_endpoint.keptAs || !m_kept)
+        return std::nullopt;
+    return FeedClient::KeptAs{*m_endpoint.keptAs, m_endpoint.path,
+                              FeedClient::encodedValues(m_values)};
+}
+
+std::optional<SavedAnswers::Saved> FeedRequest::kept() const
+{
+    const std::optional<FeedClient::KeptAs> where = keptAs();
+    return where ? m_client.kept(*where) : std::nullopt;
 }
 
 void FeedRequest::deliver(HttpReply *reply, std::optional<FeedElement> root)
 {
     m_outstanding.removeAll(reply);
-    if (root)
+    if (root) {
+        m_answered = true;
         m_onResult(*root);
-    else
+    } else {
         m_onFailure();
+    }
 }
 
 void FeedRequest::sendOnce(FeedClient &client, Endpoint endpoint, FeedValues values,

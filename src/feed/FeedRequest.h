@@ -25,6 +25,9 @@ public:
         QString path;
         HttpRequest::Method method = HttpRequest::Method::Get;
         Concurrency concurrency = Concurrency::EveryAnswer;
+        // An answer that reads is kept under this kind, so that it can be
+        // shown again when the network fails; none for reports and pages.
+        std::optional<SavedAnswers::Kind> keptAs = std::nullopt;
     };
 
     FeedRequest(FeedClient &client, Endpoint endpoint, ResultHandler onResult,
@@ -35,6 +38,15 @@ public:
     void setValues(FeedValues values);
     const FeedValues &values() const { return m_values; }
     QUrl location() const;
+    // Whether the sends from now on keep their answers under the endpoint's
+    // kind: a later page of a list is not kept, only its first.
+    void setKept(bool kept) { m_kept = kept; }
+    // The answer kept for the values now set; nothing where these values are
+    // not kept or nothing is.
+    std::optional<SavedAnswers::Saved> kept() const;
+    // A send of this object has been answered with a document: what it
+    // shows is fresher than anything kept.
+    bool answered() const { return m_answered; }
 
     void send();
     // Drops every send still out: none of them is delivered.
@@ -47,6 +59,7 @@ public:
 
 private:
     void deliver(HttpReply *reply, std::optional<FeedElement> root);
+    std::optional<FeedClient::KeptAs> keptAs() const;
 
     FeedClient &m_client;
     Endpoint m_endpoint;
@@ -54,4 +67,6 @@ private:
     ResultHandler m_onResult;
     FailureHandler m_onFailure;
     QList<QPointer<HttpReply>> m_outstanding;
+    bool m_kept = true;
+    bool m_answered = false;
 };

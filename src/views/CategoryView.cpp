@@ -42,9 +42,10 @@ CategoryView::CategoryView(ScreenContext &shell, const QVariantMap &params)
          {"hasVideo", QString::fromLatin1(FeedElementNames::HasVideo), Role::Kind::Flag},
          {"thumbnailUrl", u"Thumbnail"_s, Role::Kind::Picture, constants.NewsImagesLocation()}},
         this);
-    m_request = m_cycle->addRequest(
-        {u"getCategoryNews.aspx"_s, HttpRequest::Method::Post, FeedRequest::Concurrency::Last}, {},
-        [this](const FeedElement &root) { resultHTTP(root); });
+    m_request =
+        m_cycle->addRequest({u"getCategoryNews.aspx"_s, HttpRequest::Method::Post,
+                             FeedRequest::Concurrency::Last, SavedAnswers::Kind::CategoryNews},
+                            {}, [this](const FeedElement &root) { resultHTTP(root); });
     // A refresh starts the list again from its first page.
     m_pull = new PullToRefresh(
         constants,
@@ -65,6 +66,11 @@ CategoryView::CategoryView(ScreenContext &shell, const QVariantMap &params)
 
 CategoryView::~CategoryView() = default;
 
+SavedAtLine *CategoryView::savedAtLine() const
+{
+    return m_cycle->savedAtLine();
+}
+
 const QString &CategoryView::hfIsLoading() const
 {
     return m_pull->hfIsLoading();
@@ -80,6 +86,8 @@ void CategoryView::requestPage(bool showMainLoader)
     m_sentIndex = hfLastIndex();
     m_pull->setHfIsLoading(u"1"_s);
     m_request->setValues({{u"CategoryId"_s, m_categoryId}, {u"LastIndex"_s, m_sentIndex}});
+    // Offline a category opens on its first page; later ones are not kept.
+    m_request->setKept(m_sentIndex == u"0"_s);
     if (showMainLoader)
         m_cycle->load(m_request);
     else

@@ -12,6 +12,7 @@ class FeedElement;
 class FeedListModel;
 class FeedRequest;
 class PopupPair;
+class SavedAtLine;
 class PullToRefresh;
 class SlideTransition;
 
@@ -23,6 +24,7 @@ class CategoryView : public Screen
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
     Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(SavedAtLine *savedAtLine READ savedAtLine CONSTANT FINAL)
     Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
     Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT FINAL)
     Q_PROPERTY(FeedListModel *lstCategoryNews READ lstCategoryNews CONSTANT FINAL)
@@ -34,6 +36,8 @@ public:
     ~CategoryView() override;
 
     PopupPair *popups() const { return m_popups; }
+    // Shown while what the screen shows is kept from before a failure.
+    SavedAtLine *savedAtLine() const;
     BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
     PullToRefresh *pull() const { return m_pull; }
     FeedListModel *lstCategoryNews() const { return m_news; }

@@ -35,6 +35,8 @@ ScreenPage {
             }
         }
 
+        SavedAtNotice { line: view.screen.savedAtLine; shell: view.shell }
+
         Column {
             objectName: "VGBreakingNews"
             width: parent.width

@@ -37,8 +37,9 @@ DetailsView::DetailsView(ScreenContext &shell, const QVariantMap &params)
     const SharedConstants &constants = *shell.sharedConstants();
     m_categoryTransition->set(constants.ACTION_BAR_MODE_NONE, m_categoryTransition->direction(),
                               m_categoryTransition->duration());
-    m_request = m_cycle->addRequest({u"getNewsDetails.aspx"_s}, {},
-                                    [this](const FeedElement &root) { resultHTTP(root); });
+    m_request = m_cycle->addRequest(
+        {.path = u"getNewsDetails.aspx"_s, .keptAs = SavedAnswers::Kind::Article}, {},
+        [this](const FeedElement &root) { resultHTTP(root); });
     connect(&constants, &SharedConstants::sizeChanged, this, &DetailsView::geometryChanged);
     connect(&shell, &ScreenContext::hideViewsChanged, this, &DetailsView::viewCountVisibleChanged);
     connect(this, &DetailsView::documentApplied, this, &DetailsView::viewCountVisibleChanged);
@@ -55,6 +56,11 @@ DetailsView::DetailsView(ScreenContext &shell, const QVariantMap &params)
 }
 
 DetailsView::~DetailsView() = default;
+
+SavedAtLine *DetailsView::savedAtLine() const
+{
+    return m_cycle->savedAtLine();
+}
 
 double DetailsView::pictureWidth() const
 {

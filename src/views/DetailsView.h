@@ -17,6 +17,7 @@ class FeedListModel;
 class FeedRequest;
 class InlineVideoPlayback;
 class PopupPair;
+class SavedAtLine;
 class SlideTransition;
 class Timer;
 
@@ -30,6 +31,7 @@ class DetailsView : public Screen
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
     Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(SavedAtLine *savedAtLine READ savedAtLine CONSTANT FINAL)
     Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
     Q_PROPERTY(InlineVideoPlayback *playback READ playback CONSTANT FINAL)
     Q_PROPERTY(FeedListModel *lstPicturesGallery READ lstPicturesGallery CONSTANT FINAL)
@@ -73,6 +75,8 @@ public:
     ~DetailsView() override;
 
     PopupPair *popups() const { return m_popups; }
+    // Shown while what the screen shows is kept from before a failure.
+    SavedAtLine *savedAtLine() const;
     BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
     InlineVideoPlayback *playback() const { return m_playback; }
     FeedListModel *lstPicturesGallery() const { return m_gallery; }

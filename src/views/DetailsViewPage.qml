@@ -33,6 +33,7 @@ ScreenPage {
             id: content
             width: newsDetailsScroller.width
 
+            SavedAtNotice { line: view.screen.savedAtLine; shell: view.shell }
             BreakingNewsBlock { block: view.screen.BreakingNewsBlock; shell: view.shell }
 
             Rectangle {

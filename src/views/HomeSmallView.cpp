@@ -64,8 +64,9 @@ HomeSmallView::HomeSmallView(ScreenContext &shell, const QVariantMap &params)
          {"thumbnailUrl", u"Thumbnail"_s, Role::Kind::Picture, constants.NewsImagesLocation()}},
         this);
 
-    m_homeRequest = m_cycle->addRequest({u"getHomePageV2.aspx"_s}, {},
-                                        [this](const FeedElement &root) { resultHTTP(root); });
+    m_homeRequest = m_cycle->addRequest(
+        {.path = u"getHomePageV2.aspx"_s, .keptAs = SavedAnswers::Kind::Home}, {},
+        [this](const FeedElement &root) { resultHTTP(root); }, [this] { homeFailed(); });
     FeedCycle::Role page;
     page.retried = false;
     page.resentOnTick = false;
@@ -95,10 +96,17 @@ HomeSmallView::HomeSmallView(ScreenContext &shell, const QVariantMap &params)
     device.setDefaultOrientation();
 
     shell.setWeatherStripVisible(true);
+    // The first frame already shows the last home document read.
+    m_cycle->showKept(m_homeRequest);
     LoadData();
 }
 
 HomeSmallView::~HomeSmallView() = default;
+
+SavedAtLine *HomeSmallView::savedAtLine() const
+{
+    return m_cycle->savedAtLine();
+}
 
 bool HomeSmallView::latestNewsVisible() const
 {
@@ -147,6 +155,10 @@ void HomeSmallView::resultHTTP(const FeedElement &root)
         m_cycle->cancel(m_pageRequest);
         m_pageOut.clear();
     }
+    // Fresh rows in place of kept ones on view: the reader stays on the row
+    // at the view's top, wherever the fresh rows put it.
+    if (m_hasContent && !m_placeToRestore && m_cycle->showsKept(m_homeRequest))
+        m_placeToRestore = place();
     const HomeDocument home = HomeDocument::read(root);
     m_topNews->replace(home.topNews);
     m_videos->replace(home.topVideos);
@@ -160,6 +172,14 @@ void HomeSmallView::resultHTTP(const FeedElement &root)
     m_hasContent = true;
     Q_EMIT contentChanged();
     if (m_placeToRestore)
+        goBackToPlace(*std::exchange(m_placeToRestore, std::nullopt));
+}
+
+void HomeSmallView::homeFailed()
+{
+    // Offline the kept rows are all the screen will have: the reader goes
+    // back to their place in them, now that the view is there.
+    if (m_placeToRestore && m_cycle->showsKept(m_homeRequest))
         goBackToPlace(*std::exchange(m_placeToRestore, std::nullopt));
 }
 

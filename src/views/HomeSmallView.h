@@ -12,6 +12,7 @@ class FeedCycle;
 class FeedElement;
 class FeedRequest;
 class PopupPair;
+class SavedAtLine;
 class PullToRefresh;
 class SlideTransition;
 class Timer;
@@ -24,6 +25,7 @@ class HomeSmallView : public Screen
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
     Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(SavedAtLine *savedAtLine READ savedAtLine CONSTANT FINAL)
     Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
     Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT FINAL)
     Q_PROPERTY(FeedListModel *lstTopNews READ lstTopNews CONSTANT FINAL)
@@ -48,6 +50,8 @@ public:
     ~HomeSmallView() override;
 
     PopupPair *popups() const { return m_popups; }
+    // Shown while what the screen shows is kept from before a failure.
+    SavedAtLine *savedAtLine() const;
     FeedCycle *cycle() const { return m_cycle; }
     BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
     PullToRefresh *pull() const { return m_pull; }
@@ -144,6 +148,7 @@ private:
     // hfIsLoading: busy while the home document or a page is out.
     void updateBusyFlag();
     void resultHTTP(const FeedElement &root);
+    void homeFailed();
     void pageResult(const FeedElement &root);
     void pageFailed();
     void goBackToPlace(const ListPlace &place);

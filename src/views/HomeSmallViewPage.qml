@@ -51,6 +51,8 @@ ScreenPage {
         header: Column {
             width: homeScroller.width
 
+            SavedAtNotice { line: view.screen.savedAtLine; shell: view.shell }
+
             LoadingIndicator {
                 pull: view.screen.pull
                 shell: view.shell

@@ -46,12 +46,13 @@ VideosCategoriesView::VideosCategoriesView(ScreenContext &shell, const QVariantM
                                      this);
     // Only the categories answer closes the loading popup; a tick sends the
     // highlighted video first, as the screen's creation does.
-    m_highlightedRequest =
-        m_cycle->addRequest({u"getVideoHighlighted.aspx"_s}, {.answerClosesLoader = false},
-                            [this](const FeedElement &root) { m_highlighted->apply(root); });
-    m_categoriesRequest =
-        m_cycle->addRequest({u"getVideosCategoriesV2.aspx"_s}, {},
-                            [this](const FeedElement &root) { categoriesArrived(root); });
+    m_highlightedRequest = m_cycle->addRequest(
+        {.path = u"getVideoHighlighted.aspx"_s, .keptAs = SavedAnswers::Kind::HighlightedVideo},
+        {.answerClosesLoader = false},
+        [this](const FeedElement &root) { m_highlighted->apply(root); });
+    m_categoriesRequest = m_cycle->addRequest(
+        {.path = u"getVideosCategoriesV2.aspx"_s, .keptAs = SavedAnswers::Kind::VideoCategories},
+        {}, [this](const FeedElement &root) { categoriesArrived(root); });
 
     shell.setWeatherStripVisible(false);
     shell.setImageBackVisible(true);
@@ -62,6 +63,11 @@ VideosCategoriesView::VideosCategoriesView(ScreenContext &shell, const QVariantM
 }
 
 VideosCategoriesView::~VideosCategoriesView() = default;
+
+SavedAtLine *VideosCategoriesView::savedAtLine() const
+{
+    return m_cycle->savedAtLine();
+}
 
 void VideosCategoriesView::categoriesArrived(const FeedElement &root)
 {

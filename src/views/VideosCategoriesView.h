@@ -9,6 +9,7 @@ class FeedListModel;
 class FeedRequest;
 class HighlightedVideoBlock;
 class PopupPair;
+class SavedAtLine;
 class SlideTransition;
 class VideoItemOpener;
 
@@ -23,6 +24,7 @@ class VideosCategoriesView : public Screen
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
     Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(SavedAtLine *savedAtLine READ savedAtLine CONSTANT FINAL)
     Q_PROPERTY(BreakingNews *BreakingNewsBlock READ BreakingNewsBlock CONSTANT FINAL)
     Q_PROPERTY(HighlightedVideoBlock *highlightedVideo READ highlightedVideo CONSTANT FINAL)
     Q_PROPERTY(FeedListModel *lstVideosCategories READ lstVideosCategories CONSTANT FINAL)
@@ -34,6 +36,8 @@ public:
     ~VideosCategoriesView() override;
 
     PopupPair *popups() const { return m_popups; }
+    // Shown while what the screen shows is kept from before a failure.
+    SavedAtLine *savedAtLine() const;
     BreakingNews *BreakingNewsBlock() const { return m_breakingNews; }
     HighlightedVideoBlock *highlightedVideo() const { return m_highlighted; }
     FeedListModel *lstVideosCategories() const { return m_categories; }

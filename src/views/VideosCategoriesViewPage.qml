@@ -41,6 +41,7 @@ ScreenPage {
             width: videosCategoriesScroller.width
             onHeightChanged: if (videosCategoriesScroller.keepTop)
                                  videosCategoriesScroller.positionViewAtBeginning()
+            SavedAtNotice { line: view.screen.savedAtLine; shell: view.shell }
             Column {
                 objectName: "VGBreakingNews"
                 width: view.shell.sharedConstants.AppWidth

@@ -28,8 +28,9 @@ WeatherView::WeatherView(ScreenContext &shell, const QVariantMap &params)
       m_cities(new FeedListModel({{"cityID", CityIdPath}, {"cityName", u"cityName"_s}}, this)),
       m_strip(new MarkedListModel(m_cities, "cityID", this)), m_details(new WeatherDetails(this))
 {
-    m_request = m_cycle->addRequest({u"getweather.aspx"_s}, {},
-                                    [this](const FeedElement &root) { resultHTTP(root); });
+    m_request =
+        m_cycle->addRequest({.path = u"getweather.aspx"_s, .keptAs = SavedAnswers::Kind::Weather},
+                            {}, [this](const FeedElement &root) { resultHTTP(root); });
     m_pull = new PullToRefresh(
         *shell.sharedConstants(), [this] { CallService(); }, {}, this);
 
@@ -38,6 +39,11 @@ WeatherView::WeatherView(ScreenContext &shell, const QVariantMap &params)
 }
 
 WeatherView::~WeatherView() = default;
+
+SavedAtLine *WeatherView::savedAtLine() const
+{
+    return m_cycle->savedAtLine();
+}
 
 const QString &WeatherView::lblMycityId() const
 {

@@ -9,6 +9,7 @@ class FeedListModel;
 class FeedRequest;
 class MarkedListModel;
 class PopupPair;
+class SavedAtLine;
 class PullToRefresh;
 class WeatherDetails;
 
@@ -23,6 +24,7 @@ class WeatherView : public Screen
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
     Q_PROPERTY(PopupPair *popups READ popups CONSTANT FINAL)
+    Q_PROPERTY(SavedAtLine *savedAtLine READ savedAtLine CONSTANT FINAL)
     Q_PROPERTY(PullToRefresh *pull READ pull CONSTANT FINAL)
     Q_PROPERTY(MarkedListModel *lstCities READ lstCities CONSTANT FINAL)
     Q_PROPERTY(WeatherDetails *details READ details CONSTANT FINAL)
@@ -33,6 +35,8 @@ public:
     ~WeatherView() override;
 
     PopupPair *popups() const { return m_popups; }
+    // Shown while what the screen shows is kept from before a failure.
+    SavedAtLine *savedAtLine() const;
     PullToRefresh *pull() const { return m_pull; }
     // The strip's cities, the chosen one marked.
     MarkedListModel *lstCities() const { return m_strip; }

@@ -144,6 +144,7 @@ ScreenPage {
             id: content
             width: weatherScroller.width
 
+            SavedAtNotice { line: view.screen.savedAtLine; shell: view.shell }
             LoadingIndicator {
                 pull: view.screen.pull
                 shell: view.shell

@@ -8,6 +8,7 @@
 #include "FakeShareService.h"
 #include "FakeTransport.h"
 #include "FakeWebView.h"
+#include "MemorySavedAnswers.h"
 #include "MemoryStorage.h"
 #include "VirtualClock.h"
 #include "feed/FeedClient.h"
@@ -31,7 +32,8 @@ struct FakeServices
 
     VirtualClock clock;
     FakeTransport transport{clock};
-    FeedClient feeds{transport, QUrl(QStringLiteral("https://feeds.test/"))};
+    MemorySavedAnswers saved;
+    FeedClient feeds{transport, QUrl(QStringLiteral("https://feeds.test/")), &saved};
     FeedClient vod{transport, QUrl(QStringLiteral("https://vod.test/"))};
     FakeDevice device;
     FakeLinkOpener links;

@@ -29,6 +29,9 @@ public:
     bool startServer(QString *error, const QStringList &serverArguments = {});
     bool startApp(QString *error, const QStringList &arguments = {},
                   const std::function<void(AppRuntime &)> &beforeStart = {});
+    // The app gone, its private folders and the server left as they are:
+    // the next startApp() is a second run on what the first one stored.
+    void stopApp() { m_runtime.reset(); }
 
     // The window size a UI test runs at: the phone's unless
     // DOVREL_TEST_WINDOW_SIZE names another (CTest's tablet runs do).

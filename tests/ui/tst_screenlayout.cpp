@@ -663,8 +663,10 @@ void TestScreenLayout::listsDrawCheaply()
     QFETCH(QString, rowName);
 
     showScreen(screen);
+    // The home screen opens on its kept rows before the list has made their
+    // delegates.
+    QTRY_VERIFY(!m_app.items(rowName).isEmpty());
     const QList<QQuickItem *> rows = m_app.items(rowName);
-    QVERIFY(!rows.isEmpty());
     for (QQuickItem *row : rows) {
         const QList<QQuickItem *> drawn = itemsNamed(row, u"cachedDrawing"_s);
         QCOMPARE(drawn.size(), 1);

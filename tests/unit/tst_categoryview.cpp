@@ -1,9 +1,11 @@
 #include "Components/PopupPair.h"
+#include "Components/loaderPopup.h"
 #include "Components/messagePopup.h"
 #include "DovrelNewsMobileApp.h"
 #include "FakeServices.h"
 #include "feed/FeedListModel.h"
 #include "feed/PullToRefresh.h"
+#include "feed/SavedAtLine.h"
 #include "views/CategoryView.h"
 
 #include <QAbstractItemModelTester>
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void rowOpensItsArticle();
     void placeComesBackWithTheScreen_data();
     void placeComesBackWithTheScreen();
+    void onlyTheFirstPageIsKept();
+    void keptFirstPageShownOffline();
 
 private:
     // A feed server whose categories hold `total` news with Ids from 5001 on;
@@ -506,6 +510,50 @@ void TestCategoryView::placeComesBackWithTheScreen()
     f.pull(-100);
     f.fakes.clock.advance(0);
     QCOMPARE(seen.size(), 1);
+}
+
+void TestCategoryView::onlyTheFirstPageIsKept()
+{
+    Fixture f;
+    f.open();
+    f.fakes.clock.advance(0);
+    f.reachTheEnd();
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.indexes, (QStringList{u"0"_s, u"40"_s}));
+
+    QList<QByteArray> kept;
+    for (const MemorySavedAnswers::Kept &answer : f.fakes.saved.kept()) {
+        if (answer.kind == SavedAnswers::Kind::CategoryNews)
+            kept << answer.values;
+    }
+    QCOMPARE(kept, QList<QByteArray>{"CategoryId=21&LastIndex=0"});
+}
+
+void TestCategoryView::keptFirstPageShownOffline()
+{
+    Fixture f;
+    f.failures = 1000;
+    f.fakes.saved.put(SavedAnswers::Kind::CategoryNews, u"getCategoryNews.aspx"_s,
+                      "CategoryId=21&LastIndex=0",
+                      "<CategoryNews><lstCategoryNews>" + f.news("7001", 0) + f.news("7002", 1) +
+                          "</lstCategoryNews></CategoryNews>",
+                      QDateTime(QDate(2027, 1, 2), QTime(9, 0), Qt::UTC));
+    CategoryView *view = f.open();
+    QVERIFY(view->lstCategoryNews()->count() == 0); // nothing before the failure
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.ids(), (QStringList{u"7001"_s, u"7002"_s}));
+    QVERIFY(view->savedAtLine()->shown());
+    QVERIFY(view->popups()->message()->shown());
+    QVERIFY(!view->popups()->loader()->opened());
+
+    // Another category has nothing kept: the screen waits as it always has.
+    Fixture other;
+    other.failures = 1000;
+    CategoryView *empty = other.open({{u"CategoryId"_s, u"22"_s}, {u"CategoryName"_s, u"ثقافة"_s}});
+    other.fakes.clock.advance(0);
+    QCOMPARE(empty->lstCategoryNews()->count(), 0);
+    QVERIFY(!empty->savedAtLine()->shown());
+    QVERIFY(empty->popups()->loader()->opened());
 }
 
 QTEST_MAIN(TestCategoryView)

@@ -37,6 +37,11 @@ private Q_SLOTS:
     void loaderHiddenWhileTheMessageShows();
     void messageFollowsTheTextSize();
     void loaderPopupGeometry();
+    void keptShownOnFailure_data();
+    void keptShownOnFailure();
+    void freshAnswerNotReplacedByKept();
+    void keptShownAtOnceThenTheLineAtFailure();
+    void lineTellsOfTheOldestKeptOnView();
 
 private:
     struct Fixture
@@ -73,6 +78,25 @@ private:
                 latencyMs);
         }
         bool messageShown() const { return popups.message() && popups.message()->shown(); }
+        // A request whose good answers are kept; what it is handed is recorded.
+        FeedRequest *addKept(const QString &path, SavedAnswers::Kind kind)
+        {
+            return cycle.addRequest({.path = path, .keptAs = kind}, {},
+                                    [this](const FeedElement &root) { shown << root.text(u"v"); });
+        }
+        void putKept(const QString &path, SavedAnswers::Kind kind, const QDateTime &at)
+        {
+            fakes.saved.put(kind, path, {}, "<r><v>kept</v></r>", at);
+        }
+        // Answers the n-th send with a fresh document where ok[n]; sends
+        // beyond the list fail.
+        void scriptFresh(QList<bool> ok)
+        {
+            fakes.transport.setResponder([ok, n = 0](const HttpRequest &) mutable {
+                return ok.value(n++, false) ? FakeTransport::document("<r><v>fresh</v></r>")
+                                            : FakeTransport::failure();
+            });
+        }
 
         FakeScreenContext context; // 375 x 667
         FakeServices &fakes = context.fakes;
@@ -80,7 +104,9 @@ private:
         PopupPair popups;
         FeedCycle cycle;
         int answers = 0;
+        QStringList shown;
     };
+    static inline const QDateTime KeptAt = QDateTime(QDate(2027, 1, 2), QTime(22, 5), Qt::UTC);
 };
 
 void TestFeedCycle::retryTimeline_data()
@@ -512,6 +538,121 @@ void TestFeedCycle::loaderPopupGeometry()
     QCOMPARE(f.popups.loader()->animationX(), 27.5);
     QCOMPARE(f.popups.loader()->animationY(), 0.0);
     QCOMPARE(f.popups.loader()->animationSize(), 30);
+}
+
+void TestFeedCycle::keptShownOnFailure_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QList<bool>>("outcomes");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("lineShown");
+    QTest::addColumn<bool>("loaderOpen");
+    QTest::addColumn<bool>("messageShown");
+
+    // The retry goes on as without a kept answer: sends at 0, 1000, 2000, ...
+    QTest::addRow("nothing kept, down")
+        << false << QList<bool>{} << QStringList{} << false << true << true;
+    // Handed once, not again at each retry's failure.
+    QTest::addRow("kept, down") << true << QList<bool>{} << QStringList{u"kept"_s} << true << false
+                                << true;
+    QTest::addRow("kept, back at the first tick")
+        << true << QList<bool>{false, true} << QStringList{u"kept"_s, u"fresh"_s} << false << false
+        << false;
+    QTest::addRow("kept, answered at once")
+        << true << QList<bool>{true} << QStringList{u"fresh"_s} << false << false << false;
+}
+
+void TestFeedCycle::keptShownOnFailure()
+{
+    QFETCH(bool, kept);
+    QFETCH(QList<bool>, outcomes);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, lineShown);
+    QFETCH(bool, loaderOpen);
+    QFETCH(bool, messageShown);
+
+    Fixture f({});
+    if (kept)
+        f.putKept(u"getHomePageV2.aspx"_s, SavedAnswers::Kind::Home, KeptAt);
+    f.scriptFresh(outcomes);
+    f.cycle.load(f.addKept(u"getHomePageV2.aspx"_s, SavedAnswers::Kind::Home));
+    f.fakes.clock.advance(4500);
+
+    QCOMPARE(f.shown, shown);
+    QCOMPARE(f.cycle.savedAtLine()->shown(), lineShown);
+    QCOMPARE(f.cycle.savedAtLine()->savedAt(), lineShown ? KeptAt : QDateTime());
+    QCOMPARE(f.popups.loader()->opened(), loaderOpen);
+    QCOMPARE(f.messageShown(), messageShown);
+    const QList<qint64> retried{0, 1000, 2000, 3000, 4000};
+    QCOMPARE(f.fakes.transport.sendTimes(),
+             messageShown ? retried : retried.first(outcomes.size()));
+}
+
+void TestFeedCycle::freshAnswerNotReplacedByKept()
+{
+    Fixture f({});
+    f.putKept(u"getHomePageV2.aspx"_s, SavedAnswers::Kind::Home, KeptAt);
+    f.scriptFresh({true});
+    FeedRequest *home = f.addKept(u"getHomePageV2.aspx"_s, SavedAnswers::Kind::Home);
+    f.cycle.load(home);
+    f.fakes.clock.advance(10);
+    f.cycle.send(home); // a refresh, which fails
+    f.fakes.clock.advance(2500);
+
+    QCOMPARE(f.shown, QStringList{u"fresh"_s});
+    QVERIFY(!f.cycle.savedAtLine()->shown());
+    QVERIFY(f.messageShown());
+    QVERIFY(!f.cycle.showKept(home));
+}
+
+// At creation the kept answer is on view without the line: nothing failed yet.
+void TestFeedCycle::keptShownAtOnceThenTheLineAtFailure()
+{
+    Fixture f({});
+    f.putKept(u"getHomePageV2.aspx"_s, SavedAnswers::Kind::Home, KeptAt);
+    f.scriptFresh({false, true});
+    FeedRequest *home = f.addKept(u"getHomePageV2.aspx"_s, SavedAnswers::Kind::Home);
+    QVERIFY(f.cycle.showKept(home));
+    QCOMPARE(f.shown, QStringList{u"kept"_s});
+    QVERIFY(f.cycle.showsKept(home));
+    QVERIFY(!f.cycle.savedAtLine()->shown());
+
+    f.cycle.load(home);
+    f.fakes.clock.advance(1); // the failure
+    QCOMPARE(f.shown, QStringList{u"kept"_s});
+    QVERIFY(f.cycle.savedAtLine()->shown());
+    QVERIFY(!f.popups.loader()->opened());
+    QVERIFY(f.messageShown());
+
+    f.fakes.clock.advance(1000); // the tick's send is answered
+    QCOMPARE(f.shown, (QStringList{u"kept"_s, u"fresh"_s}));
+    QVERIFY(!f.cycle.showsKept(home));
+    QVERIFY(!f.cycle.savedAtLine()->shown());
+    QVERIFY(!f.messageShown());
+}
+
+void TestFeedCycle::lineTellsOfTheOldestKeptOnView()
+{
+    Fixture f({.retry = FeedCycle::Retry::UntilEveryAnswer, .errorPopup = false});
+    const QDateTime older = KeptAt.addSecs(-3600);
+    f.putKept(u"getVideoHighlighted.aspx"_s, SavedAnswers::Kind::HighlightedVideo, KeptAt);
+    f.putKept(u"getVideosCategoriesV2.aspx"_s, SavedAnswers::Kind::VideoCategories, older);
+    f.scriptFresh({false, false, true});
+    FeedRequest *highlighted =
+        f.addKept(u"getVideoHighlighted.aspx"_s, SavedAnswers::Kind::HighlightedVideo);
+    FeedRequest *categories =
+        f.addKept(u"getVideosCategoriesV2.aspx"_s, SavedAnswers::Kind::VideoCategories);
+    f.cycle.send(highlighted);
+    f.cycle.load(categories);
+    f.fakes.clock.advance(1);
+    QCOMPARE(f.cycle.savedAtLine()->savedAt(), older);
+
+    // The tick's first send, the highlighted video's, is answered: the
+    // categories on view are still the kept ones.
+    f.fakes.clock.advance(1000);
+    QVERIFY(!f.cycle.showsKept(highlighted));
+    QVERIFY(f.cycle.showsKept(categories));
+    QCOMPARE(f.cycle.savedAtLine()->savedAt(), older);
 }
 
 QTEST_GUILESS_MAIN(TestFeedCycle)

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void keptObjectDeliversEachAnswerOnce();
     void failures_data();
     void failures();
+    void keptUnderItsValues_data();
+    void keptUnderItsValues();
     void sendOnceFreesItself();
     void ownerGoneDeliversNothing();
 
@@ -236,6 +238,8 @@ void TestFeedRequest::failures_data()
     QTest::addRow("not well-formed") << int(O::Ok) << 200 << QByteArray("<r><v>x</r>") << false;
     QTest::addRow("empty body") << int(O::Ok) << 204 << QByteArray() << false;
     QTest::addRow("http error") << int(O::HttpError) << 500 << QByteArray() << false;
+    QTest::addRow("http error with a document")
+        << int(O::HttpError) << 500 << QByteArray("<r><v>x</v></r>") << false;
     QTest::addRow("network error") << int(O::NetworkError) << 0 << QByteArray() << false;
     QTest::addRow("timed out") << int(O::TimedOut) << 0 << QByteArray() << false;
     QTest::addRow("too large") << int(O::TooLarge) << 200 << QByteArray() << false;
@@ -251,12 +255,69 @@ void TestFeedRequest::failures()
 
     FakeServices fakes;
     Recorder recorder;
-    FeedRequest request(fakes.feeds, {u"getHomePageV2.aspx"_s}, recorder.onResult(),
-                        recorder.onFailure(), nullptr);
+    FeedRequest request(fakes.feeds,
+                        {.path = u"getHomePageV2.aspx"_s, .keptAs = SavedAnswers::Kind::Home},
+                        recorder.onResult(), recorder.onFailure(), nullptr);
     request.send();
     fakes.transport.answer(0, {HttpResult::Outcome(outcome), status, body});
     QCOMPARE(recorder.results.size(), delivered ? 1 : 0);
     QCOMPARE(recorder.failures, delivered ? 0 : 1);
+    // What is kept is what was delivered as an answer: never a failure's body.
+    QCOMPARE(request.answered(), delivered);
+    QCOMPARE(fakes.saved.kept().size(), delivered ? 1 : 0);
+    if (delivered) {
+        QCOMPARE(fakes.saved.kept().at(0).body, body);
+        QCOMPARE(request.kept()->root.text(u"v"), u"x"_s);
+    } else {
+        QVERIFY(!request.kept());
+    }
+}
+
+void TestFeedRequest::keptUnderItsValues_data()
+{
+    QTest::addColumn<bool>("post");
+    QTest::addColumn<bool>("endpointKeeps");
+    QTest::addColumn<bool>("sendKept");
+    QTest::addColumn<QByteArray>("values"); // as kept; empty when nothing is
+
+    QTest::addRow("query of a GET") << false << true << true << QByteArray("a=1&b=%D8%B3");
+    QTest::addRow("form of a POST") << true << true << true << QByteArray("a=1&b=%D8%B3");
+    QTest::addRow("endpoint keeps nothing") << false << false << true << QByteArray();
+    QTest::addRow("a later page") << true << true << false << QByteArray();
+}
+
+void TestFeedRequest::keptUnderItsValues()
+{
+    QFETCH(bool, post);
+    QFETCH(bool, endpointKeeps);
+    QFETCH(bool, sendKept);
+    QFETCH(QByteArray, values);
+
+    FakeServices fakes;
+    Recorder recorder;
+    FeedRequest::Endpoint endpoint{u"getCategoryNews.aspx"_s,
+                                   post ? HttpRequest::Method::Post : HttpRequest::Method::Get};
+    if (endpointKeeps)
+        endpoint.keptAs = SavedAnswers::Kind::CategoryNews;
+    FeedRequest request(fakes.feeds, endpoint, recorder.onResult(), recorder.onFailure(), nullptr);
+    request.setValues({{u"a"_s, u"1"_s}, {u"b"_s, u"س"_s}});
+    request.setKept(sendKept);
+    request.send();
+    fakes.transport.answer(0, doc(u"x"_s));
+    QCOMPARE(recorder.results, QStringList{u"x"_s});
+    if (values.isEmpty()) {
+        QVERIFY(fakes.saved.kept().isEmpty());
+        QVERIFY(!request.kept());
+        return;
+    }
+    QCOMPARE(fakes.saved.kept().size(), 1);
+    QCOMPARE(fakes.saved.kept().at(0).kind, SavedAnswers::Kind::CategoryNews);
+    QCOMPARE(fakes.saved.kept().at(0).path, u"getCategoryNews.aspx"_s);
+    QCOMPARE(fakes.saved.kept().at(0).values, values);
+    QVERIFY(request.kept());
+    // Other values have nothing kept.
+    request.setValues({{u"a"_s, u"2"_s}, {u"b"_s, u"س"_s}});
+    QVERIFY(!request.kept());
 }
 
 void TestFeedRequest::sendOnceFreesItself()

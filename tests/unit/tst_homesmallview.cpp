@@ -46,17 +46,37 @@ private Q_SLOTS:
     void blocksResizedAreNoScroll_data();
     void blocksResizedAreNoScroll();
     void showsInTheDefaultOrientation();
+    void opensOnTheKeptHomeDocument_data();
+    void opensOnTheKeptHomeDocument();
+    void freshRowsKeepTheReadersRow();
+    void placeComesBackOffline();
 
 private:
     // A feed server that answers home documents with the given counts and
     // pages of latest news from a sequence of total items.
     struct Fixture
     {
-        Fixture()
+        // keptFrom: a home document kept by an earlier run, its latest news
+        // from that Id on; none when negative. Paths in failingFrom fail
+        // from the first send on.
+        explicit Fixture(int keptFrom = -1, QStringList failingFrom = {})
+            : failing(std::move(failingFrom))
         {
             fakes.transport.setResponder([this](const HttpRequest &r) { return answer(r); });
+            if (keptFrom >= 0) {
+                const int fresh = std::exchange(latestFrom, keptFrom);
+                const QStringList failingLater = std::exchange(failing, {});
+                HttpRequest homeDocument;
+                homeDocument.url = QUrl(u"https://feeds.test/getHomePageV2.aspx"_s);
+                fakes.saved.put(SavedAnswers::Kind::Home, u"getHomePageV2.aspx"_s, {},
+                                answer(homeDocument).body, keptAt);
+                latestFrom = fresh;
+                failing = failingLater;
+            }
             shell.controlsCreated();
-            fakes.clock.advance(0);
+            // With a kept document the test sees the screen before any answer.
+            if (keptFrom < 0)
+                fakes.clock.advance(0);
         }
         HomeSmallView *home() const { return qobject_cast<HomeSmallView *>(shell.currentScreen()); }
         HttpResult answer(const HttpRequest &request)
@@ -131,6 +151,7 @@ private:
         int total = 75;
         QStringList failing;
         QStringList pages;
+        const QDateTime keptAt = QDateTime(QDate(2027, 1, 3), QTime(7, 15), Qt::UTC);
         FakeServices fakes;
         DovrelNewsMobileApp shell{fakes.services(), fakes.settings};
     };
@@ -739,6 +760,83 @@ void TestHomeSmallView::showsInTheDefaultOrientation()
     QVERIFY(f.home());
     QVERIFY(!f.fakes.device.autoOrients);
     QCOMPARE(f.fakes.device.defaultOrientationCount, 1);
+}
+
+void TestHomeSmallView::opensOnTheKeptHomeDocument_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addRow("online") << true;
+    QTest::addRow("offline") << false;
+}
+
+// Before any answer, the screen and the weather strip show the last home
+// document read; offline they stay so, with the line saying when it came.
+void TestHomeSmallView::opensOnTheKeptHomeDocument()
+{
+    QFETCH(bool, online);
+
+    Fixture f(500, online ? QStringList{} : QStringList{u"/getHomePageV2.aspx"_s});
+    HomeSmallView *home = f.home();
+    QVERIFY(home->hasContent());
+    QCOMPARE(f.latestIds().first(), u"500"_s);
+    QCOMPARE(home->lstTopNews()->count(), 4);
+    QCOMPARE(f.shell.lblCityText(), u"جدة"_s);
+    QVERIFY(!home->savedAtLine()->shown());
+    QCOMPARE(f.requestsTo(u"/getHomePageV2.aspx"_s), 2); // the shell's and the screen's
+
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.latestIds().first(), online ? u"0"_s : u"500"_s);
+    QCOMPARE(home->savedAtLine()->shown(), !online);
+    QCOMPARE(home->savedAtLine()->savedAt(), online ? QDateTime() : f.keptAt);
+    QCOMPARE(home->popups()->message() && home->popups()->message()->shown(), !online);
+    QVERIFY(!home->popups()->loader()->opened());
+    // Offline the shell and the screen retry as without a kept document.
+    f.fakes.clock.advance(2000);
+    QCOMPARE(f.requestsTo(u"/getHomePageV2.aspx"_s), online ? 2 : 6);
+}
+
+// Newer news above the kept ones: the row the reader had at the view's top
+// stays there, not the row number.
+void TestHomeSmallView::freshRowsKeepTheReadersRow()
+{
+    Fixture f(3); // kept: 3 to 32; fresh: 0 to 29
+    HomeSmallView *home = f.home();
+    connect(home, &HomeSmallView::placeDue, home, [home] { home->placeRead(7, 12.5, 900); });
+    QSignalSpy toRow(home, &HomeSmallView::scrollToRow);
+    QCOMPARE(home->lstLatestNews()->text(7, u"Id"_s), u"10"_s);
+
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.latestIds().first(), u"0"_s);
+    QCOMPARE(toRow.size(), 1);
+    QCOMPARE(toRow.at(0).at(0).toInt(), 10);
+    QCOMPARE(toRow.at(0).at(1).toDouble(), 12.5);
+
+    // A later answer over fresh rows leaves the view alone.
+    home->CallService();
+    f.fakes.clock.advance(0);
+    QCOMPARE(toRow.size(), 1);
+}
+
+// Back from an article with the network gone: the kept rows, and the
+// reader's place in them.
+void TestHomeSmallView::placeComesBackOffline()
+{
+    Fixture f;
+    connect(f.home(), &HomeSmallView::placeDue, f.home(),
+            [&f] { f.home()->placeRead(7, 12.5, 1234); });
+    f.home()->openLatestNews(3);
+    f.failing = QStringList{u"/getHomePageV2.aspx"_s};
+    f.shell.GoBack();
+    HomeSmallView *home = f.home();
+    QCOMPARE(f.latestIds().value(7), u"7"_s);
+    QSignalSpy toRow(home, &HomeSmallView::scrollToRow);
+    f.fakes.clock.advance(0); // the failure
+    QCOMPARE(toRow.size(), 1);
+    QCOMPARE(toRow.at(0).at(0).toInt(), 7);
+    QCOMPARE(toRow.at(0).at(1).toDouble(), 12.5);
+    // Once: the retry's failures leave the reader where they are.
+    f.fakes.clock.advance(3000);
+    QCOMPARE(toRow.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestHomeSmallView)

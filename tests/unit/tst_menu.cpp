@@ -424,24 +424,36 @@ void TestMenu::silentRetry_data()
 {
     QTest::addColumn<QList<bool>>("outcomes"); // of the categories request; then failures
     QTest::addColumn<QList<qint64>>("sendTimes");
+    QTest::addColumn<bool>("kept"); // two categories kept by an earlier run
 
     // Answers take 100 ms, so "1000 ms after each failure" shows apart from
     // "every 1000 ms".
     QTest::addRow("down for good")
-        << QList<bool>{} << QList<qint64>{0, 1100, 2100, 3200, 4300, 5400};
+        << QList<bool>{} << QList<qint64>{0, 1100, 2100, 3200, 4300, 5400} << false;
     QTest::addRow("back at the first tick: the next tick is stopped")
-        << QList<bool>{false, true} << QList<qint64>{0, 1100};
+        << QList<bool>{false, true} << QList<qint64>{0, 1100} << false;
     QTest::addRow("back at the second tick")
-        << QList<bool>{false, false, true} << QList<qint64>{0, 1100, 2100};
-    QTest::addRow("first answer") << QList<bool>{true} << QList<qint64>{0};
+        << QList<bool>{false, false, true} << QList<qint64>{0, 1100, 2100} << false;
+    QTest::addRow("first answer") << QList<bool>{true} << QList<qint64>{0} << false;
+    // The kept categories are shown meanwhile; the retry is the same.
+    QTest::addRow("down for good, categories kept")
+        << QList<bool>{} << QList<qint64>{0, 1100, 2100, 3200, 4300, 5400} << true;
+    QTest::addRow("back at the first tick, categories kept")
+        << QList<bool>{false, true} << QList<qint64>{0, 1100} << true;
+    QTest::addRow("first answer, categories kept") << QList<bool>{true} << QList<qint64>{0} << true;
 }
 
 void TestMenu::silentRetry()
 {
     QFETCH(QList<bool>, outcomes);
     QFETCH(QList<qint64>, sendTimes);
+    QFETCH(bool, kept);
 
     Fixture f(false);
+    if (kept)
+        f.fakes.saved.put(SavedAnswers::Kind::Categories, u"getCategoriesV2.aspx"_s, {},
+                          categories(category("30", "اقتصاد", "0") + category("31", "فن", "0")),
+                          QDateTime(QDate(2027, 1, 1), QTime(8, 0), Qt::UTC));
     f.fakes.transport.setResponder(
         [outcomes, n = 0](const HttpRequest &request) mutable {
             if (request.url.path() != CategoriesPath)
@@ -457,10 +469,13 @@ void TestMenu::silentRetry()
     // Each send switches the touch input to gestures first.
     QCOMPARE(f.fakes.device.gestureModeCount, sendTimes.size());
     const bool answered = outcomes.contains(true);
-    QCOMPARE(f.menu()->lstCategories()->count(), answered ? 1 : 0);
+    QCOMPARE(f.menu()->lstCategories()->count(), answered ? 1 : kept ? 2 : 0);
     if (answered) {
+        QCOMPARE(f.menu()->lstCategories()->text(0, u"Id"_s), u"12"_s);
         QCOMPARE(f.menu()->retryTimer().currentCount(), 0);
         QVERIFY(!f.menu()->retryTimer().running());
+    } else if (kept) {
+        QCOMPARE(f.menu()->lstCategories()->text(1, u"Id"_s), u"31"_s);
     }
 }
 

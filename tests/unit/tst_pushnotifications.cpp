@@ -536,6 +536,11 @@ void TestPushNotifications::waitingChoiceFollowsRegistration()
     Q_EMIT f.fakes.push.registrationSucceeded(u"T1"_s);
     f.fakes.clock.advance(60000); // nothing else retries it
     QCOMPARE(requests(), sent);
+    // Reports answered with documents are never kept.
+    for (const MemorySavedAnswers::Kept &kept : f.fakes.saved.kept())
+        QVERIFY2(!kept.path.startsWith(u"SetDevice"_s) &&
+                     !kept.path.startsWith(u"DeviceSettings"_s),
+                 qPrintable(kept.path));
     const UserPrefs after =
         FileSerializer(f.fakes.storage).readObjectFromFile().value_or(UserPrefs{});
     QCOMPARE(after.pushReported, reportedAfter);
