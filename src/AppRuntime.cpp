@@ -28,10 +28,26 @@ void ensureArabicFont()
                                           face + u".ttf"_s);
 }
 
+const QUrl &windowSource()
+{
+    static const QUrl source(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s);
+    return source;
+}
+
+// The engine, set up to compile the module's QML.
+QQmlEngine *readyToCompile(QQmlApplicationEngine &engine)
+{
+    StartupTrace::watch(engine);
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    return &engine;
+}
+
 } // namespace
 
 AppRuntime::AppRuntime(const AppSettings &settings)
-    : m_arabicFont(std::async(std::launch::async, ensureArabicFont)),
+    : m_arabicFont(std::async(std::launch::async, ensureArabicFont)), m_engine(std::in_place),
+      m_windowCompilation(std::in_place, readyToCompile(*m_engine), windowSource(),
+                          QQmlComponent::Asynchronous),
       m_transport(m_network, m_clock), m_device(settings.windowSize),
       m_feeds(m_transport, settings.feedsLocation), m_vod(m_transport, settings.vodLocation),
       m_push(settings.pushSocket), m_shell({m_clock, m_feeds, m_device, m_links, m_storage, m_share,
@@ -54,28 +70,33 @@ AppRuntime::AppRuntime(const AppSettings &settings)
     StartupTrace::mark("services and shell made");
 }
 
+AppRuntime::~AppRuntime()
+{
+    m_windowCompilation.reset();
+    m_engine.reset();
+}
+
 bool AppRuntime::start()
 {
-    StartupTrace::watch(m_engine);
     const QSizeF size = m_device.applicationSize();
-    m_engine.addImportPath(u"qrc:/qt/qml"_s);
-    m_engine.setNetworkAccessManagerFactory(&m_pictures);
-    m_engine.setInitialProperties({{u"shell"_s, QVariant::fromValue(&m_shell)},
-                                   {u"shareService"_s, QVariant::fromValue(&m_share)},
-                                   {u"webOverlay"_s, QVariant::fromValue(&m_webOverlay)},
-                                   {u"width"_s, size.width()},
-                                   {u"height"_s, size.height()}});
-    // Compiled first, beside the font database's filling; load() takes the
-    // compiled type from the engine.
-    const QUrl main(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s);
-    const QQmlComponent compiled(&m_engine, main);
+    m_engine->setNetworkAccessManagerFactory(&m_pictures);
+    m_engine->setInitialProperties({{u"shell"_s, QVariant::fromValue(&m_shell)},
+                                    {u"shareService"_s, QVariant::fromValue(&m_share)},
+                                    {u"webOverlay"_s, QVariant::fromValue(&m_webOverlay)},
+                                    {u"width"_s, size.width()},
+                                    {u"height"_s, size.height()}});
+    // Compiling since the services were built, beside the font database's
+    // filling: a synchronous component waits for the end of it, and load()
+    // takes the compiled type from the engine.
+    const QQmlComponent compiled(&*m_engine, windowSource());
     StartupTrace::mark("window compiled");
     m_arabicFont.wait();
     StartupTrace::mark("fonts ready");
-    m_engine.load(main);
-    if (m_engine.rootObjects().isEmpty())
+    m_engine->load(windowSource());
+    m_windowCompilation.reset();
+    if (m_engine->rootObjects().isEmpty())
         return false;
-    m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     if (!m_window)
         return false;
     StartupTrace::mark("window made");
