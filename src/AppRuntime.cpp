@@ -92,6 +92,12 @@ bool AppRuntime::start()
     StartupTrace::mark("window compiled");
     m_arabicFont.wait();
     StartupTrace::mark("fonts ready");
+    // The first screen's page compiles on the loader thread while the
+    // window is made here; the stack's view then takes it from the engine.
+    // Asked for only now: queued before the window's own files, it would
+    // hold them up.
+    const QQmlComponent firstScreen(&*m_engine, m_shell.topScreenSource(),
+                                    QQmlComponent::Asynchronous);
     m_engine->load(windowSource());
     m_windowCompilation.reset();
     if (m_engine->rootObjects().isEmpty())
