@@ -5,6 +5,7 @@
 #include "views/HomeSmallView.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlComponent>
@@ -18,14 +19,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The app's texts are Arabic: where the platform has no Arabic font of its
-// own, the bundled one serves.
-void ensureArabicFont()
+// own, the bundled one serves. Its headlines carry Latin letters and
+// digits, which it lacks: the fonts that stand in for them are looked up
+// here too, once, as Qt keeps that list for every thread; otherwise the
+// GUI thread looks it up with the first such text it lays out.
+void prepareFonts()
 {
-    if (QFontDatabase::hasFamily(u"Noto Naskh Arabic"_s))
-        return;
-    for (const QString &face : {u"Regular"_s, u"Bold"_s})
-        QFontDatabase::addApplicationFont(u":/qt/qml/Dovrel/assets/fonts/NotoNaskhArabic-"_s +
-                                          face + u".ttf"_s);
+    const QString family = u"Noto Naskh Arabic"_s;
+    if (!QFontDatabase::hasFamily(family)) {
+        for (const QString &face : {u"Regular"_s, u"Bold"_s})
+            QFontDatabase::addApplicationFont(u":/qt/qml/Dovrel/assets/fonts/NotoNaskhArabic-"_s +
+                                              face + u".ttf"_s);
+    }
+    QFontMetricsF(QFont(family)).horizontalAdvance(u"FIFA 2026 24C°"_s);
 }
 
 const QUrl &windowSource()
@@ -45,7 +51,7 @@ QQmlEngine *readyToCompile(QQmlApplicationEngine &engine)
 } // namespace
 
 AppRuntime::AppRuntime(const AppSettings &settings)
-    : m_arabicFont(std::async(std::launch::async, ensureArabicFont)), m_engine(std::in_place),
+    : m_arabicFont(std::async(std::launch::async, prepareFonts)), m_engine(std::in_place),
       m_windowCompilation(std::in_place, readyToCompile(*m_engine), windowSource(),
                           QQmlComponent::Asynchronous),
       m_transport(m_network, m_clock), m_device(settings.windowSize),
