@@ -51,7 +51,7 @@ QQmlEngine *readyToCompile(QQmlApplicationEngine &engine)
 } // namespace
 
 AppRuntime::AppRuntime(const AppSettings &settings)
-    : m_arabicFont(std::async(std::launch::async, prepareFonts)), m_engine(std::in_place),
+    : m_fonts(std::async(std::launch::async, prepareFonts)), m_engine(std::in_place),
       m_windowCompilation(std::in_place, readyToCompile(*m_engine), windowSource(),
                           QQmlComponent::Asynchronous),
       m_transport(m_network, m_clock), m_device(settings.windowSize),
@@ -96,7 +96,7 @@ bool AppRuntime::start()
     // takes the compiled type from the engine.
     const QQmlComponent compiled(&*m_engine, windowSource());
     StartupTrace::mark("window compiled");
-    m_arabicFont.wait();
+    m_fonts.wait();
     StartupTrace::mark("fonts ready");
     // The first screen's page compiles on the loader thread while the
     // window is made here; the stack's view then takes it from the engine.

@@ -46,10 +46,10 @@ private:
     // document's content in; what the first screen does not show waits for it.
     void watchStartupShown();
 
-    // First: the font database is filled (fontconfig reads every font) while
-    // the rest is built and the window's QML compiles; only the window's
-    // texts need it.
-    std::future<void> m_arabicFont;
+    // First: the font database is filled (fontconfig reads every font), and
+    // the fonts for the Latin letters looked up, while the rest is built and
+    // the window's QML compiles; only the window's texts need them.
+    std::future<void> m_fonts;
     // Next: the window's QML compiles on the QML loader thread while the
     // services below are built. Both go first (~AppRuntime()), since the
     // window's objects use the services.
