@@ -16,8 +16,10 @@
 # offscreen platform (software scene graph), xvfb on xcb under one xvfb-run
 # with the basic render loop; TRACE=1 adds one more launch of the bare window
 # and the app that prints the app's start-up trace (named moments,
-# milliseconds since launch); BUILD_DIR (default <repo>/build-bench),
-# SOURCE_DIR (default <repo>).
+# milliseconds since launch); COMPARE_APP, another build's startup_probe
+# (say, a copy of build-bench/bench/startup_probe from before a change),
+# launched in turn with the others and printed beside the app;
+# BUILD_DIR (default <repo>/build-bench), SOURCE_DIR (default <repo>).
 set -euo pipefail
 
 runs=${1:-15}
@@ -78,6 +80,7 @@ first() {
     private_folders "$work/first"
     launch "the app on empty folders" "$probe_bin" --app "$DOVREL_BASE"
 }
+other() { launch "the other app" "$COMPARE_APP" --app "$DOVREL_BASE"; }
 
 median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -88,19 +91,26 @@ bare >/dev/null
 floor >/dev/null
 app >/dev/null
 saved >/dev/null
+[ -z "${COMPARE_APP:-}" ] || other >/dev/null
 bares=()
 floors=()
 apps=()
 saveds=()
 firsts=()
+others=()
 for i in $(seq "$runs"); do
     bares+=("$(bare)")
     floors+=("$(floor)")
     apps+=("$(app)")
     saveds+=("$(saved)")
     firsts+=("$(first)")
-    printf '  run %2d: bare %7.1f ms   floor %7.1f ms   app %7.1f ms   saved %7.1f ms   first %7.1f ms\n' \
+    printf '  run %2d: bare %7.1f ms   floor %7.1f ms   app %7.1f ms   saved %7.1f ms   first %7.1f ms' \
         "$i" "${bares[-1]}" "${floors[-1]}" "${apps[-1]}" "${saveds[-1]}" "${firsts[-1]}"
+    if [ -n "${COMPARE_APP:-}" ]; then
+        others+=("$(other)")
+        printf '   other app %7.1f ms' "${others[-1]}"
+    fi
+    echo
 done
 
 b=$(printf '%s\n' "${bares[@]}" | median)
@@ -119,6 +129,13 @@ awk -v b="$b" -v f="$f" -v a="$a" -v s="$s" -v n="$n" 'BEGIN {
     printf "median app, empty folders:    %7.1f ms\n", n
     printf "ratio first / floor:          %7.2f\n", n / f
 }'
+if [ -n "${COMPARE_APP:-}" ]; then
+    o=$(printf '%s\n' "${others[@]}" | median)
+    awk -v o="$o" -v f="$f" 'BEGIN {
+        printf "median other app:             %7.1f ms\n", o
+        printf "ratio other app / floor:      %7.2f\n", o / f
+    }'
+fi
 
 if [ "${TRACE:-0}" = 1 ]; then
     for mode in --bare --app; do

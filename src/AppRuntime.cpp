@@ -5,6 +5,7 @@
 #include "views/HomeSmallView.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlComponent>
@@ -18,20 +19,41 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The app's texts are Arabic: where the platform has no Arabic font of its
-// own, the bundled one serves.
-void ensureArabicFont()
+// own, the bundled one serves. Its headlines carry Latin letters and
+// digits, which it lacks: the fonts that stand in for them are looked up
+// here too, once, as Qt keeps that list for every thread; otherwise the
+// GUI thread looks it up with the first such text it lays out.
+void prepareFonts()
 {
-    if (QFontDatabase::hasFamily(u"Noto Naskh Arabic"_s))
-        return;
-    for (const QString &face : {u"Regular"_s, u"Bold"_s})
-        QFontDatabase::addApplicationFont(u":/qt/qml/Dovrel/assets/fonts/NotoNaskhArabic-"_s +
-                                          face + u".ttf"_s);
+    const QString family = u"Noto Naskh Arabic"_s;
+    if (!QFontDatabase::hasFamily(family)) {
+        for (const QString &face : {u"Regular"_s, u"Bold"_s})
+            QFontDatabase::addApplicationFont(u":/qt/qml/Dovrel/assets/fonts/NotoNaskhArabic-"_s +
+                                              face + u".ttf"_s);
+    }
+    QFontMetricsF(QFont(family)).horizontalAdvance(u"FIFA 2026 24C°"_s);
+}
+
+const QUrl &windowSource()
+{
+    static const QUrl source(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s);
+    return source;
+}
+
+// The engine, set up to compile the module's QML.
+QQmlEngine *readyToCompile(QQmlApplicationEngine &engine)
+{
+    StartupTrace::watch(engine);
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    return &engine;
 }
 
 } // namespace
 
 AppRuntime::AppRuntime(const AppSettings &settings)
-    : m_arabicFont(std::async(std::launch::async, ensureArabicFont)),
+    : m_fonts(std::async(std::launch::async, prepareFonts)), m_engine(std::in_place),
+      m_windowCompilation(std::in_place, readyToCompile(*m_engine), windowSource(),
+                          QQmlComponent::Asynchronous),
       m_transport(m_network, m_clock), m_device(settings.windowSize),
       m_saved(SavedAnswerStore::defaultDirectory()),
       m_feeds(m_transport, settings.feedsLocation, &m_saved),
@@ -56,28 +78,39 @@ AppRuntime::AppRuntime(const AppSettings &settings)
     StartupTrace::mark("services and shell made");
 }
 
+AppRuntime::~AppRuntime()
+{
+    m_windowCompilation.reset();
+    m_engine.reset();
+}
+
 bool AppRuntime::start()
 {
-    StartupTrace::watch(m_engine);
     const QSizeF size = m_device.applicationSize();
-    m_engine.addImportPath(u"qrc:/qt/qml"_s);
-    m_engine.setNetworkAccessManagerFactory(&m_pictures);
-    m_engine.setInitialProperties({{u"shell"_s, QVariant::fromValue(&m_shell)},
-                                   {u"shareService"_s, QVariant::fromValue(&m_share)},
-                                   {u"webOverlay"_s, QVariant::fromValue(&m_webOverlay)},
-                                   {u"width"_s, size.width()},
-                                   {u"height"_s, size.height()}});
-    // Compiled first, beside the font database's filling; load() takes the
-    // compiled type from the engine.
-    const QUrl main(u"qrc:/qt/qml/Dovrel/qml/Main.qml"_s);
-    const QQmlComponent compiled(&m_engine, main);
+    m_engine->setNetworkAccessManagerFactory(&m_pictures);
+    m_engine->setInitialProperties({{u"shell"_s, QVariant::fromValue(&m_shell)},
+                                    {u"shareService"_s, QVariant::fromValue(&m_share)},
+                                    {u"webOverlay"_s, QVariant::fromValue(&m_webOverlay)},
+                                    {u"width"_s, size.width()},
+                                    {u"height"_s, size.height()}});
+    // Compiling since the services were built, beside the font database's
+    // filling: a synchronous component waits for the end of it, and load()
+    // takes the compiled type from the engine.
+    const QQmlComponent compiled(&*m_engine, windowSource());
     StartupTrace::mark("window compiled");
-    m_arabicFont.wait();
+    m_fonts.wait();
     StartupTrace::mark("fonts ready");
-    m_engine.load(main);
-    if (m_engine.rootObjects().isEmpty())
+    // The first screen's page compiles on the loader thread while the
+    // window is made here; the stack's view then takes it from the engine.
+    // Asked for only now: queued before the window's own files, it would
+    // hold them up.
+    const QQmlComponent firstScreen(&*m_engine, m_shell.topScreenSource(),
+                                    QQmlComponent::Asynchronous);
+    m_engine->load(windowSource());
+    m_windowCompilation.reset();
+    if (m_engine->rootObjects().isEmpty())
         return false;
-    m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     if (!m_window)
         return false;
     StartupTrace::mark("window made");

@@ -16,8 +16,10 @@
 
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 
 #include <future>
+#include <optional>
 
 class QQuickWindow;
 
@@ -27,13 +29,14 @@ class AppRuntime
 {
 public:
     explicit AppRuntime(const AppSettings &settings);
+    ~AppRuntime();
 
     // Loads the window and shows the first screen; false when the QML failed.
     bool start();
 
     DovrelNewsMobileApp &shell() { return m_shell; }
     QQuickWindow *window() const { return m_window; }
-    QQmlApplicationEngine &engine() { return m_engine; }
+    QQmlApplicationEngine &engine() { return *m_engine; }
     QtDevice &device() { return m_device; }
     ClipboardShareService &shareService() { return m_share; }
     LocalPushService &pushService() { return m_push; }
@@ -44,10 +47,15 @@ private:
     // document's content in; what the first screen does not show waits for it.
     void watchStartupShown();
 
-    // First: the font database is filled (fontconfig reads every font) while
-    // the rest is built and the window's QML compiles; only the window's
-    // texts need it.
-    std::future<void> m_arabicFont;
+    // First: the font database is filled (fontconfig reads every font), and
+    // the fonts for the Latin letters looked up, while the rest is built and
+    // the window's QML compiles; only the window's texts need them.
+    std::future<void> m_fonts;
+    // Next: the window's QML compiles on the QML loader thread while the
+    // services below are built. Both go first (~AppRuntime()), since the
+    // window's objects use the services.
+    std::optional<QQmlApplicationEngine> m_engine;
+    std::optional<QQmlComponent> m_windowCompilation;
     QtClock m_clock;
     QNetworkAccessManager m_network;
     NetworkTransport m_transport;
@@ -64,6 +72,5 @@ private:
     QuickWebOverlay m_webOverlay;
     DovrelNewsMobileApp m_shell;
     PictureNetworkFactory m_pictures;
-    QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;
 };

@@ -23,6 +23,11 @@ constexpr int BackTransitionMs = 500;
 constexpr double HeaderStep = 25;
 constexpr std::size_t MaxLeavingScreens = 2;
 
+QUrl pageSource(const QString &screen)
+{
+    return QUrl(u"qrc:/qt/qml/Dovrel/views/"_s + ScreenCatalog::find(screen)->qmlFile);
+}
+
 } // namespace
 
 DovrelNewsMobileApp::DovrelNewsMobileApp(AppServices services, const AppSettings &settings,
@@ -222,10 +227,12 @@ void DovrelNewsMobileApp::screenViewDestroyed(Screen *screen)
 
 QUrl DovrelNewsMobileApp::currentScreenSource() const
 {
-    if (!m_current)
-        return {};
-    return QUrl(u"qrc:/qt/qml/Dovrel/views/"_s +
-                ScreenCatalog::find(m_current->screenName())->qmlFile);
+    return m_current ? pageSource(m_current->screenName()) : QUrl();
+}
+
+QUrl DovrelNewsMobileApp::topScreenSource() const
+{
+    return pageSource(m_stack.last().screen);
 }
 
 QString DovrelNewsMobileApp::windowTitle() const

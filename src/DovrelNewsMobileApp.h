@@ -130,6 +130,9 @@ public:
     int stackDepth() const { return int(m_stack.size()); }
     Screen *currentScreen() const { return m_current.get(); }
     QUrl currentScreenSource() const;
+    // The page of the record on top of the stack, shown yet or not: before
+    // controlsCreated(), the first screen's, which start-up compiles ahead.
+    QUrl topScreenSource() const;
     // The app's name and the top screen's: a category's screen goes by the
     // category's name when its opener knew it.
     QString windowTitle() const;

@@ -1,6 +1,7 @@
 import QtQuick
-// Qualified: the module's own Screen type would shadow the display's.
-import QtQuick.Window as QtWindow
+// Qualified: the module's own Screen type would shadow the display's. The
+// display's comes with QtQuick itself; QtQuick.Window would load a plugin more.
+import QtQuick as QtQuickTypes
 import Dovrel
 
 // The close control of a video played in the screen, in the strip that the
@@ -12,7 +13,7 @@ Rectangle {
 
     objectName: "bottomCloseButton"
     visible: playback.bottomCloseButtonVisible
-    height: visible ? playback.freeStripPixels / QtWindow.Screen.devicePixelRatio : 0
+    height: visible ? playback.freeStripPixels / QtQuickTypes.Screen.devicePixelRatio : 0
     color: "#1a1a1a"
 
     Image {

@@ -14,14 +14,13 @@ Item {
     Keys.onEnterPressed: key.activated()
     Keys.onSpacePressed: key.activated()
 
-    Rectangle {
-        objectName: "focusRing"
+    // The ring is made the first time the stop has the keyboard: most
+    // controls of a screen never do, and each would be made with it.
+    Loader {
         anchors.fill: parent
         anchors.margins: -2
         visible: key.activeFocus
-        color: "transparent"
-        border.width: 3
-        border.color: "#f2b705"
-        radius: 4
+        active: key.activeFocus || item !== null
+        source: "FocusRing.qml"
     }
 }

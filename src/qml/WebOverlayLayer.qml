@@ -1,6 +1,7 @@
 import QtQuick
-// Qualified: the module's own Screen type would shadow the display's.
-import QtQuick.Window as QtWindow
+// Qualified: the module's own Screen type would shadow the display's. The
+// display's comes with QtQuick itself; QtQuick.Window would load a plugin more.
+import QtQuick as QtQuickTypes
 import Dovrel
 
 // The attached web views over everything else, each at its view port, which
@@ -15,10 +16,10 @@ Item {
         delegate: Loader {
             required property QuickWebView modelData
 
-            x: modelData.viewPort.x / QtWindow.Screen.devicePixelRatio
-            y: modelData.viewPort.y / QtWindow.Screen.devicePixelRatio
-            width: modelData.viewPort.width / QtWindow.Screen.devicePixelRatio
-            height: modelData.viewPort.height / QtWindow.Screen.devicePixelRatio
+            x: modelData.viewPort.x / QtQuickTypes.Screen.devicePixelRatio
+            y: modelData.viewPort.y / QtQuickTypes.Screen.devicePixelRatio
+            width: modelData.viewPort.width / QtQuickTypes.Screen.devicePixelRatio
+            height: modelData.viewPort.height / QtQuickTypes.Screen.devicePixelRatio
             Component.onCompleted: setSource("PlaybackWebView.qml", { view: modelData })
         }
     }

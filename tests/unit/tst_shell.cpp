@@ -26,6 +26,8 @@ private Q_SLOTS:
     void screenControls();
     void windowTitleNamesTheTopScreen_data();
     void windowTitleNamesTheTopScreen();
+    void pageCompiledAheadIsThePageShown_data();
+    void pageCompiledAheadIsThePageShown();
     void coveredScreenIsRemadeFromItsRecord();
     void coveredScreenComesBackToItsPlace();
     void backControlLengthensTransitions();
@@ -331,6 +333,40 @@ void TestShell::windowTitleNamesTheTopScreen()
     f.shell->GoBack();
     QCOMPARE(f.shell->windowTitle(), homeTitle);
     QCOMPARE(homeTitle, u"دوفرل — الرئيسية"_s);
+}
+
+void TestShell::pageCompiledAheadIsThePageShown_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QString>("page");
+
+    QTest::addRow("article") << u"DetailsView"_s << QVariantMap{{u"NewsId"_s, u"7"_s}}
+                             << u"DetailsViewPage.qml"_s;
+    QTest::addRow("weather") << u"WeatherView"_s << QVariantMap{} << u"WeatherViewPage.qml"_s;
+    QTest::addRow("settings") << u"SettingsViewPanel"_s << QVariantMap{}
+                              << u"SettingsViewPanelPage.qml"_s;
+}
+
+void TestShell::pageCompiledAheadIsThePageShown()
+{
+    QFETCH(QString, screen);
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, page);
+
+    // Start-up compiles the top record's page before any screen is made.
+    Fixture f;
+    QVERIFY(f.shell->currentScreenSource().isEmpty());
+    const QUrl first = f.shell->topScreenSource();
+    QCOMPARE(first.fileName(), u"HomeSmallViewPage.qml"_s);
+    f.start();
+    QCOMPARE(f.shell->currentScreenSource(), first);
+
+    f.shell->push(screen, params);
+    QCOMPARE(f.shell->currentScreenSource().fileName(), page);
+    QCOMPARE(f.shell->topScreenSource(), f.shell->currentScreenSource());
+    f.shell->GoBack();
+    QCOMPARE(f.shell->topScreenSource(), first);
 }
 
 void TestShell::coveredScreenIsRemadeFromItsRecord()
