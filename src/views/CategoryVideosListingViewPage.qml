@@ -28,6 +28,7 @@ ScreenPage {
     ListView {
         id: lstVideosCategoriesListing
         objectName: "lstVideosCategoriesListing"
+        KeyScroll.enabled: true
         anchors.top: vgBreakingNews.bottom
         anchors.left: parent.left
         anchors.right: parent.right

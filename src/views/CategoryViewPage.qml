@@ -52,6 +52,7 @@ ScreenPage {
     ListView {
         id: lstCategoryNews
         objectName: "lstCategoryNews"
+        KeyScroll.enabled: true
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -20,6 +20,7 @@ ScreenPage {
     ListView {
         id: homeScroller
         objectName: "homeScroller"
+        KeyScroll.enabled: true
         anchors.fill: parent
         boundsBehavior: Flickable.DragOverBounds
         model: view.screen.lstLatestNews
@@ -69,6 +70,7 @@ ScreenPage {
             ListView {
                 id: topNewsScroller
                 objectName: "topNewsScroller"
+                KeyScroll.enabled: true
                 width: parent.width
                 height: width * 159 / 267
                 visible: view.screen.hasContent
@@ -137,6 +139,7 @@ ScreenPage {
                 ListView {
                     id: videosScroller
                     objectName: "VideosScroller"
+                    KeyScroll.enabled: true
                     y: 12 * view.ratio
                     width: parent.width
                     height: view.screen.videoPageWidth * 469 / 751 + 80 * view.ratio

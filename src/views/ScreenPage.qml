@@ -4,4 +4,9 @@ import QtQuick
 Item {
     // The list that the action bar's "to the top" button scrolls, if any.
     property Flickable mainScroller: null
+    // The view that the scrolling keys move while the page itself has the
+    // keyboard, as it has when it comes to the top.
+    property Flickable keyScroller: mainScroller
+
+    Keys.forwardTo: keyScroller ? [keyScroller] : []
 }

@@ -17,6 +17,7 @@ ScreenPage {
     ListView {
         id: videosCategoriesScroller
         objectName: "lstVideosCategories"
+        KeyScroll.enabled: true
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
