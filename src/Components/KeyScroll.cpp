@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -77,7 +79,15 @@ void KeyScroll::setEnabled(bool enabled)
 
 bool KeyScroll::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_view || event->type() != QEvent::KeyPress || !scrolls())
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (watched == m_window) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            orderRows();
+        return false;
+    }
+    if (watched != m_view || !scrolls())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (!scrollFor(key->key(), key->modifiers()))
@@ -167,11 +177,41 @@ bool KeyScroll::scrollFor(int keyCode, Qt::KeyboardModifiers modifiers)
 
 void KeyScroll::watchFocus(QQuickWindow *window)
 {
-    if (m_window)
+    if (m_window) {
         disconnect(m_window, &QQuickWindow::activeFocusItemChanged, this, &KeyScroll::revealFocus);
+        m_window->removeEventFilter(this);
+    }
     m_window = window;
-    if (m_window)
+    if (m_window) {
         connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &KeyScroll::revealFocus);
+        m_window->installEventFilter(this);
+    }
+}
+
+void KeyScroll::orderRows()
+{
+    // Tab goes through the items in their order among their siblings; a
+    // list adds its rows in the order it makes them, and one scrolled back
+    // up makes the rows above after those below. Put back in reading order
+    // (header, rows, footer), the next Tab goes to the next row.
+    auto *content = m_view->property("contentItem").value<QQuickItem *>();
+    if (!content || m_view->metaObject()->indexOfMethod("itemAtIndex(int)") < 0)
+        return;
+    const auto *header = m_view->property("headerItem").value<QQuickItem *>();
+    const auto *footer = m_view->property("footerItem").value<QQuickItem *>();
+    const auto rank = [&](const QQuickItem *item) {
+        if (item == header)
+            return -1;
+        if (item == footer)
+            return std::numeric_limits<int>::max();
+        const QVariant index = item->property("index");
+        return index.isValid() ? index.toInt() : -1;
+    };
+    QList<QQuickItem *> order = content->childItems();
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const QQuickItem *a, const QQuickItem *b) { return rank(a) < rank(b); });
+    for (qsizetype i = 1; i < order.size(); ++i)
+        order[i]->stackAfter(order[i - 1]);
 }
 
 void KeyScroll::revealFocus()
@@ -180,15 +220,13 @@ void KeyScroll::revealFocus()
     auto *content = m_view->property("contentItem").value<QQuickItem *>();
     if (!focused || !content || !content->isAncestorOf(focused) || !scrolls())
         return;
-    const QRectF shown = focused->mapRectToItem(
-        content, QRectF(0, 0, focused->width(), focused->height())
-                     .adjusted(-RingMargin, -RingMargin, RingMargin, RingMargin));
+    const QRectF shown = focused->mapRectToItem(content, focused->boundingRect());
 
     const Reading reading = read();
     const KeyScrollStep::Axis &axis = reading.axis;
     const double start = (reading.across ? shown.left() : shown.top()) - reading.origin;
     const double end = (reading.across ? shown.right() : shown.bottom()) - reading.origin;
-    if (const std::optional<double> target = KeyScrollStep::reveal(start, end, axis);
+    if (const std::optional<double> target = KeyScrollStep::reveal(start, end, RingMargin, axis);
         target && *target != axis.position)
         moveTo(reading, *target);
 }

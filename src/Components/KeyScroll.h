@@ -14,7 +14,8 @@ class QQuickWindow;
 // Home and End that reach the view from the control that has the keyboard,
 // or from the view itself, scroll it as KeyScrollStep says; keys it does not
 // take go on to the view around it. A control inside it that takes the
-// keyboard is scrolled into view, so the focus ring is always seen. A view
+// keyboard is scrolled into view, so the focus ring is always seen, and Tab
+// goes through a list's rows in their order, whichever it made first. A view
 // that moves only by its own bindings (not interactive) is left alone.
 class KeyScroll : public QObject
 {
@@ -54,6 +55,7 @@ private:
     // Moves the view for the key; false when the key is not this view's.
     bool scrollFor(int key, Qt::KeyboardModifiers modifiers);
     void watchFocus(QQuickWindow *window);
+    void orderRows();
     void revealFocus();
 
     QQuickItem *const m_view;

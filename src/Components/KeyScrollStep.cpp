@@ -80,10 +80,15 @@ std::optional<double> horizontal(Key key, Axis axis, double item, bool rightToLe
     return std::nullopt;
 }
 
-std::optional<double> reveal(double start, double end, Axis axis)
+std::optional<double> reveal(double start, double end, double margin, Axis axis)
 {
-    if (!readable(axis) || !std::isfinite(start) || !std::isfinite(end) || end < start)
+    if (!readable(axis) || !std::isfinite(start) || !std::isfinite(end) || end < start ||
+        !std::isfinite(margin) || margin < 0)
         return std::nullopt;
+    if (end - start + 2 * margin <= axis.view) {
+        start -= margin;
+        end += margin;
+    }
     double position = axis.position;
     if (end - start > axis.view || start < position)
         position = start;

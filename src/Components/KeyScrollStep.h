@@ -40,9 +40,10 @@ std::optional<double> vertical(Key key, Axis axis, double row);
 // direction. Up, down and the page keys are not its.
 std::optional<double> horizontal(Key key, Axis axis, double item, bool rightToLeft);
 
-// The position that shows the stretch [start, end] of the content whole,
-// moving the view as little as possible; a stretch longer than the view
+// The position that shows the stretch [start, end] of the content whole with
+// margin around it, moving the view as little as possible. A stretch that
+// fits only without its margin is shown without; one longer than the view
 // shows its start. Nothing when the axis cannot be read.
-std::optional<double> reveal(double start, double end, Axis axis);
+std::optional<double> reveal(double start, double end, double margin, Axis axis);
 
 } // namespace KeyScrollStep

@@ -9,4 +9,10 @@ Item {
     property Flickable keyScroller: mainScroller
 
     Keys.forwardTo: keyScroller ? [keyScroller] : []
+    // The page, or a list whose focused row it has dropped, is no stop of
+    // its own: Tab goes on from it to the next control, here in the page.
+    Keys.onTabPressed: Window.activeFocusItem.nextItemInFocusChain(true)
+                       .forceActiveFocus(Qt.TabFocusReason)
+    Keys.onBacktabPressed: Window.activeFocusItem.nextItemInFocusChain(false)
+                           .forceActiveFocus(Qt.BacktabFocusReason)
 }

@@ -159,19 +159,23 @@ void TestKeyScrollStep::reveal_data()
     QTest::addColumn<double>("position");
     QTest::addColumn<QVariant>("target");
 
-    // Content 3000 in a view of 1000.
+    // Content 3000 in a view of 1000, a margin of 5 around the stretch.
     QTest::addRow("in view: stays") << 300.0 << 500.0 << 200.0 << QVariant(200.0);
-    QTest::addRow("below: its end at the view's end")
-        << 1300.0 << 1500.0 << 200.0 << QVariant(500.0);
-    QTest::addRow("above: its start at the view's start")
-        << 100.0 << 300.0 << 200.0 << QVariant(100.0);
-    QTest::addRow("partly below") << 1100.0 << 1300.0 << 200.0 << QVariant(300.0);
+    QTest::addRow("below: its end and margin at the view's end")
+        << 1300.0 << 1500.0 << 200.0 << QVariant(505.0);
+    QTest::addRow("above: its start and margin at the view's start")
+        << 100.0 << 300.0 << 200.0 << QVariant(95.0);
+    QTest::addRow("in view but its margin is not") << 202.0 << 300.0 << 200.0 << QVariant(197.0);
+    QTest::addRow("partly below") << 1100.0 << 1300.0 << 200.0 << QVariant(305.0);
+    QTest::addRow("as long as the view: no margin")
+        << 1000.0 << 2000.0 << 995.0 << QVariant(1000.0);
+    QTest::addRow("as long as the view, in view: stays")
+        << 1000.0 << 2000.0 << 1000.0 << QVariant(1000.0);
     QTest::addRow("longer than the view: its start")
         << 1500.0 << 2800.0 << 200.0 << QVariant(1500.0);
     QTest::addRow("past the content's end: the far end")
         << 2900.0 << 3100.0 << 200.0 << QVariant(2000.0);
-    QTest::addRow("before the content's start (a ring's margin): the top")
-        << -5.0 << 150.0 << 600.0 << QVariant(0.0);
+    QTest::addRow("at the content's start: the top") << 0.0 << 150.0 << 600.0 << QVariant(0.0);
     QTest::addRow("end before start") << 500.0 << 300.0 << 200.0 << QVariant();
     QTest::addRow("not a number") << NaN << 300.0 << 200.0 << QVariant();
 }
@@ -183,7 +187,7 @@ void TestKeyScrollStep::reveal()
     QFETCH(double, position);
     QFETCH(QVariant, target);
 
-    QCOMPARE(toVariant(KeyScrollStep::reveal(start, end, {position, 3000, 1000})), target);
+    QCOMPARE(toVariant(KeyScrollStep::reveal(start, end, 5, {position, 3000, 1000})), target);
 }
 
 QTEST_APPLESS_MAIN(TestKeyScrollStep)
