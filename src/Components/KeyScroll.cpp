@@ -77,6 +77,11 @@ void KeyScroll::setEnabled(bool enabled)
     Q_EMIT enabledChanged();
 }
 
+bool KeyScroll::scroll(int key)
+{
+    return m_enabled && scrolls() && scrollFor(key, Qt::NoModifier);
+}
+
 bool KeyScroll::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)

@@ -31,6 +31,10 @@ public:
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    // Scrolls as that key does (Qt::Key_PageDown, say): a screen reader's
+    // scroll actions on the list, which bring its rows beyond the view into
+    // being. False when the key moves nothing here.
+    Q_INVOKABLE bool scroll(int key);
 
 Q_SIGNALS:
     void enabledChanged();

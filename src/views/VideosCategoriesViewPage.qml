@@ -18,6 +18,11 @@ ScreenPage {
         id: videosCategoriesScroller
         objectName: "lstVideosCategories"
         KeyScroll.enabled: true
+        // Its rows beyond the view come by a screen reader's scroll actions.
+        Accessible.role: Accessible.List
+        Accessible.name: "أقسام الفيديو"
+        Accessible.onScrollDownAction: KeyScroll.scroll(Qt.Key_PageDown)
+        Accessible.onScrollUpAction: KeyScroll.scroll(Qt.Key_PageUp)
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

@@ -409,17 +409,16 @@ void TestKeyboardWalk::endLoadsTheNextPage_data()
     QTest::addColumn<QVariantMap>("params");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("next"); // the index of the page the end asks for
-    QTest::addColumn<int>("rows");     // the list's rows once it has come
+    QTest::addColumn<QString>("field"); // the next page's index: the rows so far
+    QTest::addColumn<int>("page");      // the rows a page brings
 
     QTest::addRow("home") << u"HomeSmallView"_s << QVariantMap{} << u"homeScroller"_s
-                          << u"feeds/getNews.aspx"_s << u"li"_s << u"30"_s << 60;
+                          << u"feeds/getNews.aspx"_s << u"li"_s << 30;
     QTest::addRow("category") << u"CategoryView"_s
                               << QVariantMap{{u"CategoryId"_s, u"1"_s},
                                              {u"CategoryName"_s, u"محليات"_s}}
                               << u"lstCategoryNews"_s << u"feeds/getCategoryNews.aspx"_s
-                              << u"LastIndex"_s << u"40"_s << 80;
+                              << u"LastIndex"_s << 40;
 }
 
 void TestKeyboardWalk::endLoadsTheNextPage()
@@ -429,22 +428,30 @@ void TestKeyboardWalk::endLoadsTheNextPage()
     QFETCH(QString, list);
     QFETCH(QString, path);
     QFETCH(QString, field);
-    QFETCH(QString, next);
-    QFETCH(int, rows);
+    QFETCH(int, page);
 
     show(screen, params);
     QQuickItem *view = m_app.item(list);
-    QTRY_VERIFY_WITH_TIMEOUT(view->property("count").toInt() == rows / 2, 30000);
+    // Whole pages in, as many as the place the screen came back to needs.
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest() && view->property("count").toInt() % page == 0 &&
+                                 view->property("count").toInt() > 0 &&
+                                 !view->property("moving").toBool(),
+                             30000);
+    const int rows = view->property("count").toInt();
+    const QString next = QString::number(rows);
     m_app.server().reset();
 
     key(Qt::Key_End);
     QTRY_COMPARE_WITH_TIMEOUT(m_app.server().requestsTo(path, field, next), 1, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(view->property("count").toInt(), rows, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->property("count").toInt(), rows + page, 30000);
     // On into the rows that came, the way asked once.
     QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest() && !view->property("moving").toBool(), 30000);
     const double before = readingPosition(view);
     key(Qt::Key_Down);
-    QTRY_VERIFY(readingPosition(view) > before + 1);
+    QTRY_VERIFY2(
+        readingPosition(view) > before + 1,
+        qPrintable(
+            u"at %1 from %2: %3"_s.arg(readingPosition(view)).arg(before).arg(focusDescription())));
     QCOMPARE(m_app.server().requestsTo(path, field, next), 1);
 }
 
