@@ -117,8 +117,7 @@ int SampleServerProcess::requestsTo(const QString &path)
     return n;
 }
 
-int SampleServerProcess::requestsTo(const QString &path, const QString &field,
-                                    const QString &value)
+int SampleServerProcess::requestsTo(const QString &path, const QString &field, const QString &value)
 {
     int n = 0;
     for (const QJsonValue &entry : log()) {
