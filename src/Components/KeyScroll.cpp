@@ -170,8 +170,10 @@ bool KeyScroll::scrollFor(int keyCode, Qt::KeyboardModifiers modifiers)
         return false;
 
     // A list's length is partly estimated: its own end is exact.
-    if (*key == KeyScrollStep::Key::End &&
-        m_view->metaObject()->indexOfMethod("positionViewAtEnd()") >= 0) {
+    const bool toEnd =
+        *key == KeyScrollStep::Key::End ||
+        (!reading.across && *target > axis.position && *target >= axis.content - axis.view);
+    if (toEnd && m_view->metaObject()->indexOfMethod("positionViewAtEnd()") >= 0) {
         QMetaObject::invokeMethod(m_view, "cancelFlick");
         QMetaObject::invokeMethod(m_view, "positionViewAtEnd");
     } else {

@@ -27,6 +27,13 @@ double clamped(double position, const Axis &axis)
     return std::clamp(position, 0.0, farEnd(axis));
 }
 
+// A move on that never goes back: a list's length is partly estimated, and
+// its view may stand past the end that the estimate gives.
+double movedOn(double position, const Axis &axis)
+{
+    return std::max(std::min(axis.position, position), clamped(position, axis));
+}
+
 } // namespace
 
 std::optional<double> vertical(Key key, Axis axis, double row)
@@ -40,11 +47,11 @@ std::optional<double> vertical(Key key, Axis axis, double row)
     case Key::Up:
         return clamped(axis.position - step, axis);
     case Key::Down:
-        return clamped(axis.position + step, axis);
+        return movedOn(axis.position + step, axis);
     case Key::PageUp:
         return clamped(axis.position - page, axis);
     case Key::PageDown:
-        return clamped(axis.position + page, axis);
+        return movedOn(axis.position + page, axis);
     case Key::Home:
         return 0.0;
     case Key::End:

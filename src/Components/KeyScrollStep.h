@@ -30,6 +30,8 @@ enum class Key
 
 // A vertical list: Up and Down move by a row, Page Up and Page Down by the
 // view less a row, Home and End to either end; left and right are not its.
+// Down and Page Down never move back, from past the end included (a list's
+// length is partly estimated).
 std::optional<double> vertical(Key key, Axis axis, double row);
 
 // A carousel of items `item` wide: Left and Right move to the next or the

@@ -372,15 +372,21 @@ void TestKeyboardWalk::keysScrollTheView()
         (horizontal(scrolled) ? scrolled->width() : scrolled->height());
     for (const KeyMove &move : std::as_const(moves)) {
         const double before = readingPosition(scrolled);
+        // Where the content is not much longer than the view, an earlier key
+        // may have reached the end (or the start) already.
+        const bool wasAtEnd = atEnd(scrolled);
+        const bool wasAtStart = atStart(scrolled);
         key(move.key);
         const auto moved = [&] {
             if (fits)
                 return qAbs(readingPosition(scrolled)) < 0.5 && atStart(scrolled);
             switch (move.move) {
             case Move::Onward:
-                return readingPosition(scrolled) > before + 1;
+                return readingPosition(scrolled) > before + 1 ||
+                       (wasAtEnd && qAbs(readingPosition(scrolled) - before) < 0.5);
             case Move::Back:
-                return readingPosition(scrolled) < before - 1;
+                return readingPosition(scrolled) < before - 1 ||
+                       (wasAtStart && qAbs(readingPosition(scrolled) - before) < 0.5);
             case Move::ToStart:
                 return atStart(scrolled);
             case Move::ToEnd:

@@ -55,6 +55,12 @@ void TestKeyScrollStep::verticalList_data()
         << Key::Up << -80.0 << 3000.0 << 1000.0 << 150.0 << QVariant(0.0);
     QTest::addRow("down stops at the end")
         << Key::Down << 1950.0 << 3000.0 << 1000.0 << 150.0 << QVariant(2000.0);
+    QTest::addRow("down past an estimated end stays")
+        << Key::Down << 2040.0 << 3000.0 << 1000.0 << 150.0 << QVariant(2040.0);
+    QTest::addRow("page down past an estimated end stays")
+        << Key::PageDown << 2040.0 << 3000.0 << 1000.0 << 150.0 << QVariant(2040.0);
+    QTest::addRow("up from past an estimated end comes back a row")
+        << Key::Up << 2040.0 << 3000.0 << 1000.0 << 150.0 << QVariant(1890.0);
     QTest::addRow("page down: the view less a row")
         << Key::PageDown << 100.0 << 3000.0 << 1000.0 << 150.0 << QVariant(950.0);
     QTest::addRow("page up: the view less a row")
