@@ -118,6 +118,9 @@ bool KeyScroll::horizontal() const
 
 KeyScroll::Reading KeyScroll::read() const
 {
+    // Rows that have just come are measured when the list lays out, before
+    // the next frame: a key pressed before it would read the old length.
+    m_view->ensurePolished();
     Reading reading;
     reading.across = horizontal();
     reading.origin = number(m_view, reading.across ? "originX" : "originY");

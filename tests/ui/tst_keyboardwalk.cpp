@@ -454,10 +454,12 @@ void TestKeyboardWalk::endLoadsTheNextPage()
     QTRY_VERIFY_WITH_TIMEOUT(m_app.pageAtRest() && !view->property("moving").toBool(), 30000);
     const double before = readingPosition(view);
     key(Qt::Key_Down);
-    QTRY_VERIFY2(
-        readingPosition(view) > before + 1,
-        qPrintable(
-            u"at %1 from %2: %3"_s.arg(readingPosition(view)).arg(before).arg(focusDescription())));
+    QTRY_VERIFY2(readingPosition(view) > before + 1,
+                 qPrintable(u"at %1 from %2 of %3 (%4 rows from %5)"_s.arg(readingPosition(view))
+                                .arg(before)
+                                .arg(view->property("contentHeight").toDouble())
+                                .arg(view->property("count").toInt())
+                                .arg(rows)));
     QCOMPARE(m_app.server().requestsTo(path, field, next), 1);
 }
 
