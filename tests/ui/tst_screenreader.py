@@ -359,6 +359,12 @@ FLOWS = [
     ("weather-strip", [("weather strip", lambda n, d: n.role == ROLE_BUTTON
                         and n.name.startswith("الطقس: "))], WEATHER, HOME),
     ("menu-settings", [MENU, button("الإعدادات")], SETTINGS, HOME),
+    ("article-after-a-failure",
+     [AfterAFailure(ARTICLE_DOC, row_of(HOME_DOC, "lstLatestNews/*", 0))], ARTICLE, HOME),
+    # Last: back on the home screen, its list stays where these scrolled it.
+    ("home-top-news-beyond-the-view",
+     [ScrolledTo("أهم الأخبار", "Scroll Left", item_of(HOME_DOC, "lstTopNews/*", 5))],
+     ARTICLE, HOME),
     ("home-row-beyond-the-view",
      [ScrolledTo("آخر الأخبار", "Scroll Down", row_of(HOME_DOC, "lstLatestNews/*", 26))],
      ARTICLE, HOME),
@@ -366,11 +372,6 @@ FLOWS = [
      [MENU, menu_entry("محليات"),
       ScrolledTo("أخبار القسم", "Scroll Down", row_of(CATEGORY_DOC, "lstCategoryNews/*", 30))],
      ARTICLE, LOCAL),
-    ("home-top-news-beyond-the-view",
-     [ScrolledTo("أهم الأخبار", "Scroll Left", item_of(HOME_DOC, "lstTopNews/*", 5))],
-     ARTICLE, HOME),
-    ("article-after-a-failure",
-     [AfterAFailure(ARTICLE_DOC, row_of(HOME_DOC, "lstLatestNews/*", 0))], ARTICLE, HOME),
 ]
 
 
