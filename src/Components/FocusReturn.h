@@ -38,7 +38,8 @@ public:
     };
     using Path = QList<Step>;
 
-    // The way from page down to item; none when item is not inside page.
+    // The way from page down to item; none when item is not inside page
+    // (the page itself, which takes the keyboard as it comes, included).
     static std::optional<Path> pathTo(QQuickItem *page, QQuickItem *item);
     // The item at the end of the way, if it is there now.
     static QQuickItem *follow(QQuickItem *page, const Path &path);
