@@ -118,6 +118,7 @@ void TestFocusReturn::foundAgainInAFreshPage_data()
     QTest::addRow("a row's") << u"rowControl3"_s;
     QTest::addRow("the first row's") << u"rowControl0"_s;
     QTest::addRow("a carousel's item, in the header") << u"slideControl1"_s;
+    QTest::addRow("the list's footer") << u"footerControl"_s;
 }
 
 void TestFocusReturn::foundAgainInAFreshPage()
