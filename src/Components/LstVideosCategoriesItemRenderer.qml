@@ -91,6 +91,7 @@ Item {
     ListView {
         id: lstCategoryVideos
         objectName: "lstCategoryVideos"
+        KeyScroll.enabled: true
         anchors.top: categoryRow.bottom
         width: parent.width
         // Every video row is as high as the first, which reports it.

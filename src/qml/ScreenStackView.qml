@@ -17,6 +17,7 @@ Item {
     clip: true
 
     function showCurrentScreen() {
+        focusReturn.screenChanging(front.item, shell.stackDepth)
         back.setSource(shell.currentScreenSource, { screen: shell.currentScreen, shell: shell })
     }
     function arrived(loader) {
@@ -28,7 +29,10 @@ Item {
         front.z = 1
         back.z = 0
         slide.restart()
+        focusReturn.screenShown(front.item, shell.stackDepth)
     }
+
+    FocusReturn { id: focusReturn }
 
     Loader {
         id: loaderA

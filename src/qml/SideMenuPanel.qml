@@ -53,6 +53,7 @@ Rectangle {
     ListView {
         id: lstCategories
         objectName: "lstCategories"
+        KeyScroll.enabled: true
         anchors.top: header.bottom
         anchors.bottom: foot.top
         width: parent.width

@@ -28,6 +28,12 @@ ScreenPage {
     ListView {
         id: lstVideosCategoriesListing
         objectName: "lstVideosCategoriesListing"
+        KeyScroll.enabled: true
+        // Its rows beyond the view come by a screen reader's scroll actions.
+        Accessible.role: Accessible.List
+        Accessible.name: "فيديوهات القسم"
+        Accessible.onScrollDownAction: KeyScroll.scroll(Qt.Key_PageDown)
+        Accessible.onScrollUpAction: KeyScroll.scroll(Qt.Key_PageUp)
         anchors.top: vgBreakingNews.bottom
         anchors.left: parent.left
         anchors.right: parent.right

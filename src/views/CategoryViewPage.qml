@@ -54,6 +54,12 @@ ScreenPage {
     ListView {
         id: lstCategoryNews
         objectName: "lstCategoryNews"
+        KeyScroll.enabled: true
+        // Its rows beyond the view come by a screen reader's scroll actions.
+        Accessible.role: Accessible.List
+        Accessible.name: "أخبار القسم"
+        Accessible.onScrollDownAction: KeyScroll.scroll(Qt.Key_PageDown)
+        Accessible.onScrollUpAction: KeyScroll.scroll(Qt.Key_PageUp)
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right

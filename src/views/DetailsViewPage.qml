@@ -20,6 +20,7 @@ ScreenPage {
     Flickable {
         id: newsDetailsScroller
         objectName: "NewsDetailsScroller"
+        KeyScroll.enabled: true
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -82,6 +83,7 @@ ScreenPage {
                     ListView {
                         id: sliderPicturesGallery
                         objectName: "sliderPicturesGallery"
+                        KeyScroll.enabled: true
                         anchors.fill: parent
                         visible: view.screen.sliderPicturesGalleryVisible
                         orientation: ListView.Horizontal

@@ -85,7 +85,11 @@ HomeSmallView::HomeSmallView(ScreenContext &shell, const QVariantMap &params)
     connect(m_myInterval, &Timer::timeout, this, &HomeSmallView::topNewsRotationDue);
     connect(m_myVideosInterval, &Timer::timeout, this, &HomeSmallView::videosRotationDue);
     m_alignDelay->setSingleShot(true);
-    connect(m_alignDelay, &Timer::timeout, this, &HomeSmallView::alignTopNewsToRight);
+    connect(m_alignDelay, &Timer::timeout, this, [this] {
+        // A carousel held by a finger or the keyboard stays where it is held.
+        if (!m_topNewsHeld && !m_videosHeld)
+            Q_EMIT alignTopNewsToRight();
+    });
     connect(&constants, &SharedConstants::sizeChanged, this, &HomeSmallView::geometryChanged);
     m_myInterval->start(TopNewsIntervalMs);
     m_myVideosInterval->start(VideosIntervalMs);
@@ -304,11 +308,13 @@ void HomeSmallView::videosScrollerDragging(bool dragging, double x, double conte
 
 void HomeSmallView::topNewsTouchStarted()
 {
+    m_topNewsHeld = true;
     m_myInterval->stop();
 }
 
 void HomeSmallView::topNewsTouchEnded(double x, double contentWidth)
 {
+    m_topNewsHeld = false;
     const double width = shell().sharedConstants()->AppWidth();
     if (const auto to = CarouselMath::snapTopNews(x, contentWidth, width))
         Q_EMIT animateTopNews(*to, SnapMs);
@@ -331,11 +337,13 @@ void HomeSmallView::rotateVideos(double x, double contentWidth, bool animationRu
 
 void HomeSmallView::videosTouchStarted()
 {
+    m_videosHeld = true;
     m_myVideosInterval->stop();
 }
 
 void HomeSmallView::videosTouchEnded(double x, double contentWidth)
 {
+    m_videosHeld = false;
     const double width = shell().sharedConstants()->AppWidth();
     if (const auto to = CarouselMath::snapVideos(x, contentWidth, videoPageWidth(), width))
         Q_EMIT animateVideos(*to, SnapMs);

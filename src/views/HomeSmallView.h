@@ -131,7 +131,8 @@ Q_SIGNALS:
     void videosRotationDue();
     void animateTopNews(double to, int durationMs);
     void animateVideos(double to, int durationMs);
-    // Both carousels to their right-hand end, where they start.
+    // Both carousels to their right-hand end, where they start, after a
+    // document; not while either is held.
     void alignTopNewsToRight();
     void scrollPageToTop();
     void placeDue();
@@ -170,6 +171,9 @@ private:
     Timer *m_myInterval;
     Timer *m_myVideosInterval;
     Timer *m_alignDelay;
+    // A touch or the keyboard is on the carousel.
+    bool m_topNewsHeld = false;
+    bool m_videosHeld = false;
     bool m_homeAwaited = false; // from its first send until a document is applied
     QString m_pageOut;          // the index the page out was asked with; empty while none is
     int m_topVideosLength = 0;

@@ -20,6 +20,12 @@ ScreenPage {
     ListView {
         id: homeScroller
         objectName: "homeScroller"
+        KeyScroll.enabled: true
+        // Its rows beyond the view come by a screen reader's scroll actions.
+        Accessible.role: Accessible.List
+        Accessible.name: "آخر الأخبار"
+        Accessible.onScrollDownAction: KeyScroll.scroll(Qt.Key_PageDown)
+        Accessible.onScrollUpAction: KeyScroll.scroll(Qt.Key_PageUp)
         anchors.fill: parent
         boundsBehavior: Flickable.DragOverBounds
         model: view.screen.lstLatestNews
@@ -71,6 +77,12 @@ ScreenPage {
             ListView {
                 id: topNewsScroller
                 objectName: "topNewsScroller"
+                KeyScroll.enabled: true
+                // Its items beyond the view come by a screen reader's scroll actions.
+                Accessible.role: Accessible.List
+                Accessible.name: "أهم الأخبار"
+                Accessible.onScrollLeftAction: KeyScroll.scroll(Qt.Key_Left)
+                Accessible.onScrollRightAction: KeyScroll.scroll(Qt.Key_Right)
                 width: parent.width
                 height: width * 159 / 267
                 visible: view.screen.hasContent
@@ -139,6 +151,12 @@ ScreenPage {
                 ListView {
                     id: videosScroller
                     objectName: "VideosScroller"
+                    KeyScroll.enabled: true
+                    // Its items beyond the view come by a screen reader's scroll actions.
+                    Accessible.role: Accessible.List
+                    Accessible.name: "أحدث الفيديوهات"
+                    Accessible.onScrollLeftAction: KeyScroll.scroll(Qt.Key_Left)
+                    Accessible.onScrollRightAction: KeyScroll.scroll(Qt.Key_Right)
                     y: 12 * view.ratio
                     width: parent.width
                     height: view.screen.videoPageWidth * 469 / 751 + 80 * view.ratio

@@ -38,6 +38,7 @@ ScreenPage {
     Flickable {
         id: settingsScroller
         objectName: "settingsScroller"
+        KeyScroll.enabled: true
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds

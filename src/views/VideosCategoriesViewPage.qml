@@ -17,6 +17,12 @@ ScreenPage {
     ListView {
         id: videosCategoriesScroller
         objectName: "lstVideosCategories"
+        KeyScroll.enabled: true
+        // Its rows beyond the view come by a screen reader's scroll actions.
+        Accessible.role: Accessible.List
+        Accessible.name: "أقسام الفيديو"
+        Accessible.onScrollDownAction: KeyScroll.scroll(Qt.Key_PageDown)
+        Accessible.onScrollUpAction: KeyScroll.scroll(Qt.Key_PageUp)
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

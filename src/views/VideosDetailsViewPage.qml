@@ -82,6 +82,7 @@ ScreenPage {
     Flickable {
         id: videosCategoriesScroller
         objectName: "VideosCategoriesScroller"
+        KeyScroll.enabled: true
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

@@ -9,6 +9,7 @@ ScreenPage {
     required property WeatherView screen
     required property DovrelNewsMobileApp shell
     // No mainScroller: the move-to-top control has nothing to move here.
+    keyScroller: weatherScroller
     readonly property WeatherDetails details: screen.details
     readonly property real ratio: shell.sharedConstants.Ratio
     readonly property real textScale: ratio * shell.ViewCoof
@@ -112,6 +113,7 @@ ScreenPage {
         ListView {
             id: lstCities
             objectName: "lstCities"
+            KeyScroll.enabled: true
             anchors.fill: parent
             orientation: ListView.Horizontal
             boundsBehavior: Flickable.StopAtBounds
@@ -127,6 +129,7 @@ ScreenPage {
     Flickable {
         id: weatherScroller
         objectName: "WeatherScroller"
+        KeyScroll.enabled: true
         anchors.top: menuScroller1.bottom
         anchors.left: parent.left
         anchors.right: parent.right

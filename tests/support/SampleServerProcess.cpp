@@ -122,6 +122,17 @@ int SampleServerProcess::requestsTo(const QString &path)
     return n;
 }
 
+int SampleServerProcess::requestsTo(const QString &path, const QString &field, const QString &value)
+{
+    int n = 0;
+    for (const QJsonValue &entry : log()) {
+        const QJsonObject request = entry.toObject();
+        n += request.value(u"path"_s).toString() == path &&
+             request.value(u"body"_s).toObject().value(field).toString() == value;
+    }
+    return n;
+}
+
 void SampleServerProcess::reset()
 {
     call("POST", u"_control/reset"_s);

@@ -36,6 +36,8 @@ public:
     void reset();
     // Requests of the log whose path is path.
     int requestsTo(const QString &path);
+    // Those whose body's field has that value (a page's index, say).
+    int requestsTo(const QString &path, const QString &field, const QString &value);
     // The body of the answer to a request below the base, so a test can read
     // what the app will be answered; it is logged like the app's own.
     QByteArray call(const QByteArray &method, const QString &relative);

@@ -109,13 +109,7 @@ void TestListGestures::wheelDown(QQuickItem *list, int notches) const
 
 int TestListGestures::sent(const QString &path, const QString &field, const QString &index) const
 {
-    int n = 0;
-    for (const QJsonValue &entry : m_app->server().log()) {
-        const QJsonObject request = entry.toObject();
-        n += request.value(u"path"_s).toString() == path &&
-             request.value(u"body"_s).toObject().value(field).toString() == index;
-    }
-    return n;
+    return m_app->server().requestsTo(path, field, index);
 }
 
 void TestListGestures::wheelToTheEndAsksForTheNextPage_data()

@@ -87,11 +87,17 @@ class Node:
                           else self.role, self.name)
 
     def press(self):
+        return self.act("Press")
+
+    def act(self, name):
+        """Does the action of that name, as AT-SPI names it ("Press", "Scroll Down")."""
         action = self.acc.queryAction()
-        for i in range(action.nActions):
-            if action.getName(i) == "Press":
+        names = [action.getName(i) for i in range(action.nActions)]
+        wanted = name.replace(" ", "").lower()
+        for i, offered in enumerate(names):
+            if offered.replace(" ", "").lower() == wanted:
                 return action.doAction(i)
-        raise Failure("%r offers no press action" % self)
+        raise Failure("%r offers no %s action, only %r" % (self, name, names))
 
 
 class ParagraphText(html.parser.HTMLParser):
@@ -299,9 +305,34 @@ MENU = button(MENU_BUTTON)
 VIDEOS_HEADING = button("فيديو")
 
 
-# Qt builds a list's rows only while they are in view, and offers a reader no
-# way to scroll: the flows press rows and items that both sizes show at first.
-#
+class ScrolledTo:
+    """Scrolls the list named list by its accessibility action (a page, or an
+    item of a carousel, at a time) until target is in the tree, then presses
+    it: Qt builds a list's rows only while they are in view."""
+
+    def __init__(self, list_name, action, target):
+        self.list_name = list_name
+        self.action = action
+        self.target = target
+
+    def run(self, walk):
+        what, test = self.target
+
+        def reached():
+            walk.documents.clear()
+            nodes = walk.reader.nodes()
+            matches = [n for n in nodes if test(n, walk.docs)]
+            if len(matches) == 1:
+                return matches[0].press()
+            lists = [n for n in nodes if n.role == pyatspi.ROLE_LIST and n.name == self.list_name]
+            if len(lists) != 1:
+                raise Failure("%d lists named %r" % (len(lists), self.list_name))
+            lists[0].act(self.action)
+            raise Failure("%s not in the tree yet" % what)
+
+        walk.reader.wait(reached, what + " scrolled to")
+
+
 # Each flow: its name, what it presses from the first home screen, the screen
 # it reaches and the screen that back leads to. The weather and the settings
 # screen over the home screen have no back control: a reader leaves them by
@@ -330,6 +361,17 @@ FLOWS = [
     ("menu-settings", [MENU, button("الإعدادات")], SETTINGS, HOME),
     ("article-after-a-failure",
      [AfterAFailure(ARTICLE_DOC, row_of(HOME_DOC, "lstLatestNews/*", 0))], ARTICLE, HOME),
+    # Last: back on the home screen, its list stays where these scrolled it.
+    ("home-top-news-beyond-the-view",
+     [ScrolledTo("أهم الأخبار", "Scroll Left", item_of(HOME_DOC, "lstTopNews/*", 5))],
+     ARTICLE, HOME),
+    ("home-row-beyond-the-view",
+     [ScrolledTo("آخر الأخبار", "Scroll Down", row_of(HOME_DOC, "lstLatestNews/*", 26))],
+     ARTICLE, HOME),
+    ("category-row-beyond-the-view",
+     [MENU, menu_entry("محليات"),
+      ScrolledTo("أخبار القسم", "Scroll Down", row_of(CATEGORY_DOC, "lstCategoryNews/*", 30))],
+     ARTICLE, LOCAL),
 ]
 
 
@@ -451,7 +493,7 @@ class Walk:
         for target in presses:
             # Objects may go while the tree is read (a strip reloads): read again.
             below = self.reader.wait(lambda: {n.path for n in self.reader.nodes()}, "the tree")
-            if isinstance(target, AfterAFailure):
+            if isinstance(target, (AfterAFailure, ScrolledTo)):
                 target.run(self)
             else:
                 self.press(target)

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void pullRefreshes_data();
     void pullRefreshes();
     void rotationsAskForReadings();
+    void carouselsAlignAfterTheDocument_data();
     void carouselsAlignAfterTheDocument();
     void videoDots_data();
     void videoDots();
@@ -434,17 +435,37 @@ void TestHomeSmallView::rotationsAskForReadings()
     QCOMPARE(videosDue.size(), videoSteps);
 }
 
+void TestHomeSmallView::carouselsAlignAfterTheDocument_data()
+{
+    QTest::addColumn<int>("held"); // 0 none, 1 top news, 2 videos
+    QTest::addColumn<int>("aligns");
+
+    QTest::addRow("neither held") << 0 << 1;
+    QTest::addRow("top news held") << 1 << 0;
+    QTest::addRow("videos held") << 2 << 0;
+}
+
 void TestHomeSmallView::carouselsAlignAfterTheDocument()
 {
+    QFETCH(int, held);
+    QFETCH(int, aligns);
+
     Fixture f;
     HomeSmallView *home = f.home();
     QSignalSpy aligned(home, &HomeSmallView::alignTopNewsToRight);
+    // Held and let go before the document: that hold is over.
+    home->topNewsScrollerDragging(true, 0, 1500);
+    home->topNewsScrollerDragging(false, 0, 1500);
+    if (held == 1)
+        home->topNewsScrollerDragging(true, 0, 1500);
+    if (held == 2)
+        home->videosScrollerDragging(true, 0, 900);
     home->CallService();
     f.fakes.clock.advance(0); // the document is applied
     f.fakes.clock.advance(99);
     QCOMPARE(aligned.size(), 0);
     f.fakes.clock.advance(1);
-    QCOMPARE(aligned.size(), 1);
+    QCOMPARE(aligned.size(), aligns);
 }
 
 void TestHomeSmallView::videoDots_data()
