@@ -15,6 +15,8 @@ Rectangle {
     readonly property real fullHeight: 100 * ratio
     property real collapse: 0
 
+    function menuIconTakesKeyboard() { menuIcon.takeKeyboard() }
+
     objectName: "bcHeader"
     implicitHeight: fullHeight * (1 - collapse)
     clip: true
@@ -34,6 +36,7 @@ Rectangle {
             spacing: 16 * bcHeader.ratio
 
             MenuIcon {
+                id: menuIcon
                 objectName: "imageSettingsTouchTarget"
                 pictureName: "imageSettings"
                 ratio: bcHeader.ratio

@@ -64,6 +64,18 @@ Window {
         }
     }
 
+    // The keyboard follows the side menu: a reader on the keyboard goes into
+    // it as it comes in, and back to the menu icon as it goes, unless a
+    // screen came or went meanwhile, which takes the keyboard itself.
+    QtObject {
+        id: menuKeyboard
+        property bool follows: false
+        property int depth: 0
+        function onKeyStop() {
+            return window.activeFocusItem !== null && window.activeFocusItem.keyboardStop === true
+        }
+    }
+
     Item {
         id: sideMenuPanel
         objectName: "sideMenuPanel"
@@ -74,11 +86,20 @@ Window {
         x: window.width
         visible: x < window.width
         z: 2
+        onVisibleChanged: {
+            if (!menuKeyboard.follows)
+                return
+            if (visible && sideMenuContent.item)
+                sideMenuContent.item.takeKeyboard()
+            else if (!visible && window.shell.stackDepth === menuKeyboard.depth)
+                actionBar.menuIconTakesKeyboard()
+        }
 
         // Its content is made when the menu first comes in, or once start-up
         // has been shown, whichever is first. Named by its location, the
         // panel's file and its rows' are loaded then, not with the window's.
         Loader {
+            id: sideMenuContent
             objectName: "sideMenuContent"
             anchors.fill: parent
             active: window.shell.startupShown || sideMenuPanel.visible
@@ -131,8 +152,18 @@ Window {
 
     Connections {
         target: window.shell
-        function onPlayMove1() { move2.stop(); move1.restart() }
-        function onPlayMove2() { move1.stop(); move2.restart() }
+        function onPlayMove1() {
+            menuKeyboard.follows = menuKeyboard.onKeyStop()
+            menuKeyboard.depth = window.shell.stackDepth
+            move2.stop()
+            move1.restart()
+        }
+        function onPlayMove2() {
+            // While the menu is in, only its own stops take the keyboard.
+            menuKeyboard.follows = sideMenuPanel.visible && menuKeyboard.onKeyStop()
+            move1.stop()
+            move2.restart()
+        }
     }
 
     // The options menu is made the first time the device's menu key asks on

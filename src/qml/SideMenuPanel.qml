@@ -16,6 +16,9 @@ Rectangle {
     objectName: "Menu"
     color: "#2b2b2b"
 
+    // The keyboard comes in at the close control, where the menu icon was.
+    function takeKeyboard() { closeIcon.takeKeyboard() }
+
     // A tap on a bare part of the panel stays in it: below lies the dimmed
     // screen, whose tap closes the menu.
     MouseArea {
@@ -33,6 +36,7 @@ Rectangle {
         spacing: 16 * panel.ratio
 
         MenuIcon {
+            id: closeIcon
             objectName: "imageSettingsOverMenu"
             Layout.leftMargin: 16 * panel.ratio
             ratio: panel.ratio

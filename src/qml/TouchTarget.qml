@@ -15,5 +15,11 @@ MouseArea {
     implicitWidth: Math.max(minimumSize, control ? control.implicitWidth : 0)
     implicitHeight: Math.max(minimumSize, control ? control.implicitHeight : 0)
 
-    KeyboardControl { onActivated: target.clicked(null) }
+    // Gives this control the keyboard, as a Tab to it would.
+    function takeKeyboard() { keyStop.forceActiveFocus(Qt.TabFocusReason) }
+
+    KeyboardControl {
+        id: keyStop
+        onActivated: target.clicked(null)
+    }
 }

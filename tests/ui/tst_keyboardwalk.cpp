@@ -198,6 +198,8 @@ void TestKeyboardWalk::openMenuHoldsTheKeyboard()
     QTRY_VERIFY_WITH_TIMEOUT(shell().sideMenuState() == "One"_L1 && panel->isVisible() &&
                                  m_app.item(u"lstCategoriesRow"_s),
                              30000);
+    // The keyboard came in with the menu, at its close control.
+    QTRY_COMPARE(focusedName(), u"إغلاق القائمة"_s);
     // Round the menu's stops more than once, forwards and back.
     for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
         for (int stop = 0; stop < 60; ++stop) {
@@ -208,6 +210,8 @@ void TestKeyboardWalk::openMenuHoldsTheKeyboard()
     }
     key(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(shell().sideMenuState() != "One"_L1 && !panel->isVisible(), 30000);
+    // Back on the menu icon, where the reader opened it.
+    QTRY_COMPARE(focusedName(), u"القائمة"_s);
     // Closed, the keyboard reaches the screen again.
     tabTo(QRegularExpression(u"^فيديو$"_s));
 }
