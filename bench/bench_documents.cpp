@@ -319,6 +319,7 @@ void EveryFieldParse(benchmark::State &state, const Document &document)
 struct SavedStore
 {
     static inline const QString HomePath = u"getHomePageV2.aspx"_s;
+    static inline const QUrl Server = QUrl(u"http://127.0.0.1:8080/feeds/"_s);
 
     QTemporaryDir folder;
     QByteArray home;
@@ -329,7 +330,7 @@ struct SavedStore
         const DocumentBuilder builder(content, u"http://127.0.0.1:8080/"_s);
         home = builder.home();
         using Kind = SavedAnswers::Kind;
-        SavedAnswerStore store(folder.path());
+        SavedAnswerStore store(folder.path(), SavedStore::Server);
         store.keep(Kind::Categories, u"getCategoriesV2.aspx"_s, {}, builder.categories());
         store.keep(Kind::VideoCategories, u"getVideosCategoriesV2.aspx"_s, {},
                    builder.videoCategories());
@@ -400,7 +401,7 @@ void SavedHomeFileAndParse(benchmark::State &state)
 // header checked, its body parsed and its use recorded on disk.
 void SavedHomeRead(benchmark::State &state)
 {
-    SavedAnswerStore store(SavedStore::instance().folder.path());
+    SavedAnswerStore store(SavedStore::instance().folder.path(), SavedStore::Server);
     if (!store.read(SavedAnswers::Kind::Home, SavedStore::HomePath, {})) {
         state.SkipWithError("the saved home document does not read back");
         return;
@@ -418,7 +419,7 @@ void SavedHomeRead(benchmark::State &state)
 void SavedHomeOpenAndRead(benchmark::State &state)
 {
     for (auto _ : state) {
-        SavedAnswerStore store(SavedStore::instance().folder.path());
+        SavedAnswerStore store(SavedStore::instance().folder.path(), SavedStore::Server);
         std::optional<SavedAnswers::Saved> saved =
             store.read(SavedAnswers::Kind::Home, SavedStore::HomePath, {});
         benchmark::DoNotOptimize(saved);

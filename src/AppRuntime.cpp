@@ -33,7 +33,7 @@ void ensureArabicFont()
 AppRuntime::AppRuntime(const AppSettings &settings)
     : m_arabicFont(std::async(std::launch::async, ensureArabicFont)),
       m_transport(m_network, m_clock), m_device(settings.windowSize),
-      m_saved(SavedAnswerStore::defaultDirectory()),
+      m_saved(SavedAnswerStore::defaultDirectory(), settings.feedsLocation),
       m_feeds(m_transport, settings.feedsLocation, &m_saved),
       m_vod(m_transport, settings.vodLocation), m_push(settings.pushSocket),
       m_shell(

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -13,6 +14,7 @@
 // lists the folder once; a read opens only the file asked for. When an
 // answer is read or kept its file's modification time is set to the time of
 // that use, so that the least recently used go first also after a restart.
+// A store keeps the answers of one feed server, named by its location.
 class SavedAnswerStore final : public SavedAnswers
 {
 public:
@@ -23,8 +25,8 @@ public:
     static QString defaultDirectory();
 
     // Nothing is made before the first answer is kept.
-    explicit SavedAnswerStore(QString directory,
-                              std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
+    SavedAnswerStore(QString directory, QUrl feedsLocation,
+                     std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
 
     std::optional<Saved> read(Kind kind, const QString &path, const QByteArray &values) override;
     void keep(Kind kind, const QString &path, const QByteArray &values,
@@ -47,6 +49,7 @@ private:
     void evictBeyondBounds();
 
     PrivateFolder m_folder;
+    QUrl m_feedsLocation;
     std::function<QDateTime()> m_now;
     QHash<QString, Entry> m_entries;
     qint64 m_bytes = 0;
