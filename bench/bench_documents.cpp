@@ -427,6 +427,32 @@ void SavedHomeOpenAndRead(benchmark::State &state)
     setHomeThroughput(state);
 }
 
+// A keep of the home document as an answer brings it: the body parsed, its
+// file written beside and renamed over the old one with a sync, its use
+// recorded. Two bodies take turns, so each keep writes.
+void SavedHomeKeep(benchmark::State &state)
+{
+    const QTemporaryDir folder;
+    SavedAnswerStore store(folder.path(), SavedStore::Server);
+    const QByteArray bodies[] = {SavedStore::instance().home, SavedStore::instance().home + '\n'};
+    std::size_t turn = 0;
+    for (auto _ : state)
+        store.keep(SavedAnswers::Kind::Home, SavedStore::HomePath, {}, bodies[turn++ % 2]);
+    setHomeThroughput(state);
+}
+
+// The same bytes kept again, as at launch: only their digest and the use.
+void SavedHomeKeepSame(benchmark::State &state)
+{
+    const QTemporaryDir folder;
+    SavedAnswerStore store(folder.path(), SavedStore::Server);
+    const QByteArray &body = SavedStore::instance().home;
+    store.keep(SavedAnswers::Kind::Home, SavedStore::HomePath, {}, body);
+    for (auto _ : state)
+        store.keep(SavedAnswers::Kind::Home, SavedStore::HomePath, {}, body);
+    setHomeThroughput(state);
+}
+
 // Keeps the figures of every run (the median when repetitions are asked for)
 // so that main() can print a summary and the ratios after the table.
 class RecordingReporter : public benchmark::ConsoleReporter
@@ -492,10 +518,9 @@ int main(int argc, char **argv)
         }
     }
     const std::pair<const char *, void (*)(benchmark::State &)> savedHome[] = {
-        {"SavedHome/parse", SavedHomeParse},
-        {"SavedHome/file-and-parse", SavedHomeFileAndParse},
-        {"SavedHome/read", SavedHomeRead},
-        {"SavedHome/open-and-read", SavedHomeOpenAndRead},
+        {"SavedHome/parse", SavedHomeParse}, {"SavedHome/file-and-parse", SavedHomeFileAndParse},
+        {"SavedHome/read", SavedHomeRead},   {"SavedHome/open-and-read", SavedHomeOpenAndRead},
+        {"SavedHome/keep", SavedHomeKeep},   {"SavedHome/keep-same", SavedHomeKeepSame},
     };
     for (const auto &[name, run] : savedHome)
         benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,9 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
+
+class SavedAnswerFile;
 
 // The saved answers, one file each in a private folder. Opening the store
 // lists the folder once; a read opens only the file asked for. When an
@@ -29,6 +32,8 @@ public:
                      std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
 
     std::optional<Saved> read(Kind kind, const QString &path, const QByteArray &values) override;
+    // A body byte for byte the one kept for the request is not written
+    // again: its use is recorded and it keeps the moment it was saved.
     void keep(Kind kind, const QString &path, const QByteArray &values,
               const QByteArray &body) override;
 
@@ -41,6 +46,8 @@ private:
     };
 
     void scan();
+    // The file's size when it holds this very body, read back whole.
+    std::optional<qint64> sizeKeeping(const SavedAnswerFile &file, const QByteArray &body);
     // Later than every use before it, so that the order holds also when the
     // clock stands still or steps back.
     qint64 nextUse();

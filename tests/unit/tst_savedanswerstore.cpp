@@ -32,6 +32,8 @@ class TestSavedAnswerStore : public QObject
 private Q_SLOTS:
     void readsBackWhatWasKept_data();
     void readsBackWhatWasKept();
+    void sameBodyIsNotWrittenAgain_data();
+    void sameBodyIsNotWrittenAgain();
     void badBodyIsNotKept_data();
     void badBodyIsNotKept();
     void badFileIsAbsent_data();
@@ -78,6 +80,14 @@ struct TestClock
 QString fileOf(const QTemporaryDir &dir, Kind kind, const QString &path, const QByteArray &values)
 {
     return dir.filePath(SavedAnswerFile(kind, Server, path, values).name());
+}
+
+// The file's identity: a save writes a new file in the name's place.
+ino_t inodeOf(const QString &path)
+{
+    struct stat status
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 bool present(const QString &path)
@@ -150,6 +160,44 @@ void TestSavedAnswerStore::readsBackWhatWasKept()
     QCOMPARE(store.read(kind, path, values)->savedAt, clock.now);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{SavedAnswerFile(kind, Server, path, values).name()});
+}
+
+void TestSavedAnswerStore::sameBodyIsNotWrittenAgain_data()
+{
+    QTest::addColumn<bool>("relaunch"); // the store opened again and the answer read
+    QTest::addColumn<QString>("secondTitle");
+    QTest::addColumn<bool>("written");
+
+    const QString first = u"الصفحة الرئيسية"_s;
+    QTest::addRow("same bytes after a keep") << false << first << false;
+    QTest::addRow("same bytes after the read at launch") << true << first << false;
+    QTest::addRow("other bytes after a keep") << false << u"صفحة أحدث"_s << true;
+    QTest::addRow("other bytes after the read at launch") << true << u"صفحة أحدث"_s << true;
+}
+
+void TestSavedAnswerStore::sameBodyIsNotWrittenAgain()
+{
+    QFETCH(bool, relaunch);
+    QFETCH(QString, secondTitle);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    TestClock clock;
+    const QString path = fileOf(dir, Kind::Home, HomePath, QByteArray());
+    auto store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
+    store->keep(Kind::Home, HomePath, QByteArray(), document(u"الصفحة الرئيسية"_s));
+    if (relaunch) {
+        store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
+        QVERIFY(store->read(Kind::Home, HomePath, QByteArray()));
+    }
+    const ino_t before = inodeOf(path);
+    QVERIFY(before != 0);
+
+    clock.now = clock.now.addSecs(60);
+    store->keep(Kind::Home, HomePath, QByteArray(), document(secondTitle));
+    QCOMPARE(inodeOf(path) != before, written);
+    // Its use is recorded all the same, for the order of eviction.
+    QCOMPARE(QFileInfo(path).lastModified().toMSecsSinceEpoch(), clock.now.toMSecsSinceEpoch());
+    QCOMPARE(titleOf(store->read(Kind::Home, HomePath, QByteArray())), secondTitle);
 }
 
 void TestSavedAnswerStore::badBodyIsNotKept_data()
