@@ -82,14 +82,6 @@ QString fileOf(const QTemporaryDir &dir, Kind kind, const QString &path, const Q
     return dir.filePath(SavedAnswerFile(kind, Server, path, values).name());
 }
 
-// The file's identity: a save writes a new file in the name's place.
-ino_t inodeOf(const QString &path)
-{
-    struct stat status
-    {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
-}
-
 bool present(const QString &path)
 {
     return TestFiles::mode(path) >= 0;
@@ -189,12 +181,12 @@ void TestSavedAnswerStore::sameBodyIsNotWrittenAgain()
         store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
         QVERIFY(store->read(Kind::Home, HomePath, QByteArray()));
     }
-    const ino_t before = inodeOf(path);
+    const ino_t before = TestFiles::inode(path);
     QVERIFY(before != 0);
 
     clock.now = clock.now.addSecs(60);
     store->keep(Kind::Home, HomePath, QByteArray(), document(secondTitle));
-    QCOMPARE(inodeOf(path) != before, written);
+    QCOMPARE(TestFiles::inode(path) != before, written);
     // Its use is recorded all the same, for the order of eviction.
     QCOMPARE(QFileInfo(path).lastModified().toMSecsSinceEpoch(), clock.now.toMSecsSinceEpoch());
     QCOMPARE(titleOf(store->read(Kind::Home, HomePath, QByteArray())), secondTitle);
