@@ -319,6 +319,7 @@ void EveryFieldParse(benchmark::State &state, const Document &document)
 struct SavedStore
 {
     static inline const QString HomePath = u"getHomePageV2.aspx"_s;
+    static inline const QUrl Server = QUrl(u"http://127.0.0.1:8080/feeds/"_s);
 
     QTemporaryDir folder;
     QByteArray home;
@@ -329,7 +330,7 @@ struct SavedStore
         const DocumentBuilder builder(content, u"http://127.0.0.1:8080/"_s);
         home = builder.home();
         using Kind = SavedAnswers::Kind;
-        SavedAnswerStore store(folder.path());
+        SavedAnswerStore store(folder.path(), SavedStore::Server);
         store.keep(Kind::Categories, u"getCategoriesV2.aspx"_s, {}, builder.categories());
         store.keep(Kind::VideoCategories, u"getVideosCategoriesV2.aspx"_s, {},
                    builder.videoCategories());
@@ -400,7 +401,7 @@ void SavedHomeFileAndParse(benchmark::State &state)
 // header checked, its body parsed and its use recorded on disk.
 void SavedHomeRead(benchmark::State &state)
 {
-    SavedAnswerStore store(SavedStore::instance().folder.path());
+    SavedAnswerStore store(SavedStore::instance().folder.path(), SavedStore::Server);
     if (!store.read(SavedAnswers::Kind::Home, SavedStore::HomePath, {})) {
         state.SkipWithError("the saved home document does not read back");
         return;
@@ -418,11 +419,37 @@ void SavedHomeRead(benchmark::State &state)
 void SavedHomeOpenAndRead(benchmark::State &state)
 {
     for (auto _ : state) {
-        SavedAnswerStore store(SavedStore::instance().folder.path());
+        SavedAnswerStore store(SavedStore::instance().folder.path(), SavedStore::Server);
         std::optional<SavedAnswers::Saved> saved =
             store.read(SavedAnswers::Kind::Home, SavedStore::HomePath, {});
         benchmark::DoNotOptimize(saved);
     }
+    setHomeThroughput(state);
+}
+
+// A keep of the home document as an answer brings it: the body parsed, its
+// file written beside and renamed over the old one with a sync, its use
+// recorded. Two bodies take turns, so each keep writes.
+void SavedHomeKeep(benchmark::State &state)
+{
+    const QTemporaryDir folder;
+    SavedAnswerStore store(folder.path(), SavedStore::Server);
+    const QByteArray bodies[] = {SavedStore::instance().home, SavedStore::instance().home + '\n'};
+    std::size_t turn = 0;
+    for (auto _ : state)
+        store.keep(SavedAnswers::Kind::Home, SavedStore::HomePath, {}, bodies[turn++ % 2]);
+    setHomeThroughput(state);
+}
+
+// The same bytes kept again, as at launch: only their digest and the use.
+void SavedHomeKeepSame(benchmark::State &state)
+{
+    const QTemporaryDir folder;
+    SavedAnswerStore store(folder.path(), SavedStore::Server);
+    const QByteArray &body = SavedStore::instance().home;
+    store.keep(SavedAnswers::Kind::Home, SavedStore::HomePath, {}, body);
+    for (auto _ : state)
+        store.keep(SavedAnswers::Kind::Home, SavedStore::HomePath, {}, body);
     setHomeThroughput(state);
 }
 
@@ -491,10 +518,9 @@ int main(int argc, char **argv)
         }
     }
     const std::pair<const char *, void (*)(benchmark::State &)> savedHome[] = {
-        {"SavedHome/parse", SavedHomeParse},
-        {"SavedHome/file-and-parse", SavedHomeFileAndParse},
-        {"SavedHome/read", SavedHomeRead},
-        {"SavedHome/open-and-read", SavedHomeOpenAndRead},
+        {"SavedHome/parse", SavedHomeParse}, {"SavedHome/file-and-parse", SavedHomeFileAndParse},
+        {"SavedHome/read", SavedHomeRead},   {"SavedHome/open-and-read", SavedHomeOpenAndRead},
+        {"SavedHome/keep", SavedHomeKeep},   {"SavedHome/keep-same", SavedHomeKeepSame},
     };
     for (const auto &[name, run] : savedHome)
         benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,7 @@ using FuzzSink::touch;
 using Kind = SavedAnswers::Kind;
 
 const QString HomePath = QStringLiteral("getHomePageV2.aspx");
+const QUrl Server(QStringLiteral("http://127.0.0.1/feeds/"));
 
 // The file in place, the store opened and the answer read.
 void readBack(const QTemporaryDir &folder, const SavedAnswerFile &file, const QByteArray &content)
@@ -30,7 +31,8 @@ void readBack(const QTemporaryDir &folder, const SavedAnswerFile &file, const QB
         saved.write(content) != content.size())
         std::abort(); // the fuzzer's own folder, not the input
     saved.close();
-    SavedAnswerStore store(folder.path(), [] { return QDateTime::fromSecsSinceEpoch(0, Qt::UTC); });
+    SavedAnswerStore store(folder.path(), Server,
+                           [] { return QDateTime::fromSecsSinceEpoch(0, Qt::UTC); });
     if (const std::optional<SavedAnswers::Saved> answer = store.read(Kind::Home, HomePath, {}))
         sink = touch(answer->root) + std::size_t(answer->savedAt.toMSecsSinceEpoch());
 }
@@ -40,7 +42,7 @@ void readBack(const QTemporaryDir &folder, const SavedAnswerFile &file, const QB
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static const QTemporaryDir folder;
-    static const SavedAnswerFile file(Kind::Home, HomePath, {});
+    static const SavedAnswerFile file(Kind::Home, Server, HomePath, {});
     if (!folder.isValid())
         std::abort();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -55,7 +55,7 @@ AppRuntime::AppRuntime(const AppSettings &settings)
       m_windowCompilation(std::in_place, readyToCompile(*m_engine), windowSource(),
                           QQmlComponent::Asynchronous),
       m_transport(m_network, m_clock), m_device(settings.windowSize),
-      m_saved(SavedAnswerStore::defaultDirectory()),
+      m_saved(SavedAnswerStore::defaultDirectory(), settings.feedsLocation),
       m_feeds(m_transport, settings.feedsLocation, &m_saved),
       m_vod(m_transport, settings.vodLocation), m_push(settings.pushSocket),
       m_shell(

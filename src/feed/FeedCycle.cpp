@@ -129,9 +129,13 @@ void FeedCycle::answered(qsizetype entry, const FeedElement &root)
         resetTimerAndHideMessage();
     if (onResult)
         onResult(root);
-    m_entries[entry].keptShown = {};
-    m_entries[entry].keptAfterFailure = false;
-    updateSavedAtLine();
+    // A later page adds to the kept rows: they and the line stay until the
+    // first page comes fresh.
+    if (request->answered()) {
+        m_entries[entry].keptShown = {};
+        m_entries[entry].keptAfterFailure = false;
+        updateSavedAtLine();
+    }
     if (role.answerClosesLoader)
         releaseLoader(request);
 }

@@ -53,8 +53,8 @@ void FeedRequest::send()
     }
     m_outstanding.append(m_client.send(
         request, this,
-        [this](HttpReply *reply, std::optional<FeedElement> root) {
-            deliver(reply, std::move(root));
+        [this, kept = m_kept](HttpReply *reply, std::optional<FeedElement> root) {
+            deliver(reply, std::move(root), kept);
         },
         keptAs()));
 }
@@ -73,11 +73,11 @@ std::optional<SavedAnswers::Saved> FeedRequest::kept() const
     return where ? m_client.kept(*where) : std::nullopt;
 }
 
-void FeedRequest::deliver(HttpReply *reply, std::optional<FeedElement> root)
+void FeedRequest::deliver(HttpReply *reply, std::optional<FeedElement> root, bool kept)
 {
     m_outstanding.removeAll(reply);
     if (root) {
-        m_answered = true;
+        m_answered = m_answered || kept;
         m_onResult(*root);
     } else {
         m_onFailure();

@@ -44,8 +44,9 @@ public:
     // The answer kept for the values now set; nothing where these values are
     // not kept or nothing is.
     std::optional<SavedAnswers::Saved> kept() const;
-    // A send of this object has been answered with a document: what it
-    // shows is fresher than anything kept.
+    // A send of this object that would be kept (the first page of a list,
+    // not a later one) has been answered with a document: what it shows is
+    // fresher than anything kept.
     bool answered() const { return m_answered; }
 
     void send();
@@ -58,7 +59,7 @@ public:
                          ResultHandler onResult, FailureHandler onFailure, QObject *context);
 
 private:
-    void deliver(HttpReply *reply, std::optional<FeedElement> root);
+    void deliver(HttpReply *reply, std::optional<FeedElement> root, bool kept);
     std::optional<FeedClient::KeptAs> keptAs() const;
 
     FeedClient &m_client;

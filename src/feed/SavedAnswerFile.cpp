@@ -39,7 +39,7 @@ QLatin1StringView nameOf(Kind kind)
 constexpr qsizetype DigestLength = 64;
 
 // The version line leads, so that a file of another layout reads as absent.
-constexpr QByteArrayView FirstLine = "dovrel saved answer 1\n";
+constexpr QByteArrayView FirstLine = "dovrel saved answer 2\n";
 constexpr QByteArrayView SavedLabel = "saved ";
 constexpr QByteArrayView BodyLabel = "body ";
 // "saved" and "body" lines with the longest numbers, and the blank line.
@@ -93,12 +93,14 @@ std::optional<SavedAnswers::Kind> SavedAnswerFile::kindOf(QStringView name)
     return entry->kind;
 }
 
-SavedAnswerFile::SavedAnswerFile(SavedAnswers::Kind kind, QStringView path,
-                                 const QByteArray &values)
+SavedAnswerFile::SavedAnswerFile(SavedAnswers::Kind kind, const QUrl &feedsLocation,
+                                 QStringView path, const QByteArray &values)
     : m_maxBodyBytes(FeedEndpoints::maxBodyBytes(path))
 {
-    // Percent-encoded, a request's texts hold no line's end.
-    QByteArray request = "path " + path.toUtf8().toPercentEncoding();
+    // Percent-encoded, a request's texts hold no line's end. Another feed
+    // server's answers are another request's: they read as absent.
+    QByteArray request = "server " + feedsLocation.toEncoded().toPercentEncoding();
+    request += "\npath " + path.toUtf8().toPercentEncoding();
     request += "\nvalues " + values.toPercentEncoding();
     const QLatin1StringView kindName = nameOf(kind);
     m_header = FirstLine.toByteArray();

@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 
 #include <optional>
 
 // The file of one saved answer. It is named by its kind and a SHA-256 of its
-// request, and starts with a header that names the kind, the request, the
+// request (the feed server's location, the endpoint path and the values), and
+// starts with a header that names the kind, the request, the
 // time it was saved and the body's length; the body follows as received. A
 // file reads back only under the request that wrote it, whole and within
 // the endpoint's bound.
@@ -27,7 +29,9 @@ public:
     // no answer has.
     static std::optional<SavedAnswers::Kind> kindOf(QStringView name);
 
-    SavedAnswerFile(SavedAnswers::Kind kind, QStringView path, const QByteArray &values);
+    // The bound is the endpoint's, found by its path alone.
+    SavedAnswerFile(SavedAnswers::Kind kind, const QUrl &feedsLocation, QStringView path,
+                    const QByteArray &values);
 
     const QString &name() const { return m_name; }
     // The most bytes of a file of this request.

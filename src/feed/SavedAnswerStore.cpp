@@ -39,8 +39,10 @@ QString SavedAnswerStore::defaultDirectory()
     return QDir(PrivateFolder::appDataLocation()).filePath(u"saved"_s);
 }
 
-SavedAnswerStore::SavedAnswerStore(QString directory, std::function<QDateTime()> now)
-    : m_folder(std::move(directory)), m_now(std::move(now))
+SavedAnswerStore::SavedAnswerStore(QString directory, QUrl feedsLocation,
+                                   std::function<QDateTime()> now)
+    : m_folder(std::move(directory)), m_feedsLocation(std::move(feedsLocation)),
+      m_now(std::move(now))
 {
     scan();
 }
@@ -130,7 +132,7 @@ void SavedAnswerStore::evictBeyondBounds()
 std::optional<SavedAnswers::Saved> SavedAnswerStore::read(Kind kind, const QString &path,
                                                           const QByteArray &values)
 {
-    const SavedAnswerFile file(kind, path, values);
+    const SavedAnswerFile file(kind, m_feedsLocation, path, values);
     if (!m_entries.contains(file.name()))
         return std::nullopt;
     const std::optional<QByteArray> content = m_folder.read(file.name(), file.maxSize());
@@ -145,10 +147,29 @@ std::optional<SavedAnswers::Saved> SavedAnswerStore::read(Kind kind, const QStri
     return Saved{*root, saved->savedAt};
 }
 
+std::optional<qint64> SavedAnswerStore::sizeKeeping(const SavedAnswerFile &file,
+                                                    const QByteArray &body)
+{
+    if (!m_entries.contains(file.name()))
+        return std::nullopt;
+    const std::optional<QByteArray> content = m_folder.read(file.name(), file.maxSize());
+    const std::optional<SavedAnswerFile::Content> saved =
+        content ? file.read(*content) : std::nullopt;
+    if (!saved || saved->body != body)
+        return std::nullopt;
+    return content->size();
+}
+
 void SavedAnswerStore::keep(Kind kind, const QString &path, const QByteArray &values,
                             const QByteArray &body)
 {
-    const SavedAnswerFile file(kind, path, values);
+    const SavedAnswerFile file(kind, m_feedsLocation, path, values);
+    // The same answer again, as when the shell and the home screen both ask
+    // for the home at launch: a read costs far less than a save and its sync.
+    if (const std::optional<qint64> size = sizeKeeping(file, body)) {
+        use(file.name(), *size, kind);
+        return;
+    }
     if (!file.holds(body) || !FeedDocument::parse(body))
         return;
     const QByteArray content = file.content(m_now(), body);

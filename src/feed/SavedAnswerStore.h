@@ -6,13 +6,18 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
+#include <optional>
+
+class SavedAnswerFile;
 
 // The saved answers, one file each in a private folder. Opening the store
 // lists the folder once; a read opens only the file asked for. When an
 // answer is read or kept its file's modification time is set to the time of
 // that use, so that the least recently used go first also after a restart.
+// A store keeps the answers of one feed server, named by its location.
 class SavedAnswerStore final : public SavedAnswers
 {
 public:
@@ -23,10 +28,12 @@ public:
     static QString defaultDirectory();
 
     // Nothing is made before the first answer is kept.
-    explicit SavedAnswerStore(QString directory,
-                              std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
+    SavedAnswerStore(QString directory, QUrl feedsLocation,
+                     std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
 
     std::optional<Saved> read(Kind kind, const QString &path, const QByteArray &values) override;
+    // A body byte for byte the one kept for the request is not written
+    // again: its use is recorded and it keeps the moment it was saved.
     void keep(Kind kind, const QString &path, const QByteArray &values,
               const QByteArray &body) override;
 
@@ -39,6 +46,8 @@ private:
     };
 
     void scan();
+    // The file's size when it holds this very body, read back whole.
+    std::optional<qint64> sizeKeeping(const SavedAnswerFile &file, const QByteArray &body);
     // Later than every use before it, so that the order holds also when the
     // clock stands still or steps back.
     qint64 nextUse();
@@ -47,6 +56,7 @@ private:
     void evictBeyondBounds();
 
     PrivateFolder m_folder;
+    QUrl m_feedsLocation;
     std::function<QDateTime()> m_now;
     QHash<QString, Entry> m_entries;
     qint64 m_bytes = 0;

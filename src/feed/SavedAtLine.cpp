@@ -18,10 +18,13 @@ SavedAtLine::SavedAtLine(QObject *parent, Now now) : QObject(parent), m_now(std:
 
 void SavedAtLine::show(const QDateTime &savedAt)
 {
-    if (savedAt == m_savedAt)
+    // Worded anew each time: a screen left open past midnight says "أمس" at
+    // the next retry, not "اليوم".
+    QString text = savedAt.isValid() ? format(savedAt, m_now()) : QString();
+    if (savedAt == m_savedAt && text == m_text)
         return;
     m_savedAt = savedAt;
-    m_text = savedAt.isValid() ? format(savedAt, m_now()) : QString();
+    m_text = std::move(text);
     Q_EMIT changed();
 }
 

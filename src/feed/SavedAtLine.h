@@ -26,7 +26,8 @@ public:
     const QString &text() const { return m_text; }
     const QDateTime &savedAt() const { return m_savedAt; }
 
-    // Shown for that moment; an invalid one hides the line.
+    // Shown for that moment, worded for the day it is now; an invalid one
+    // hides the line.
     void show(const QDateTime &savedAt);
     void hide() { show({}); }
 

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void placeComesBackWithTheScreen();
     void onlyTheFirstPageIsKept();
     void keptFirstPageShownOffline();
+    void savedAtLineStaysWhileTheKeptRowsDo();
 
 private:
     // A feed server whose categories hold `total` news with Ids from 5001 on;
@@ -554,6 +555,40 @@ void TestCategoryView::keptFirstPageShownOffline()
     QCOMPARE(empty->lstCategoryNews()->count(), 0);
     QVERIFY(!empty->savedAtLine()->shown());
     QVERIFY(empty->popups()->loader()->opened());
+}
+
+void TestCategoryView::savedAtLineStaysWhileTheKeptRowsDo()
+{
+    Fixture f;
+    f.failures = 1;
+    QByteArray kept = "<CategoryNews><lstCategoryNews>";
+    QStringList keptIds;
+    for (int i = 0; i < 40; ++i) {
+        kept += f.news(QByteArray::number(7001 + i), i);
+        keptIds << QString::number(7001 + i);
+    }
+    f.fakes.saved.put(SavedAnswers::Kind::CategoryNews, u"getCategoryNews.aspx"_s,
+                      "CategoryId=21&LastIndex=0", kept + "</lstCategoryNews></CategoryNews>",
+                      QDateTime(QDate(2027, 1, 2), QTime(9, 0), Qt::UTC));
+    CategoryView *view = f.open();
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.ids(), keptIds);
+    QVERIFY(view->savedAtLine()->shown());
+
+    // The network is back and the reader reaches the end: the next page is
+    // fresh, the forty rows above it are still the kept ones.
+    f.contentGrew();
+    f.reachTheEnd();
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.indexes.last(), u"40"_s);
+    QCOMPARE(f.ids(), keptIds + Fixture::idsFrom(40, 10));
+    QVERIFY(view->savedAtLine()->shown());
+
+    // A refresh brings the first page fresh: now nothing kept is on view.
+    f.pull(-100);
+    f.fakes.clock.advance(0);
+    QCOMPARE(f.ids(), Fixture::idsFrom(0, 40));
+    QVERIFY(!view->savedAtLine()->shown());
 }
 
 QTEST_MAIN(TestCategoryView)

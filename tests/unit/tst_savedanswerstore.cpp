@@ -32,6 +32,8 @@ class TestSavedAnswerStore : public QObject
 private Q_SLOTS:
     void readsBackWhatWasKept_data();
     void readsBackWhatWasKept();
+    void sameBodyIsNotWrittenAgain_data();
+    void sameBodyIsNotWrittenAgain();
     void badBodyIsNotKept_data();
     void badBodyIsNotKept();
     void badFileIsAbsent_data();
@@ -52,6 +54,7 @@ namespace {
 
 const QString HomePath = u"getHomePageV2.aspx"_s;
 const QString ArticlePath = u"getNewsDetails.aspx"_s;
+const QUrl Server(u"http://127.0.0.1:8080/feeds/"_s);
 
 QByteArray document(const QString &title, qsizetype padding = 0)
 {
@@ -76,7 +79,7 @@ struct TestClock
 
 QString fileOf(const QTemporaryDir &dir, Kind kind, const QString &path, const QByteArray &values)
 {
-    return dir.filePath(SavedAnswerFile(kind, path, values).name());
+    return dir.filePath(SavedAnswerFile(kind, Server, path, values).name());
 }
 
 bool present(const QString &path)
@@ -120,7 +123,7 @@ void TestSavedAnswerStore::readsBackWhatWasKept()
     TestClock clock;
     const QDateTime keptAt = clock.now;
     {
-        SavedAnswerStore store(dir.path(), clock.function());
+        SavedAnswerStore store(dir.path(), Server, clock.function());
         QVERIFY(!store.read(kind, path, values));
         store.keep(kind, path, values, document(u"عنوان أول"_s));
         clock.now = clock.now.addSecs(3600);
@@ -128,7 +131,7 @@ void TestSavedAnswerStore::readsBackWhatWasKept()
     }
 
     // After a restart: the same answer, saved when it was kept.
-    SavedAnswerStore store(dir.path(), clock.function());
+    SavedAnswerStore store(dir.path(), Server, clock.function());
     const std::optional<SavedAnswers::Saved> saved = store.read(kind, path, values);
     QCOMPARE(titleOf(saved), u"عنوان أول"_s);
     QCOMPARE(saved->savedAt, keptAt);
@@ -137,13 +140,56 @@ void TestSavedAnswerStore::readsBackWhatWasKept()
     QVERIFY(!store.read(kind, path, values + "0"));
     QVERIFY(!store.read(kind, path + u"x"_s, values));
     QVERIFY(!store.read(kind == Kind::Home ? Kind::Article : Kind::Home, path, values));
+    // The app pointed at another feed server reads none of this one's.
+    for (const QString &other : {u"http://127.0.0.1:8081/feeds/"_s, u"http://127.0.0.1:8080/"_s}) {
+        SavedAnswerStore elsewhere(dir.path(), QUrl(other), clock.function());
+        QVERIFY2(!elsewhere.read(kind, path, values), qPrintable(other));
+    }
 
     // A newer answer takes its place.
     store.keep(kind, path, values, document(u"عنوان ثان"_s));
     QCOMPARE(titleOf(store.read(kind, path, values)), u"عنوان ثان"_s);
     QCOMPARE(store.read(kind, path, values)->savedAt, clock.now);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{SavedAnswerFile(kind, path, values).name()});
+             QStringList{SavedAnswerFile(kind, Server, path, values).name()});
+}
+
+void TestSavedAnswerStore::sameBodyIsNotWrittenAgain_data()
+{
+    QTest::addColumn<bool>("relaunch"); // the store opened again and the answer read
+    QTest::addColumn<QString>("secondTitle");
+    QTest::addColumn<bool>("written");
+
+    const QString first = u"الصفحة الرئيسية"_s;
+    QTest::addRow("same bytes after a keep") << false << first << false;
+    QTest::addRow("same bytes after the read at launch") << true << first << false;
+    QTest::addRow("other bytes after a keep") << false << u"صفحة أحدث"_s << true;
+    QTest::addRow("other bytes after the read at launch") << true << u"صفحة أحدث"_s << true;
+}
+
+void TestSavedAnswerStore::sameBodyIsNotWrittenAgain()
+{
+    QFETCH(bool, relaunch);
+    QFETCH(QString, secondTitle);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    TestClock clock;
+    const QString path = fileOf(dir, Kind::Home, HomePath, QByteArray());
+    auto store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
+    store->keep(Kind::Home, HomePath, QByteArray(), document(u"الصفحة الرئيسية"_s));
+    if (relaunch) {
+        store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
+        QVERIFY(store->read(Kind::Home, HomePath, QByteArray()));
+    }
+    const ino_t before = TestFiles::inode(path);
+    QVERIFY(before != 0);
+
+    clock.now = clock.now.addSecs(60);
+    store->keep(Kind::Home, HomePath, QByteArray(), document(secondTitle));
+    QCOMPARE(TestFiles::inode(path) != before, written);
+    // Its use is recorded all the same, for the order of eviction.
+    QCOMPARE(QFileInfo(path).lastModified().toMSecsSinceEpoch(), clock.now.toMSecsSinceEpoch());
+    QCOMPARE(titleOf(store->read(Kind::Home, HomePath, QByteArray())), secondTitle);
 }
 
 void TestSavedAnswerStore::badBodyIsNotKept_data()
@@ -163,7 +209,7 @@ void TestSavedAnswerStore::badBodyIsNotKept()
     QFETCH(QByteArray, body);
     QTemporaryDir dir;
     TestClock clock;
-    SavedAnswerStore store(dir.path(), clock.function());
+    SavedAnswerStore store(dir.path(), Server, clock.function());
     store.keep(Kind::Article, ArticlePath, "NewsId=5"_ba, document(u"الخبر المحفوظ"_s));
 
     store.keep(Kind::Article, ArticlePath, "NewsId=5"_ba, body);
@@ -203,7 +249,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
     TestClock clock;
     const QString folder = dir.filePath(u"saved"_s);
     QVERIFY(QDir().mkpath(folder));
-    const SavedAnswerFile home(Kind::Home, HomePath, QByteArray());
+    const SavedAnswerFile home(Kind::Home, Server, HomePath, QByteArray());
     const QString path = folder + u'/' + home.name();
     // Blank lines after the root: a cut in them leaves a document.
     const QByteArray good =
@@ -214,7 +260,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
 
     std::optional<SavedAnswerStore> store;
     if (whileOpen) {
-        store.emplace(folder, clock.function());
+        store.emplace(folder, Server, clock.function());
         store->keep(Kind::Home, HomePath, QByteArray(), document(u"الصفحة الرئيسية"_s));
         QVERIFY(QFile::remove(path));
     }
@@ -223,7 +269,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
         content[content.indexOf("kind") + 1] = 'X';
         TestFiles::write(path, content);
     } else if (fault == "another layout version"_L1) {
-        TestFiles::write(path, QByteArray(good).replace("answer 1\n", "answer 2\n"));
+        TestFiles::write(path, QByteArray(good).replace("answer 2\n", "answer 1\n"));
     } else if (fault == "truncated body"_L1) {
         TestFiles::write(path, good.chopped(9));
     } else if (fault == "longer than its header says"_L1) {
@@ -244,12 +290,11 @@ void TestSavedAnswerStore::badFileIsAbsent()
     } else if (fault == "folder"_L1) {
         QVERIFY(QDir().mkpath(path + u"/inside"_s));
     } else if (fault == "another kind"_L1) {
-        TestFiles::write(path, SavedAnswerFile(Kind::Article, HomePath, QByteArray())
+        TestFiles::write(path, SavedAnswerFile(Kind::Article, Server, HomePath, QByteArray())
                                    .content(clock.now, document(u"خبر"_s)));
     } else if (fault == "another request's header"_L1) {
-        TestFiles::write(
-            path,
-            SavedAnswerFile(Kind::Home, HomePath, "x=1"_ba).content(clock.now, document(u"خبر"_s)));
+        TestFiles::write(path, SavedAnswerFile(Kind::Home, Server, HomePath, "x=1"_ba)
+                                   .content(clock.now, document(u"خبر"_s)));
     } else if (fault == "not a document"_L1) {
         TestFiles::write(path, home.content(clock.now, "<HomePage><Title>"_ba));
     } else {
@@ -257,7 +302,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
         TestFiles::write(path, QByteArray(good).replace(time, "9999999999999999999"));
     }
     if (!store)
-        store.emplace(folder, clock.function());
+        store.emplace(folder, Server, clock.function());
 
     // Read at once as nothing, rather than read for ever or waited on.
     QVERIFY(!store->read(Kind::Home, HomePath, QByteArray()));
@@ -303,7 +348,7 @@ void TestSavedAnswerStore::cutSaveLeavesTheOldAnswer()
     const QByteArray newer = document(u"النسخة الجديدة"_s, 200 * 1024);
     constexpr rlim_t WriteLimit = 16 * 1024;
     {
-        SavedAnswerStore store(dir.path(), clock.function());
+        SavedAnswerStore store(dir.path(), Server, clock.function());
         store.keep(Kind::Article, ArticlePath, values, document(u"النسخة القديمة"_s));
         store.keep(Kind::Home, HomePath, QByteArray(), document(u"الرئيسية"_s));
 
@@ -335,20 +380,20 @@ void TestSavedAnswerStore::cutSaveLeavesTheOldAnswer()
             // Still the old one, in this run too.
             QCOMPARE(titleOf(store.read(Kind::Article, ArticlePath, values)), u"النسخة القديمة"_s);
         } else {
-            const QString name = SavedAnswerFile(Kind::Article, ArticlePath, values).name();
-            const QByteArray partial =
-                SavedAnswerFile(Kind::Article, ArticlePath, values).content(clock.now, newer);
+            const QString name = SavedAnswerFile(Kind::Article, Server, ArticlePath, values).name();
+            const QByteArray partial = SavedAnswerFile(Kind::Article, Server, ArticlePath, values)
+                                           .content(clock.now, newer);
             TestFiles::write(dir.filePath(name + u".Xy12Zq"_s), partial.first(WriteLimit));
         }
     }
     // Not what a cut save leaves: it stays.
     TestFiles::write(dir.filePath(u"notes.Xy12Zq"_s), "x");
 
-    SavedAnswerStore store(dir.path(), clock.function());
+    SavedAnswerStore store(dir.path(), Server, clock.function());
     QCOMPARE(titleOf(store.read(Kind::Article, ArticlePath, values)), u"النسخة القديمة"_s);
     QCOMPARE(titleOf(store.read(Kind::Home, HomePath, QByteArray())), u"الرئيسية"_s);
-    QStringList expected{SavedAnswerFile(Kind::Article, ArticlePath, values).name(),
-                         SavedAnswerFile(Kind::Home, HomePath, QByteArray()).name(),
+    QStringList expected{SavedAnswerFile(Kind::Article, Server, ArticlePath, values).name(),
+                         SavedAnswerFile(Kind::Home, Server, HomePath, QByteArray()).name(),
                          u"notes.Xy12Zq"_s};
     expected.sort();
     QCOMPARE(QDir(dir.path())
@@ -410,7 +455,7 @@ void TestSavedAnswerStore::kindsKeepTheirNumber()
     QTemporaryDir dir;
     TestClock clock;
     const auto valuesOf = [](int i) -> QByteArray { return "Id=" + QByteArray::number(i); };
-    auto store = std::make_unique<SavedAnswerStore>(dir.path(), clock.function());
+    auto store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
     // Another kind's answer, older than all, is not what makes room.
     const Kind other = kind == Kind::Home ? Kind::Categories : Kind::Home;
     store->keep(other, path, QByteArray(), document(u"غيره"_s));
@@ -422,7 +467,7 @@ void TestSavedAnswerStore::kindsKeepTheirNumber()
     if (readOldest)
         QCOMPARE(titleOf(store->read(kind, path, valuesOf(0))), u"خبر 0"_s);
     if (restart)
-        store = std::make_unique<SavedAnswerStore>(dir.path(), clock.function());
+        store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
     if (!clockStands)
         clock.now = clock.now.addSecs(60);
     store->keep(kind, path, valuesOf(number), document(u"خبر %1"_s.arg(number)));
@@ -449,7 +494,7 @@ void TestSavedAnswerStore::wholeStoreKeepsItsBound()
     QFETCH(bool, readHome);
     QTemporaryDir dir;
     TestClock clock;
-    SavedAnswerStore store(dir.path(), clock.function());
+    SavedAnswerStore store(dir.path(), Server, clock.function());
     const auto tick = [&clock] { clock.now = clock.now.addSecs(60); };
     store.keep(Kind::Home, HomePath, QByteArray(), document(u"الرئيسية"_s));
     tick();
@@ -508,7 +553,7 @@ void TestSavedAnswerStore::privateToThisUser()
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderBefore)), 0);
     }
 
-    SavedAnswerStore store(folder, clock.function());
+    SavedAnswerStore store(folder, Server, clock.function());
     QVERIFY(!store.read(Kind::Home, HomePath, QByteArray()));
     if (folderBefore >= 0)
         QCOMPARE(TestFiles::mode(folder), 0700);
@@ -539,7 +584,7 @@ void TestSavedAnswerStore::folderThatCannotBeMade()
     TestClock clock;
     TestFiles::write(dir.filePath(file), "kept");
 
-    SavedAnswerStore store(dir.filePath(folder), clock.function());
+    SavedAnswerStore store(dir.filePath(folder), Server, clock.function());
     store.keep(Kind::Home, HomePath, QByteArray(), document(u"الرئيسية"_s));
     QVERIFY(!store.read(Kind::Home, HomePath, QByteArray()));
     QCOMPARE(TestFiles::content(dir.filePath(file)), "kept"_ba);

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void format_data();
     void format();
     void shownAndHidden();
+    void wordedForTheDayOfEachShow();
 };
 
 void TestSavedAtLine::format_data()
@@ -66,6 +67,22 @@ void TestSavedAtLine::shownAndHidden()
     line.hide();
     QVERIFY(!line.shown());
     QVERIFY(line.text().isEmpty());
+    QCOMPARE(changed.size(), 2);
+}
+
+void TestSavedAtLine::wordedForTheDayOfEachShow()
+{
+    QDateTime now(QDate(2027, 1, 2), QTime(23, 50));
+    SavedAtLine line(nullptr, [&now] { return now; });
+    QSignalSpy changed(&line, &SavedAtLine::changed);
+    const QDateTime savedAt(QDate(2027, 1, 2), QTime(22, 0));
+    line.show(savedAt);
+    QCOMPARE(line.text(), u"آخر تحديث: اليوم 22:00"_s);
+
+    // Still offline after midnight, a retry fails and the same answer stays.
+    now = QDateTime(QDate(2027, 1, 3), QTime(0, 20));
+    line.show(savedAt);
+    QCOMPARE(line.text(), u"آخر تحديث: أمس 22:00"_s);
     QCOMPARE(changed.size(), 2);
 }
 
