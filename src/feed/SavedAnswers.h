@@ -25,7 +25,7 @@ public:
         Article,          // an article: the latest fifty
         VideoCategories,  // the video sections: one
         HighlightedVideo, // the highlighted video of the video screen: one
-        Weather,          // the weather: one per city asked for, the latest ten
+        Weather,          // the weather: the latest ten requests (it names no city yet: one)
     };
 
     struct Saved
