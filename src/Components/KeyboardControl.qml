@@ -5,8 +5,6 @@ import QtQuick
 // serves; hidden or disabled, it is passed over like the control.
 Item {
     id: key
-    // Tells a keyboard stop from the other items that may have the keyboard.
-    readonly property bool keyboardStop: true
     signal activated()
 
     anchors.fill: parent

@@ -72,7 +72,7 @@ Window {
         property bool follows: false
         property int depth: 0
         function onKeyStop() {
-            return window.activeFocusItem !== null && window.activeFocusItem.keyboardStop === true
+            return window.activeFocusItem instanceof KeyboardControl
         }
     }
 
@@ -90,7 +90,7 @@ Window {
             if (!menuKeyboard.follows)
                 return
             if (visible && sideMenuContent.item)
-                sideMenuContent.item.takeKeyboard()
+                (sideMenuContent.item as SideMenuPanel).takeKeyboard()
             else if (!visible && window.shell.stackDepth === menuKeyboard.depth)
                 actionBar.menuIconTakesKeyboard()
         }
