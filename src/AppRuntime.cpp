@@ -18,6 +18,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+const QString &appFamily()
+{
+    static const QString family = u"Noto Naskh Arabic"_s;
+    return family;
+}
+
 // The app's texts are Arabic: where the platform has no Arabic font of its
 // own, the bundled one serves. Its headlines carry Latin letters and
 // digits, which it lacks: the fonts that stand in for them are looked up
@@ -25,13 +31,24 @@ namespace {
 // GUI thread looks it up with the first such text it lays out.
 void prepareFonts()
 {
-    const QString family = u"Noto Naskh Arabic"_s;
+    const QString &family = appFamily();
     if (!QFontDatabase::hasFamily(family)) {
         for (const QString &face : {u"Regular"_s, u"Bold"_s})
             QFontDatabase::addApplicationFont(u":/qt/qml/Dovrel/assets/fonts/NotoNaskhArabic-"_s +
                                               face + u".ttf"_s);
     }
     QFontMetricsF(QFont(family)).horizontalAdvance(u"FIFA 2026 24C°"_s);
+}
+
+// Every text names the app's family, and the default font is that family
+// too: otherwise Qt also asks for the platform's default ("Sans Serif", an
+// alias that fontconfig sorts all fonts against) with the first text laid
+// out, on the GUI thread while the window is made.
+void useAppFamilyByDefault()
+{
+    QFont font = QGuiApplication::font();
+    font.setFamilies({appFamily()});
+    QGuiApplication::setFont(font);
 }
 
 const QUrl &windowSource()
@@ -63,6 +80,7 @@ AppRuntime::AppRuntime(const AppSettings &settings)
           settings),
       m_pictures(m_clock)
 {
+    useAppFamilyByDefault();
     // Without certificates of its own the platform's TLS settings apply, and
     // its TLS library is loaded by the first https connection.
     if (!settings.trustedCertificates.isEmpty()) {

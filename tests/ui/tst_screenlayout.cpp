@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlExtensionPlugin>
@@ -198,6 +199,9 @@ void TestScreenLayout::checkMessageBar()
     const int pixels = text->property("font").value<QFont>().pixelSize();
     QVERIFY2(qAbs(pixels - designSize) < 1,
              qPrintable(u"%1 px for %2"_s.arg(pixels).arg(designSize)));
+    // It names no family: the app's default is its Arabic font, as on every
+    // other text.
+    QCOMPARE(QFontInfo(text->property("font").value<QFont>()).family(), u"Noto Naskh Arabic"_s);
 }
 
 void TestScreenLayout::contentTakesThePlaceholdersRoom()
