@@ -23,7 +23,6 @@ void FirstFrameHold::holdUntilDrawn(QQuickWindow &window)
     // held comes after the frame, not inside its swap.
     m_watches.append(connect(&window, &QQuickWindow::frameSwapped, this, &FirstFrameHold::release,
                              Qt::QueuedConnection));
-    m_watches.append(connect(&window, &QObject::destroyed, this, &FirstFrameHold::release));
     m_watches.append(connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                              [this, shown = QPointer<QQuickWindow>(&window)] {
                                  if (!shown || shown->isExposed() || drawsNothing(*shown))
