@@ -43,6 +43,7 @@ public:
     ClipboardShareService &shareService() { return m_share; }
     LocalPushService &pushService() { return m_push; }
     QuickWebOverlay &webOverlay() { return m_webOverlay; }
+    FirstFrameHold &firstFrameHold() { return m_firstFrame; }
 
 private:
     // Start-up counts as shown at the first frame that has the home
