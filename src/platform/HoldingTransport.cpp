@@ -11,7 +11,8 @@ namespace {
 class HeldReply final : public HttpReply
 {
 public:
-    HeldReply(HttpReply *reply, FirstFrameHold &hold) : m_reply(reply)
+    // The hold's child: one still held when the app closes goes with it.
+    HeldReply(HttpReply *reply, FirstFrameHold &hold) : HttpReply(&hold), m_reply(reply)
     {
         connect(reply, &HttpReply::finished, this, [this, &hold](const HttpResult &result) {
             hold.run(this, [this, result] {
