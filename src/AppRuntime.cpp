@@ -71,10 +71,11 @@ AppRuntime::AppRuntime(const AppSettings &settings)
     : m_fonts(std::async(std::launch::async, prepareFonts)), m_engine(std::in_place),
       m_windowCompilation(std::in_place, readyToCompile(*m_engine), windowSource(),
                           QQmlComponent::Asynchronous),
-      m_transport(m_network, m_clock), m_device(settings.windowSize),
+      m_transport(m_network, m_clock), m_feedTransport(m_transport, m_firstFrame),
+      m_device(settings.windowSize),
       m_saved(SavedAnswerStore::defaultDirectory(), settings.feedsLocation),
-      m_feeds(m_transport, settings.feedsLocation, &m_saved),
-      m_vod(m_transport, settings.vodLocation), m_push(settings.pushSocket),
+      m_feeds(m_feedTransport, settings.feedsLocation, &m_saved),
+      m_vod(m_feedTransport, settings.vodLocation), m_push(settings.pushSocket),
       m_shell(
           {m_clock, m_feeds, m_device, m_links, m_storage, m_share, m_webOverlay, m_vod, m_push},
           settings),
@@ -154,10 +155,23 @@ bool AppRuntime::start()
                          else if (std::exchange(away, false))
                              m_shell.applicationReturnedToForeground();
                      });
+    // The requests go out as the screens are made; their answers cannot
+    // come in before the event loop runs. Where the first screen already
+    // shows the kept home document, the first frame is drawn before they are
+    // read; otherwise they are its content, and are read as they come.
+    m_firstFrame.holdUntilDrawn(*m_window);
     m_shell.controlsCreated();
     StartupTrace::mark("first screen made");
+    if (!showsKeptContent())
+        m_firstFrame.release();
     watchStartupShown();
     return true;
+}
+
+bool AppRuntime::showsKeptContent() const
+{
+    const auto *home = qobject_cast<const HomeSmallView *>(m_shell.currentScreen());
+    return home && home->hasContent() && m_shell.imageWeatherVisible();
 }
 
 void AppRuntime::watchStartupShown()

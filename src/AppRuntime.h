@@ -7,6 +7,8 @@
 #include "platform/AppDataStorage.h"
 #include "platform/ClipboardShareService.h"
 #include "platform/DesktopLinkOpener.h"
+#include "platform/FirstFrameHold.h"
+#include "platform/HoldingTransport.h"
 #include "platform/LocalPushService.h"
 #include "platform/NetworkTransport.h"
 #include "platform/PictureNetworkFactory.h"
@@ -41,11 +43,14 @@ public:
     ClipboardShareService &shareService() { return m_share; }
     LocalPushService &pushService() { return m_push; }
     QuickWebOverlay &webOverlay() { return m_webOverlay; }
+    FirstFrameHold &firstFrameHold() { return m_firstFrame; }
 
 private:
     // Start-up counts as shown at the first frame that has the home
     // document's content in; what the first screen does not show waits for it.
     void watchStartupShown();
+    // The home screen and the weather strip are on view from their creation.
+    bool showsKeptContent() const;
 
     // First: the font database is filled (fontconfig reads every font), and
     // the fonts for the Latin letters looked up, while the rest is built and
@@ -59,6 +64,10 @@ private:
     QtClock m_clock;
     QNetworkAccessManager m_network;
     NetworkTransport m_transport;
+    // The feeds' answers that come in before the first frame wait for it
+    // while the first screen shows what the launch before kept.
+    FirstFrameHold m_firstFrame;
+    HoldingTransport m_feedTransport;
     QtDevice m_device;
     DesktopLinkOpener m_links;
     AppDataStorage m_storage;

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(DovrelPlugin)
 
@@ -67,6 +68,19 @@ private:
         visit(m_app.runtime().window()->contentItem());
         return shown;
     }
+    // Whether the window was exposed when the feed answers were let through:
+    // at once when the first screen has nothing kept (not yet), after the
+    // first frame when it shows what was kept.
+    std::function<void(AppRuntime &)> watchAnswersLetThrough()
+    {
+        m_exposedWhenAnswered.reset();
+        return [this](AppRuntime &runtime) {
+            connect(
+                &runtime.firstFrameHold(), &FirstFrameHold::released, this,
+                [this, &runtime] { m_exposedWhenAnswered = runtime.window()->isExposed(); },
+                Qt::SingleShotConnection);
+        };
+    }
     static QStringList ids(const FeedListModel &rows, int count)
     {
         QStringList all;
@@ -102,6 +116,7 @@ private:
     QStringList m_categoryIds;
     QString m_articleId;
     QString m_articleTitle;
+    std::optional<bool> m_exposedWhenAnswered;
 };
 
 void TestSavedNews::initTestCase()
@@ -110,8 +125,11 @@ void TestSavedNews::initTestCase()
         QSKIP("needs an X server: run it under xvfb-run, as scripts/test.sh does");
     QString error;
     QVERIFY2(m_app.startServer(&error), qPrintable(error));
-    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, AppUnderTest::windowSize()}),
+    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, AppUnderTest::windowSize()},
+                            watchAnswersLetThrough()),
              qPrintable(error));
+    // Nothing kept: the answers are the first screen's content, read as they come.
+    QCOMPARE(m_exposedWhenAnswered, std::optional<bool>(false));
 }
 
 void TestSavedNews::firstRunReads()
@@ -163,8 +181,12 @@ void TestSavedNews::offlineRunShowsWhatWasRead()
     m_app.server().failNext(u"feeds/*"_s, u"500"_s, 1000000);
     m_app.server().failNext(u"site/*"_s, u"drop"_s, 1000000);
     QString error;
-    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, AppUnderTest::windowSize()}),
+    QVERIFY2(m_app.startApp(&error, {u"--window-size"_s, AppUnderTest::windowSize()},
+                            watchAnswersLetThrough()),
              qPrintable(error));
+    // The kept home is drawn before the failures are read.
+    QTRY_VERIFY(m_exposedWhenAnswered.has_value());
+    QCOMPARE(*m_exposedWhenAnswered, true);
 
     HomeSmallView *home = top<HomeSmallView>();
     QVERIFY(home);
