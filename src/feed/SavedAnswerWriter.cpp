@@ -9,8 +9,8 @@ SavedAnswerWriter::~SavedAnswerWriter()
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
+        m_asked.notify_one();
     }
-    m_asked.notify_one();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -27,14 +27,12 @@ void SavedAnswerWriter::remove(const QString &name)
 
 void SavedAnswerWriter::ask(const QString &name, Change change)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_waiting.contains(name))
-            m_order.push_back(name);
-        m_waiting.insert(name, std::move(change));
-        if (!m_thread.joinable())
-            m_thread = std::thread(&SavedAnswerWriter::run, this);
-    }
+    const std::lock_guard lock(m_mutex);
+    if (!m_waiting.contains(name))
+        m_order.push_back(name);
+    m_waiting.insert(name, std::move(change));
+    if (!m_thread.joinable())
+        m_thread = std::thread(&SavedAnswerWriter::run, this);
     m_asked.notify_one();
 }
 

@@ -87,10 +87,8 @@ class WriteGate
 public:
     void setOpen(bool open)
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_open = open;
-        }
+        const std::lock_guard lock(m_mutex);
+        m_open = open;
         m_opened.notify_all();
     }
     std::function<void()> function()
