@@ -1,5 +1,7 @@
 #include "SavedAnswerWriter.h"
 
+#include <system_error>
+
 SavedAnswerWriter::SavedAnswerWriter(PrivateFolder &folder, BeforeWrite beforeWrite)
     : m_folder(folder), m_beforeWrite(std::move(beforeWrite))
 {}
@@ -31,8 +33,17 @@ void SavedAnswerWriter::ask(const QString &name, Change change)
     if (!m_waiting.contains(name))
         m_order.push_back(name);
     m_waiting.insert(name, std::move(change));
-    if (!m_thread.joinable())
-        m_thread = std::thread(&SavedAnswerWriter::run, this);
+    if (!m_thread.joinable()) {
+        try {
+            m_thread = std::thread(&SavedAnswerWriter::run, this);
+        } catch (const std::system_error &) {
+            // No thread to be had: the change is made here and now, as each
+            // one before it was.
+            m_order.clear();
+            make(name, m_waiting.take(name));
+            return;
+        }
+    }
     m_asked.notify_one();
 }
 

@@ -17,7 +17,8 @@
 // that a save and its sync never hold the thread that asks for them. Only
 // the latest change asked for a file is made: a newer write of it replaces
 // one still waiting, and the files are taken in the order they were first
-// changed. The thread starts with the first change.
+// changed. The thread starts with the first change; where none can be
+// started, each change is made at once, on the thread that asks.
 class SavedAnswerWriter
 {
 public:
