@@ -68,6 +68,7 @@ void SavedAnswerStore::scan()
     }
     evictBeyondBounds();
 }
+
 qint64 SavedAnswerStore::nextUse()
 {
     m_lastUse = std::max(m_now().toMSecsSinceEpoch(), m_lastUse + 1);

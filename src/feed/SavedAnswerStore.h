@@ -30,7 +30,8 @@ public:
     // The platform's application data folder, "saved" inside it.
     static QString defaultDirectory();
 
-    // Nothing is made before the first answer is kept.
+    // Nothing is made before the first answer is kept. beforeWrite runs on
+    // the writing thread before each write: a test holds the writes with it.
     SavedAnswerStore(QString directory, QUrl feedsLocation,
                      std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc,
                      SavedAnswerWriter::BeforeWrite beforeWrite = {});
