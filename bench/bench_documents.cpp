@@ -427,18 +427,35 @@ void SavedHomeOpenAndRead(benchmark::State &state)
     setHomeThroughput(state);
 }
 
-// A keep of the home document as an answer brings it: the body parsed, its
-// file written beside and renamed over the old one with a sync, its use
-// recorded. Two bodies take turns, so each keep writes.
-void SavedHomeKeep(benchmark::State &state)
+// Keeps of the home document as an answer brings it. Two bodies take turns,
+// so each keep asks for a write; a write still waiting is replaced by the
+// next unless each is waited for.
+void keepHomeInTurns(benchmark::State &state, bool waitForTheWrite)
 {
     const QTemporaryDir folder;
     SavedAnswerStore store(folder.path(), SavedStore::Server);
     const QByteArray bodies[] = {SavedStore::instance().home, SavedStore::instance().home + '\n'};
     std::size_t turn = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         store.keep(SavedAnswers::Kind::Home, SavedStore::HomePath, {}, bodies[turn++ % 2]);
+        if (waitForTheWrite)
+            store.flush();
+    }
     setHomeThroughput(state);
+}
+
+// What the thread that keeps pays: the body parsed, its file's content made
+// and handed to the store's writing thread, its use recorded.
+void SavedHomeKeep(benchmark::State &state)
+{
+    keepHomeInTurns(state, false);
+}
+
+// The same and the write waited for: the file written beside and renamed
+// over the old one with a sync, on the writing thread.
+void SavedHomeKeepWritten(benchmark::State &state)
+{
+    keepHomeInTurns(state, true);
 }
 
 // The same bytes kept again, as at launch: only their digest and the use.
@@ -518,9 +535,13 @@ int main(int argc, char **argv)
         }
     }
     const std::pair<const char *, void (*)(benchmark::State &)> savedHome[] = {
-        {"SavedHome/parse", SavedHomeParse}, {"SavedHome/file-and-parse", SavedHomeFileAndParse},
-        {"SavedHome/read", SavedHomeRead},   {"SavedHome/open-and-read", SavedHomeOpenAndRead},
-        {"SavedHome/keep", SavedHomeKeep},   {"SavedHome/keep-same", SavedHomeKeepSame},
+        {"SavedHome/parse", SavedHomeParse},
+        {"SavedHome/file-and-parse", SavedHomeFileAndParse},
+        {"SavedHome/read", SavedHomeRead},
+        {"SavedHome/open-and-read", SavedHomeOpenAndRead},
+        {"SavedHome/keep", SavedHomeKeep},
+        {"SavedHome/keep-written", SavedHomeKeepWritten},
+        {"SavedHome/keep-same", SavedHomeKeepSame},
     };
     for (const auto &[name, run] : savedHome)
         benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMicrosecond);

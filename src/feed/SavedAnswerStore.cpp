@@ -40,9 +40,10 @@ QString SavedAnswerStore::defaultDirectory()
 }
 
 SavedAnswerStore::SavedAnswerStore(QString directory, QUrl feedsLocation,
-                                   std::function<QDateTime()> now)
+                                   std::function<QDateTime()> now,
+                                   SavedAnswerWriter::BeforeWrite beforeWrite)
     : m_folder(std::move(directory)), m_feedsLocation(std::move(feedsLocation)),
-      m_now(std::move(now))
+      m_now(std::move(now)), m_writer(m_folder, std::move(beforeWrite))
 {
     scan();
 }
@@ -77,7 +78,8 @@ qint64 SavedAnswerStore::nextUse()
 void SavedAnswerStore::use(const QString &name, qint64 size, Kind kind)
 {
     const qint64 usedAt = nextUse();
-    m_folder.setModified(name, usedAt);
+    if (!m_writer.touchAfterChanges(name, usedAt))
+        m_folder.setModified(name, usedAt);
     const auto previous = m_entries.constFind(name);
     if (previous != m_entries.constEnd())
         m_bytes -= previous->size;
@@ -89,7 +91,7 @@ void SavedAnswerStore::forget(const QString &name)
 {
     // Forgotten also when it cannot be removed, so that no bound is chased
     // for ever; the next opening finds it again.
-    m_folder.remove(name);
+    m_writer.remove(name);
     m_bytes -= m_entries.take(name).size;
 }
 
@@ -129,13 +131,20 @@ void SavedAnswerStore::evictBeyondBounds()
     }
 }
 
+std::optional<QByteArray> SavedAnswerStore::contentOf(const SavedAnswerFile &file) const
+{
+    if (std::optional<QByteArray> pending = m_writer.pendingContent(file.name()))
+        return pending;
+    return m_folder.read(file.name(), file.maxSize());
+}
+
 std::optional<SavedAnswers::Saved> SavedAnswerStore::read(Kind kind, const QString &path,
                                                           const QByteArray &values)
 {
     const SavedAnswerFile file(kind, m_feedsLocation, path, values);
     if (!m_entries.contains(file.name()))
         return std::nullopt;
-    const std::optional<QByteArray> content = m_folder.read(file.name(), file.maxSize());
+    const std::optional<QByteArray> content = contentOf(file);
     const std::optional<SavedAnswerFile::Content> saved =
         content ? file.read(*content) : std::nullopt;
     const std::optional<FeedElement> root = saved ? FeedDocument::parse(saved->body) : std::nullopt;
@@ -152,7 +161,7 @@ std::optional<qint64> SavedAnswerStore::sizeKeeping(const SavedAnswerFile &file,
 {
     if (!m_entries.contains(file.name()))
         return std::nullopt;
-    const std::optional<QByteArray> content = m_folder.read(file.name(), file.maxSize());
+    const std::optional<QByteArray> content = contentOf(file);
     const std::optional<SavedAnswerFile::Content> saved =
         content ? file.read(*content) : std::nullopt;
     if (!saved || saved->body != body)
@@ -173,8 +182,16 @@ void SavedAnswerStore::keep(Kind kind, const QString &path, const QByteArray &va
     if (!file.holds(body) || !FeedDocument::parse(body))
         return;
     const QByteArray content = file.content(m_now(), body);
-    if (content.size() > MaxBytes || !m_folder.write(file.name(), content))
-        return; // the answer kept before stays
+    if (content.size() > MaxBytes)
+        return;
+    // Read back from memory until it is written; should the write fail, the
+    // answer kept before is what reads back then.
+    m_writer.write(file.name(), content);
     use(file.name(), content.size(), kind);
     evictBeyondBounds();
+}
+
+void SavedAnswerStore::flush()
+{
+    m_writer.flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SavedAnswerWriter.h"
 #include "SavedAnswers.h"
 #include "platform/PrivateFolder.h"
 
@@ -18,6 +19,8 @@ class SavedAnswerFile;
 // answer is read or kept its file's modification time is set to the time of
 // that use, so that the least recently used go first also after a restart.
 // A store keeps the answers of one feed server, named by its location.
+// Its files are written, removed and dated on a thread of its own, while
+// what it answers takes in every keep at once; it is used from one thread.
 class SavedAnswerStore final : public SavedAnswers
 {
 public:
@@ -27,15 +30,20 @@ public:
     // The platform's application data folder, "saved" inside it.
     static QString defaultDirectory();
 
-    // Nothing is made before the first answer is kept.
+    // Nothing is made before the first answer is kept. beforeWrite runs on
+    // the writing thread before each write: a test holds the writes with it.
     SavedAnswerStore(QString directory, QUrl feedsLocation,
-                     std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
+                     std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc,
+                     SavedAnswerWriter::BeforeWrite beforeWrite = {});
 
     std::optional<Saved> read(Kind kind, const QString &path, const QByteArray &values) override;
     // A body byte for byte the one kept for the request is not written
     // again: its use is recorded and it keeps the moment it was saved.
     void keep(Kind kind, const QString &path, const QByteArray &values,
               const QByteArray &body) override;
+    // Returns when every file kept so far is written; the store's end
+    // waits for them too.
+    void flush();
 
 private:
     struct Entry
@@ -46,6 +54,9 @@ private:
     };
 
     void scan();
+    // The content of the request's file; one still waiting to be written
+    // comes before the one on disk.
+    std::optional<QByteArray> contentOf(const SavedAnswerFile &file) const;
     // The file's size when it holds this very body, read back whole.
     std::optional<qint64> sizeKeeping(const SavedAnswerFile &file, const QByteArray &body);
     // Later than every use before it, so that the order holds also when the
@@ -61,4 +72,5 @@ private:
     QHash<QString, Entry> m_entries;
     qint64 m_bytes = 0;
     qint64 m_lastUse = 0;
+    SavedAnswerWriter m_writer; // last: it ends first, while the folder is there
 };

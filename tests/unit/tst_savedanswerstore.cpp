@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void readsBackWhatWasKept();
     void sameBodyIsNotWrittenAgain_data();
     void sameBodyIsNotWrittenAgain();
+    void answerWaitingToBeWritten_data();
+    void answerWaitingToBeWritten();
     void badBodyIsNotKept_data();
     void badBodyIsNotKept();
     void badFileIsAbsent_data();
@@ -75,6 +79,30 @@ struct TestClock
     {
         return [this] { return now; };
     }
+};
+
+// Holds the store's writes, on its writing thread, while it is closed.
+class WriteGate
+{
+public:
+    void setOpen(bool open)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = open;
+        m_opened.notify_all();
+    }
+    std::function<void()> function()
+    {
+        return [this] {
+            std::unique_lock lock(m_mutex);
+            m_opened.wait(lock, [this] { return m_open; });
+        };
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = true;
 };
 
 QString fileOf(const QTemporaryDir &dir, Kind kind, const QString &path, const QByteArray &values)
@@ -150,6 +178,7 @@ void TestSavedAnswerStore::readsBackWhatWasKept()
     store.keep(kind, path, values, document(u"عنوان ثان"_s));
     QCOMPARE(titleOf(store.read(kind, path, values)), u"عنوان ثان"_s);
     QCOMPARE(store.read(kind, path, values)->savedAt, clock.now);
+    store.flush();
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{SavedAnswerFile(kind, Server, path, values).name()});
 }
@@ -178,18 +207,76 @@ void TestSavedAnswerStore::sameBodyIsNotWrittenAgain()
     auto store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
     store->keep(Kind::Home, HomePath, QByteArray(), document(u"الصفحة الرئيسية"_s));
     if (relaunch) {
+        store.reset(); // one run ends before the next begins
         store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
         QVERIFY(store->read(Kind::Home, HomePath, QByteArray()));
     }
+    store->flush();
     const ino_t before = TestFiles::inode(path);
     QVERIFY(before != 0);
 
     clock.now = clock.now.addSecs(60);
     store->keep(Kind::Home, HomePath, QByteArray(), document(secondTitle));
+    store->flush();
     QCOMPARE(TestFiles::inode(path) != before, written);
     // Its use is recorded all the same, for the order of eviction.
     QCOMPARE(QFileInfo(path).lastModified().toMSecsSinceEpoch(), clock.now.toMSecsSinceEpoch());
     QCOMPARE(titleOf(store->read(Kind::Home, HomePath, QByteArray())), secondTitle);
+}
+
+void TestSavedAnswerStore::answerWaitingToBeWritten_data()
+{
+    QTest::addColumn<QString>("onDisk");   // kept and written before; empty: none
+    QTest::addColumn<QStringList>("kept"); // the titles kept while the writes wait
+
+    const QString old = u"الخبر المحفوظ"_s;
+    const QString newer = u"الخبر المحدث"_s;
+    QTest::addRow("a new request") << QString() << QStringList{newer};
+    QTest::addRow("a new request kept twice") << QString() << QStringList{old, newer};
+    QTest::addRow("the same bytes kept twice") << QString() << QStringList{newer, newer};
+    QTest::addRow("over the answer on disk") << old << QStringList{newer};
+    QTest::addRow("back to the answer on disk") << old << QStringList{newer, old};
+}
+
+void TestSavedAnswerStore::answerWaitingToBeWritten()
+{
+    QFETCH(QString, onDisk);
+    QFETCH(QStringList, kept);
+    QTemporaryDir dir;
+    TestClock clock;
+    WriteGate gate;
+    const QByteArray values = "NewsId=31"_ba;
+    const QString path = fileOf(dir, Kind::Article, ArticlePath, values);
+    auto store =
+        std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function(), gate.function());
+    // A failing check must not leave the store's end waiting on the gate.
+    const auto openAtEnd = qScopeGuard([&gate] { gate.setOpen(true); });
+    if (!onDisk.isEmpty()) {
+        store->keep(Kind::Article, ArticlePath, values, document(onDisk));
+        store->flush();
+    }
+    const auto onDiskNow = [&path] {
+        return present(path) ? TestFiles::content(path) : QByteArray();
+    };
+    const QByteArray before = onDiskNow();
+
+    gate.setOpen(false);
+    for (const QString &title : kept) {
+        clock.now = clock.now.addSecs(60);
+        store->keep(Kind::Article, ArticlePath, values, document(title));
+    }
+    store->keep(Kind::Home, HomePath, QByteArray(), document(u"الرئيسية"_s));
+    // Read at once, while nothing of it is written yet.
+    QCOMPARE(titleOf(store->read(Kind::Article, ArticlePath, values)), kept.last());
+    QCOMPARE(titleOf(store->read(Kind::Home, HomePath, QByteArray())), u"الرئيسية"_s);
+    QCOMPARE(onDiskNow(), before);
+
+    // The store ends with its writes waiting: they are made before it is gone.
+    gate.setOpen(true);
+    store.reset();
+    store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
+    QCOMPARE(titleOf(store->read(Kind::Article, ArticlePath, values)), kept.last());
+    QCOMPARE(titleOf(store->read(Kind::Home, HomePath, QByteArray())), u"الرئيسية"_s);
 }
 
 void TestSavedAnswerStore::badBodyIsNotKept_data()
@@ -262,6 +349,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
     if (whileOpen) {
         store.emplace(folder, Server, clock.function());
         store->keep(Kind::Home, HomePath, QByteArray(), document(u"الصفحة الرئيسية"_s));
+        store->flush();
         QVERIFY(QFile::remove(path));
     }
     if (fault == "corrupt header"_L1) {
@@ -306,10 +394,12 @@ void TestSavedAnswerStore::badFileIsAbsent()
 
     // Read at once as nothing, rather than read for ever or waited on.
     QVERIFY(!store->read(Kind::Home, HomePath, QByteArray()));
+    store->flush();
     QCOMPARE(present(path), fault == "folder"_L1); // a link itself, not what it leads to
     QCOMPARE(TestFiles::content(elsewhere), good);
     QVERIFY(QFileInfo(u"/dev/zero"_s).exists());
     store->keep(Kind::Home, HomePath, QByteArray(), document(u"الصفحة الجديدة"_s));
+    store->flush();
     if (fault == "folder"_L1) {
         // Never removed nor written through: it may hold anything.
         QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -351,6 +441,7 @@ void TestSavedAnswerStore::cutSaveLeavesTheOldAnswer()
         SavedAnswerStore store(dir.path(), Server, clock.function());
         store.keep(Kind::Article, ArticlePath, values, document(u"النسخة القديمة"_s));
         store.keep(Kind::Home, HomePath, QByteArray(), document(u"الرئيسية"_s));
+        store.flush();
 
         if (cut == "killed"_L1) {
             const pid_t child = ::fork();
@@ -361,7 +452,11 @@ void TestSavedAnswerStore::cutSaveLeavesTheOldAnswer()
                 ::setrlimit(RLIMIT_CORE, &noCore);
                 ::signal(SIGXFSZ, SIG_DFL);
                 ::setrlimit(RLIMIT_FSIZE, &limit);
-                store.keep(Kind::Article, ArticlePath, values, newer);
+                // The parent's writing thread is not in the child: a store
+                // of its own writes there.
+                SavedAnswerStore inChild(dir.path(), Server, clock.function());
+                inChild.keep(Kind::Article, ArticlePath, values, newer);
+                inChild.flush();
                 ::_exit(0);
             }
             int status = 0;
@@ -375,6 +470,7 @@ void TestSavedAnswerStore::cutSaveLeavesTheOldAnswer()
             const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
             store.keep(Kind::Article, ArticlePath, values, newer);
+            store.flush(); // returns although the write failed
             ::setrlimit(RLIMIT_FSIZE, &previous);
             ::signal(SIGXFSZ, previousHandler);
             // Still the old one, in this run too.
@@ -411,6 +507,7 @@ void TestSavedAnswerStore::kindsKeepTheirNumber_data()
     QTest::addColumn<bool>("readOldest"); // before the one too many is kept
     QTest::addColumn<bool>("restart");    // between that read and that keep
     QTest::addColumn<bool>("clockStands");
+    QTest::addColumn<bool>("held"); // no write made until every answer is kept
 
     const struct
     {
@@ -430,18 +527,22 @@ void TestSavedAnswerStore::kindsKeepTheirNumber_data()
     for (const auto &kind : kinds) {
         const QString path = QString::fromUtf16(kind.path);
         QTest::addRow("%s: the oldest goes", kind.name)
-            << kind.kind << path << kind.number << false << false << false;
+            << kind.kind << path << kind.number << false << false << false << false;
         if (kind.number > 1) {
             QTest::addRow("%s: a read keeps the oldest", kind.name)
-                << kind.kind << path << kind.number << true << false << false;
+                << kind.kind << path << kind.number << true << false << false << false;
         }
     }
     QTest::addRow("article: a read keeps the oldest across a restart")
-        << Kind::Article << ArticlePath << 50 << true << true << false;
+        << Kind::Article << ArticlePath << 50 << true << true << false << false;
     QTest::addRow("weather: a read keeps the oldest while the clock stands")
-        << Kind::Weather << u"getweather.aspx"_s << 10 << true << false << true;
+        << Kind::Weather << u"getweather.aspx"_s << 10 << true << false << true << false;
     QTest::addRow("weather: the oldest goes across a restart while the clock stands")
-        << Kind::Weather << u"getweather.aspx"_s << 10 << false << true << true;
+        << Kind::Weather << u"getweather.aspx"_s << 10 << false << true << true << false;
+    QTest::addRow("article: the oldest goes while the writes wait")
+        << Kind::Article << ArticlePath << 50 << false << false << false << true;
+    QTest::addRow("article: a read keeps the oldest while the writes wait")
+        << Kind::Article << ArticlePath << 50 << true << false << false << true;
 }
 
 void TestSavedAnswerStore::kindsKeepTheirNumber()
@@ -452,10 +553,16 @@ void TestSavedAnswerStore::kindsKeepTheirNumber()
     QFETCH(bool, readOldest);
     QFETCH(bool, restart);
     QFETCH(bool, clockStands);
+    QFETCH(bool, held);
     QTemporaryDir dir;
     TestClock clock;
+    WriteGate gate;
+    gate.setOpen(!held);
     const auto valuesOf = [](int i) -> QByteArray { return "Id=" + QByteArray::number(i); };
-    auto store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
+    auto store =
+        std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function(), gate.function());
+    // A failing check must not leave the store's end waiting on the gate.
+    const auto openAtEnd = qScopeGuard([&gate] { gate.setOpen(true); });
     // Another kind's answer, older than all, is not what makes room.
     const Kind other = kind == Kind::Home ? Kind::Categories : Kind::Home;
     store->keep(other, path, QByteArray(), document(u"غيره"_s));
@@ -466,8 +573,10 @@ void TestSavedAnswerStore::kindsKeepTheirNumber()
     }
     if (readOldest)
         QCOMPARE(titleOf(store->read(kind, path, valuesOf(0))), u"خبر 0"_s);
-    if (restart)
+    if (restart) {
+        store.reset();
         store = std::make_unique<SavedAnswerStore>(dir.path(), Server, clock.function());
+    }
     if (!clockStands)
         clock.now = clock.now.addSecs(60);
     store->keep(kind, path, valuesOf(number), document(u"خبر %1"_s.arg(number)));
@@ -478,6 +587,8 @@ void TestSavedAnswerStore::kindsKeepTheirNumber()
         QVERIFY2(kept == (i != gone), qPrintable(u"answer %1"_s.arg(i)));
     }
     QCOMPARE(titleOf(store->read(other, path, QByteArray())), u"غيره"_s);
+    gate.setOpen(true);
+    store->flush();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), number + 1);
 }
 
@@ -510,6 +621,7 @@ void TestSavedAnswerStore::wholeStoreKeepsItsBound()
         store.keep(Kind::Article, ArticlePath, "NewsId=" + QByteArray::number(i), article(i));
     }
     // Still within the bound; a read would count as a use.
+    store.flush();
     QVERIFY(present(fileOf(dir, Kind::Home, HomePath, QByteArray())));
     if (readHome) {
         tick();
@@ -519,6 +631,7 @@ void TestSavedAnswerStore::wholeStoreKeepsItsBound()
     store.keep(Kind::Article, ArticlePath, "NewsId=" + QByteArray::number(articles - 1),
                article(articles - 1));
 
+    store.flush();
     QVERIFY(folderBytes(dir.path()) <= SavedAnswerStore::MaxBytes);
     QCOMPARE(store.read(Kind::Home, HomePath, QByteArray()).has_value(), readHome);
     QVERIFY(!store.read(Kind::Weather, u"getweather.aspx"_s, "CityId=1"_ba));
@@ -561,6 +674,7 @@ void TestSavedAnswerStore::privateToThisUser()
         QVERIFY(!present(folder)); // nothing made before it is needed
     store.keep(Kind::Home, HomePath, QByteArray(), document(u"الرئيسية"_s));
     store.keep(Kind::Article, ArticlePath, "NewsId=1"_ba, document(u"خبر"_s));
+    store.flush();
     QCOMPARE(TestFiles::mode(folder), 0700);
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         QCOMPARE(TestFiles::mode(folder + u'/' + name), 0600);
@@ -586,6 +700,7 @@ void TestSavedAnswerStore::folderThatCannotBeMade()
 
     SavedAnswerStore store(dir.filePath(folder), Server, clock.function());
     store.keep(Kind::Home, HomePath, QByteArray(), document(u"الرئيسية"_s));
+    store.flush();
     QVERIFY(!store.read(Kind::Home, HomePath, QByteArray()));
     QCOMPARE(TestFiles::content(dir.filePath(file)), "kept"_ba);
 }
