@@ -245,7 +245,7 @@ void TestFeedNetwork::hostileAnswerFailsWithinBounds()
     QTRY_COMPARE(lastEntry(m_server, home).value(u"status").toString(), u"abandoned"_s);
     QVERIFY(lastEntry(m_server, home).value(u"bytes").toInteger() <= maxBytesTaken);
     QCOMPARE(m_server.requestsTo(home), 1);
-    QTRY_VERIFY(ProcessMemory::residentKiB() - before < LeftoverBound);
+    QTRY_VERIFY(ProcessMemory::residentInUseKiB() - before < LeftoverBound);
 }
 
 void TestFeedNetwork::screenShowsContentSoonAfterHostileAnswer_data()

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <malloc.h>
+
 namespace {
 
 qint64 statusField(const QByteArray &name)
@@ -34,4 +36,10 @@ void ProcessMemory::resetPeak()
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     if (clearRefs.open(QIODevice::WriteOnly))
         clearRefs.write("5");
+}
+
+qint64 ProcessMemory::residentInUseKiB()
+{
+    ::malloc_trim(0);
+    return residentKiB();
 }

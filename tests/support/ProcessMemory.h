@@ -11,5 +11,9 @@ qint64 residentKiB();
 qint64 peakKiB();
 // Starts the peak again from what is resident now.
 void resetPeak();
+// What is resident once the allocator has given back the memory it holds
+// free, in KiB: what is still in use, whatever pieces the freed blocks
+// came in (which differ from run to run with the machine's load).
+qint64 residentInUseKiB();
 
 } // namespace ProcessMemory
