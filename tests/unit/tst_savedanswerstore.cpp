@@ -1,5 +1,4 @@
 #include "TestFiles.h"
-#include "feed/FeedEndpoints.h"
 #include "feed/SavedAnswerFile.h"
 #include "feed/SavedAnswerStore.h"
 
@@ -58,6 +57,8 @@ namespace {
 
 const QString HomePath = u"getHomePageV2.aspx"_s;
 const QString ArticlePath = u"getNewsDetails.aspx"_s;
+// The whole store's bound, 20 MiB.
+constexpr qint64 StoreBound = 20 * 1024 * 1024;
 const QUrl Server(u"http://127.0.0.1:8080/feeds/"_s);
 
 QByteArray document(const QString &title, qsizetype padding = 0)
@@ -283,7 +284,7 @@ void TestSavedAnswerStore::badBodyIsNotKept_data()
 {
     QTest::addColumn<QByteArray>("body");
 
-    const qint64 bound = FeedEndpoints::maxBodyBytes(ArticlePath);
+    const qint64 bound = 512 * 1024; // the article's body bound
     const qsizetype frame = document(u"خبر"_s).size();
     QTest::addRow("one byte over the bound") << document(u"خبر"_s, bound - frame + 1);
     QTest::addRow("not a document") << "<NewsDetails><Title>خبر</Title>"_ba;
@@ -306,7 +307,7 @@ void TestSavedAnswerStore::badBodyIsNotKept()
     QVERIFY(!present(fileOf(dir, Kind::Article, ArticlePath, "NewsId=6"_ba)));
 
     // Right at the bound it is kept.
-    const qint64 bound = FeedEndpoints::maxBodyBytes(ArticlePath);
+    const qint64 bound = 512 * 1024; // the article's body bound
     const QByteArray largest = document(u"أطول خبر"_s, bound - document(u"أطول خبر"_s).size());
     QCOMPARE(largest.size(), bound);
     store.keep(Kind::Article, ArticlePath, "NewsId=7"_ba, largest);
@@ -343,7 +344,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
         home.content(clock.now, document(u"الصفحة الرئيسية"_s) + QByteArray(16, '\n'));
     const QString elsewhere = dir.filePath(u"elsewhere"_s);
     TestFiles::write(elsewhere, good);
-    const qint64 bound = FeedEndpoints::maxBodyBytes(HomePath);
+    const qint64 bound = 256 * 1024; // the home document's body bound
 
     std::optional<SavedAnswerStore> store;
     if (whileOpen) {
@@ -366,7 +367,7 @@ void TestSavedAnswerStore::badFileIsAbsent()
         const qsizetype frame = document(u"كبير"_s).size();
         TestFiles::write(path, home.content(clock.now, document(u"كبير"_s, bound - frame + 1)));
     } else if (fault == "huge"_L1) {
-        TestFiles::write(path, good + QByteArray(SavedAnswerStore::MaxBytes, ' '));
+        TestFiles::write(path, good + QByteArray(StoreBound, ' '));
     } else if (fault == "link to an answer elsewhere"_L1) {
         QVERIFY(QFile::link(elsewhere, path));
     } else if (fault == "link to /dev/zero"_L1) {
@@ -613,7 +614,7 @@ void TestSavedAnswerStore::wholeStoreKeepsItsBound()
 
     // Fewer articles than their number, but more bytes than the bound.
     constexpr qsizetype ArticleBytes = 500 * 1024;
-    const int articles = int(SavedAnswerStore::MaxBytes / ArticleBytes) + 1;
+    const int articles = int(StoreBound / ArticleBytes) + 1;
     QVERIFY(articles < 50);
     const auto article = [](int i) { return document(u"خبر %1"_s.arg(i), ArticleBytes); };
     for (int i = 0; i < articles - 1; ++i) {
@@ -632,7 +633,7 @@ void TestSavedAnswerStore::wholeStoreKeepsItsBound()
                article(articles - 1));
 
     store.flush();
-    QVERIFY(folderBytes(dir.path()) <= SavedAnswerStore::MaxBytes);
+    QVERIFY(folderBytes(dir.path()) <= StoreBound);
     QCOMPARE(store.read(Kind::Home, HomePath, QByteArray()).has_value(), readHome);
     QVERIFY(!store.read(Kind::Weather, u"getweather.aspx"_s, "CityId=1"_ba));
     QVERIFY(!store.read(Kind::Article, ArticlePath, "NewsId=0"_ba));
