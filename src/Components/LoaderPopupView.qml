@@ -15,20 +15,24 @@ Item {
     height: popup.height
     visible: shown
 
-    Item {
-        id: grp
+    // Made the first time it shows.
+    MadeWhenShown {
         anchors.fill: parent
-        Spinner {
-            id: test
-            objectName: "loaderAnimation"
-            x: box.popup.animationX
-            y: box.popup.animationY
-            width: box.popup.animationSize
-            height: box.popup.animationSize
-            // Announced as it comes, and gone from a reader's way after.
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: "جار التحميل"
-            Accessible.ignored: !visible
+        shown: box.shown
+        // qmllint disable unqualified
+        sourceComponent: Item {
+            Spinner {
+                objectName: "loaderAnimation"
+                x: box.popup.animationX
+                y: box.popup.animationY
+                width: box.popup.animationSize
+                height: box.popup.animationSize
+                // Announced as it comes, and gone from a reader's way after.
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: "جار التحميل"
+                Accessible.ignored: !visible
+            }
         }
+        // qmllint enable unqualified
     }
 }

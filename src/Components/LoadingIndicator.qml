@@ -17,21 +17,26 @@ Item {
     Accessible.name: "جار التحديث"
     Accessible.ignored: !visible
 
-    Row {
+    // Its animation and text are made the first time a refresh loads.
+    MadeWhenShown {
         id: loadGroup
         anchors.centerIn: parent
-        spacing: 8 * indicator.ratio
+        shown: indicator.visible
+        // qmllint disable unqualified
+        sourceComponent: Row {
+            spacing: 8 * indicator.ratio
 
-        Spinner {
-            width: 25
-            height: 25
+            Spinner {
+                width: 25
+                height: 25
+            }
+            RtlText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: indicator.shell.sharedConstants.strLoadingText
+                color: "#555555"
+                font.pixelSize: 24 * indicator.ratio
+            }
         }
-        RtlText {
-            id: loadanim
-            anchors.verticalCenter: parent.verticalCenter
-            text: indicator.shell.sharedConstants.strLoadingText
-            color: "#555555"
-            font.pixelSize: 24 * indicator.ratio
-        }
+        // qmllint enable unqualified
     }
 }

@@ -11,37 +11,42 @@ Item {
 
     height: loadingGroup.height
 
-    Row {
+    // The arrow and its text are made the first time a pull shows them.
+    MadeWhenShown {
         id: loadingGroup
         objectName: "loadingGroup"
         y: indicator.pull.loadGroupY
         anchors.horizontalCenter: parent.horizontalCenter
         height: 60 * indicator.ratio
-        spacing: 12 * indicator.ratio
         visible: indicator.pull.state === "pulled"
+        shown: visible
         onHeightChanged: indicator.pull.setLoadingGroupHeight(height)
         Component.onCompleted: indicator.pull.setLoadingGroupHeight(height)
 
-        // A double arrow pointing up; the pull turns it.
-        Image {
-            id: arrowImage
-            objectName: "arrowImage"
-            anchors.verticalCenter: parent.verticalCenter
-            width: 30 * indicator.ratio
-            height: 40 * indicator.ratio
-            source: "qrc:/qt/qml/Dovrel/assets/pull-arrow.svg"
-            sourceSize.width: width
-            sourceSize.height: height
-            rotation: indicator.pull.arrowRotation
-            Behavior on rotation { NumberAnimation { duration: 150 } }
+        // qmllint disable unqualified
+        sourceComponent: Row {
+            spacing: 12 * indicator.ratio
+
+            // A double arrow pointing up; the pull turns it.
+            Image {
+                objectName: "arrowImage"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 30 * indicator.ratio
+                height: 40 * indicator.ratio
+                source: "qrc:/qt/qml/Dovrel/assets/pull-arrow.svg"
+                sourceSize.width: width
+                sourceSize.height: height
+                rotation: indicator.pull.arrowRotation
+                Behavior on rotation { NumberAnimation { duration: 150 } }
+            }
+            RtlText {
+                objectName: "loadText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: indicator.pull.loadText
+                color: "#555555"
+                font.pixelSize: 26 * indicator.ratio
+            }
         }
-        RtlText {
-            id: loadText
-            objectName: "loadText"
-            anchors.verticalCenter: parent.verticalCenter
-            text: indicator.pull.loadText
-            color: "#555555"
-            font.pixelSize: 26 * indicator.ratio
-        }
+        // qmllint enable unqualified
     }
 }

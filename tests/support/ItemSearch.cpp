@@ -21,3 +21,8 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &objectName)
     collect(root, objectName, found);
     return found;
 }
+
+QString textOf(const QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}

@@ -9,3 +9,7 @@ class QQuickItem;
 // in tree order. Views make their delegates without an object parent, so the
 // object tree does not reach them.
 QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &objectName);
+
+// The item's "text"; empty while there is no item, as for a part made only
+// the first time it shows.
+QString textOf(const QQuickItem *item);

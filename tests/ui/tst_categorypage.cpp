@@ -272,7 +272,7 @@ void TestCategoryPage::pullOnTheListRefreshes()
     const QPoint start = list->mapToScene({list->width() / 2, 60}).toPoint();
     QTest::mousePress(f.page->window(), Qt::LeftButton, {}, start);
     f.dragBy(start, QPoint(0, 250), false);
-    QTRY_COMPARE(f.item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
+    QTRY_COMPARE(textOf(f.item(u"loadText"_s)), u"حرر للتحديث"_s);
     QVERIFY(pulled->isVisible());
     QVERIFY(sceneRect(pulled).top() >= listTop - 0.5);
     QVERIFY(sceneRect(pulled).bottom() <= sceneRect(f.row(0)).top() + 0.5);
@@ -322,7 +322,7 @@ void TestCategoryPage::pullOnAShortListRefreshes()
     const QPoint start = list->mapToScene({list->width() / 2, 40}).toPoint();
     QTest::mousePress(f.page->window(), Qt::LeftButton, {}, start);
     f.dragBy(start, QPoint(0, 250), false);
-    QTRY_COMPARE(f.item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
+    QTRY_COMPARE(textOf(f.item(u"loadText"_s)), u"حرر للتحديث"_s);
     QCOMPARE(f.view()->pull()->state(), u"pulled"_s);
     QTest::mouseRelease(f.page->window(), Qt::LeftButton, {}, start + QPoint(0, 250));
     QCOMPARE(f.view()->pull()->state(), u"loading"_s);

@@ -351,7 +351,7 @@ void TestHomePage::pullIndicators()
     const QPoint start = list->mapToScene({list->width() / 2, 100}).toPoint();
     QTest::mousePress(f.page.window(), Qt::LeftButton, {}, start);
     f.dragBy(start, QPoint(0, 250), false);
-    QTRY_COMPARE(f.item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
+    QTRY_COMPARE(textOf(f.item(u"loadText"_s)), u"حرر للتحديث"_s);
     QVERIFY(pulled->isVisible());
     QVERIFY(!loading->isVisible());
     QVERIFY(bottom(pulled) <= top(ticker) + 0.5);
@@ -413,7 +413,7 @@ void TestHomePage::pullOnAShortPageRefreshes()
     const QPoint start = list->mapToScene({list->width() / 2, 100}).toPoint();
     QTest::mousePress(f.page.window(), Qt::LeftButton, {}, start);
     f.dragBy(start, QPoint(0, 250), false);
-    QTRY_COMPARE(f.item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
+    QTRY_COMPARE(textOf(f.item(u"loadText"_s)), u"حرر للتحديث"_s);
     QTest::mouseRelease(f.page.window(), Qt::LeftButton, {}, start + QPoint(0, 250));
     QCOMPARE(f.home()->pull()->state(), u"loading"_s);
 

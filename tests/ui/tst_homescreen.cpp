@@ -1,4 +1,5 @@
 #include "AppUnderTest.h"
+#include "ItemSearch.h"
 #include "feed/FeedListModel.h"
 #include "views/HomeSmallView.h"
 
@@ -218,7 +219,7 @@ void TestHomeScreen::pullPastTheTriggerRefreshes()
         QTest::mouseMove(window, start + QPoint(0, dy));
         QTest::qWait(16);
     }
-    QTRY_COMPARE(item(u"loadText"_s)->property("text").toString(), u"حرر للتحديث"_s);
+    QTRY_COMPARE(textOf(item(u"loadText"_s)), u"حرر للتحديث"_s);
     screenshot(u"home-pulled"_s);
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, 250));
     QTRY_COMPARE(logged(u"feeds/getHomePageV2.aspx"_s), 1);
